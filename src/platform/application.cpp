@@ -1,0 +1,71 @@
+#include "platform/application.h"
+
+#include <cstdio>
+
+#include "platform/form.h"
+
+namespace vdx {
+
+TApplication Application;
+
+TApplication::TApplication() : TComponent(nullptr, "Application") {}
+
+TApplication::~TApplication() { Shutdown(); }
+
+void TApplication::ProcessMessages() { detail::PumpPendingMessages(); }
+
+void TApplication::PostRelease(TForm& form) {
+  TForm* target = &form;
+  detail::PostToLoop([this, target] { DeliverRelease(target); });
+}
+
+void TApplication::DeliverRelease(TForm* form) {
+  if (!IsLiveForm(form)) return;  // already gone with its owner
+  if (form->Busy()) {
+    form->releaseDeferred_ = true;
+    return;
+  }
+  TComponent* owner = form->Owner();
+  if (owner != nullptr) owner->DestroyOwned(form);
+}
+
+void TApplication::RunHandler(const std::function<void()>& handler) {
+  try {
+    handler();
+  } catch (...) {
+    HandleException(std::current_exception());
+  }
+}
+
+void TApplication::HandleException(const std::exception_ptr& e) {
+  Text text = "Unknown error";
+  try {
+    std::rethrow_exception(e);
+  } catch (const std::exception& ex) {
+    text = ex.what();
+  } catch (...) {
+  }
+  try {
+    ShowErrorText(text);
+  } catch (...) {
+  }
+}
+
+void TApplication::ShowErrorText(const Text& text) {
+  shownErrors_.push_back(text);
+  detail::ShowErrorBox(text);
+}
+
+void TApplication::Shutdown() {
+  if (abandoned_) return;
+  DestroyAllOwned();
+  detail::DiscardPostedCalls();
+}
+
+void TApplication::Abandon() {
+  abandoned_ = true;
+  AbandonAllOwned();
+  forms_.clear();
+}
+
+}  // namespace vdx

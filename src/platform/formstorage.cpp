@@ -1,0 +1,115 @@
+#include "platform/formstorage.h"
+
+#include <algorithm>
+
+#include "platform/files.h"
+
+namespace vdx {
+
+namespace {
+int ToInt(const std::optional<Text>& t, int fallback) {
+  long long v = 0;
+  if (!t || !TryTextToInt(*t, v)) return fallback;
+  return static_cast<int>(v);
+}
+}  // namespace
+
+TFormStorage::TFormStorage(TComponent* owner, Text name) : TComponent(owner, std::move(name)) {}
+
+TFormStorage::~TFormStorage() {
+  if (form_ != nullptr) form_->RemovePlacementHook(this);
+}
+
+void TFormStorage::Attach(TForm& form, Text section) {
+  form_ = &form;
+  section_ = std::move(section);
+  form.AddPlacementHook(this);
+}
+
+Text TFormStorage::KeyPath() const { return "Software\\" + HostExecutableBaseName(); }
+
+Text TFormStorage::StoredValue(std::string_view name) const {
+  for (const auto& [n, v] : values_)
+    if (SameTextLocale(n, name)) return v;
+  return {};
+}
+
+bool TFormStorage::HasStoredValue(std::string_view name) const {
+  return std::any_of(values_.begin(), values_.end(), [&](const auto& p) { return SameTextLocale(p.first, name); });
+}
+
+void TFormStorage::SetStoredValue(std::string_view name, Text value) {
+  for (auto& [n, v] : values_)
+    if (SameTextLocale(n, name)) {
+      v = std::move(value);
+      return;
+    }
+  values_.emplace_back(Text(name), std::move(value));
+}
+
+void TFormStorage::RestorePlacement() {
+  const Text key = KeyPath();
+  for (auto& [n, v] : values_)
+    if (auto stored = detail::ReadSetting(key, section_, n)) v = *stored;
+  if (form_ == nullptr) return;
+  if (StorePosition) {
+    const auto left = detail::ReadSetting(key, section_, "Left");
+    const auto top = detail::ReadSetting(key, section_, "Top");
+    if (left && top) {
+      TRect r{ToInt(left, form_->Left()), ToInt(top, form_->Top()), 0, 0};
+      // A fixed-size window keeps its designed size; a sizeable one takes the stored size.
+      int w = form_->Width(), h = form_->Height();
+      if (form_->BorderStyle == TBorderStyle::Sizeable) {
+        w = std::max(60, ToInt(detail::ReadSetting(key, section_, "Width"), w));
+        h = std::max(40, ToInt(detail::ReadSetting(key, section_, "Height"), h));
+      }
+      r.Right = r.Left + w;
+      r.Bottom = r.Top + h;
+      r = detail::FitOnScreen(r);
+      form_->SetBounds(r.Left, r.Top, r.Width(), r.Height());
+    }
+  }
+  if (StoreState) {
+    // A window kept minimized comes back in normal state, so the operator sees it.
+    const int state = ToInt(detail::ReadSetting(key, section_, "State"), 0);
+    form_->SetWindowState(state == 2 && form_->BorderIconMaximize ? TWindowState::Maximized : TWindowState::Normal);
+  }
+}
+
+void TFormStorage::SavePlacement() {
+  const Text key = KeyPath();
+  if (form_ != nullptr) {
+    if (StorePosition) {
+      detail::WriteSetting(key, section_, "Left", IntToText(form_->Left()));
+      detail::WriteSetting(key, section_, "Top", IntToText(form_->Top()));
+      detail::WriteSetting(key, section_, "Width", IntToText(form_->Width()));
+      detail::WriteSetting(key, section_, "Height", IntToText(form_->Height()));
+    }
+    if (StoreState) {
+      const int s = form_->WindowState() == TWindowState::Maximized ? 2
+                    : form_->WindowState() == TWindowState::Minimized ? 1 : 0;
+      detail::WriteSetting(key, section_, "State", IntToText(s));
+    }
+  }
+  for (const auto& [n, v] : values_) detail::WriteSetting(key, section_, n, v);
+}
+
+void TFormStorage::RestoreBeforeShow() {
+  shown_ = true;
+  saved_ = false;
+  RestorePlacement();
+}
+
+void TFormStorage::SaveOnClose() {
+  if (!shown_) return;
+  SavePlacement();
+  saved_ = true;
+}
+
+void TFormStorage::SaveOnDestroy() {
+  if (!shown_ || saved_) return;
+  SavePlacement();
+  saved_ = true;
+}
+
+}  // namespace vdx

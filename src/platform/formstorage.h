@@ -1,0 +1,56 @@
+#pragma once
+// TFormStorage: keeps a form's placement and a collection of named stored values, persisted
+// under the current user's settings in "Software\" + host executable name + "\" + section
+// (the registry on Windows; a process-wide store headless). Restored before the form's show
+// handler; saved when its close is granted or when it is destroyed.
+#include <map>
+#include <optional>
+
+#include "platform/form.h"
+
+namespace vdx {
+
+class TFormStorage : public TComponent, private FormPlacementHook {
+ public:
+  TFormStorage(TComponent* owner, Text name);
+  ~TFormStorage() override;
+
+  void Attach(TForm& form, Text section);
+  bool StorePosition = true;
+  bool StoreState = true;
+
+  // Stored values: found by name ignoring case, kept as text.
+  Text StoredValue(std::string_view name) const;
+  void SetStoredValue(std::string_view name, Text value);
+  bool HasStoredValue(std::string_view name) const;
+
+  // The settings key: "Software\<host>" and the section under it.
+  Text KeyPath() const;
+  const Text& Section() const { return section_; }
+
+  void RestorePlacement();
+  void SavePlacement();
+
+ private:
+  void RestoreBeforeShow() override;
+  void SaveOnClose() override;
+  void SaveOnDestroy() override;
+
+  TForm* form_ = nullptr;
+  Text section_;
+  bool shown_ = false;
+  bool saved_ = false;
+  std::vector<std::pair<Text, Text>> values_;
+};
+
+// The persistent store behind form storage, one implementation per build.
+namespace detail {
+std::optional<Text> ReadSetting(const Text& key, const Text& section, const Text& name);
+void WriteSetting(const Text& key, const Text& section, const Text& name, const Text& value);
+// Moves a window rectangle back onto a screen when it lies off every screen.
+TRect FitOnScreen(const TRect& r);
+// Headless store only: forget everything (a fresh user profile).
+void ClearSettingsForTesting();
+}  // namespace detail
+
+}  // namespace vdx

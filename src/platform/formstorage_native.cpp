@@ -1,0 +1,32 @@
+// Headless settings: one process-wide store, standing in for the current user's registry hive.
+#include <map>
+
+#include "platform/formstorage.h"
+
+namespace vdx::detail {
+
+namespace {
+std::map<Text, Text>& Store() {
+  static auto* s = new std::map<Text, Text>;
+  return *s;
+}
+Text Path(const Text& key, const Text& section, const Text& name) {
+  return FoldCaseLocale(key + "\\" + section + "\\" + name);
+}
+}  // namespace
+
+std::optional<Text> ReadSetting(const Text& key, const Text& section, const Text& name) {
+  const auto it = Store().find(Path(key, section, name));
+  if (it == Store().end()) return std::nullopt;
+  return it->second;
+}
+
+void WriteSetting(const Text& key, const Text& section, const Text& name, const Text& value) {
+  Store()[Path(key, section, name)] = value;
+}
+
+TRect FitOnScreen(const TRect& r) { return r; }
+
+void ClearSettingsForTesting() { Store().clear(); }
+
+}  // namespace vdx::detail

@@ -1,0 +1,20 @@
+#include "platform/stringlist.h"
+
+namespace vdx {
+
+void TStringList::Add(Text s) {
+  first_.try_emplace(FoldCaseLocale(s), Count());
+  items_.push_back(std::move(s));
+}
+
+void TStringList::Clear() {
+  items_.clear();
+  first_.clear();
+}
+
+int TStringList::IndexOf(std::string_view s) const {
+  const auto it = first_.find(FoldCaseLocale(s));
+  return it == first_.end() ? -1 : it->second;
+}
+
+}  // namespace vdx

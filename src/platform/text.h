@@ -1,0 +1,31 @@
+#pragma once
+// Texts are single-byte strings in the system code page. Unless said otherwise two texts
+// compare ordinally: byte by byte as unsigned values (std::string's own comparison).
+#include <string>
+#include <string_view>
+
+namespace vdx {
+
+using Text = std::string;
+
+// Letters a to z become A to Z; every other byte stays.
+Text UpperAscii(std::string_view s);
+// Removes bytes with codes 0 to 32 from both ends.
+Text TrimControl(std::string_view s);
+// -1, 0 or 1 by ordinal comparison.
+int CompareOrdinal(std::string_view a, std::string_view b);
+// Locale-aware, case-insensitive comparison of the user's locale (CompareStringA on Windows,
+// an ASCII fold elsewhere). Returns <0, 0 or >0.
+int CompareTextLocale(std::string_view a, std::string_view b);
+bool SameTextLocale(std::string_view a, std::string_view b);
+// A case fold that agrees with SameTextLocale: two texts that compare equal fold alike.
+// Used to index texts for case-insensitive presence tests.
+Text FoldCaseLocale(std::string_view s);
+// Locale-aware, case-sensitive comparison used for sorting list items.
+int CompareStringLocale(std::string_view a, std::string_view b);
+// Decimal text of a number, no grouping.
+Text IntToText(long long v);
+// Whole decimal number (optional sign, optional blanks around it); false when the text is no number.
+bool TryTextToInt(std::string_view s, long long& out);
+
+}  // namespace vdx

@@ -1,0 +1,99 @@
+// The peer of a form: a top-level window with the form's frame, caption and z-order.
+#include "platform/form.h"
+#include "platform/win32/form_peers.h"
+#include "platform/win32/module.h"
+
+namespace vdx::win32 {
+
+namespace {
+DWORD FormStyle(const TForm& f) {
+  DWORD s = WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN | WS_CLIPSIBLINGS;
+  if (f.BorderIconMinimize) s |= WS_MINIMIZEBOX;
+  if (f.BorderIconMaximize) s |= WS_MAXIMIZEBOX;
+  if (f.BorderStyle == TBorderStyle::Sizeable) s |= WS_THICKFRAME;
+  return s;
+}
+DWORD FormExStyle(const TForm& f) { return f.StayOnTop ? WS_EX_TOPMOST : 0u; }
+}  // namespace
+
+FormPeer::FormPeer(TForm& form) : WindowPeer(form), form_(form) {
+  const char* cls = EnsureWindowClass("Form", &WindowPeer::Proc, CS_DBLCLKS, nullptr, nullptr);
+  const DWORD style = FormStyle(form), ex = FormExStyle(form);
+  form.FrameInsets = [style, ex](const TForm&) {
+    RECT rc{0, 0, 0, 0};
+    AdjustWindowRectEx(&rc, style, FALSE, ex);
+    return TRect{-rc.left, -rc.top, rc.right, rc.bottom};
+  };
+  syncing_ = true;
+  form.FrameChanged();
+  syncing_ = false;
+  CreateWindowExA(ex, cls, form.Caption().c_str(), style, form.Left(), form.Top(), form.Width(), form.Height(),
+                  nullptr, nullptr, ModuleInstance(), static_cast<WindowPeer*>(this));
+}
+
+FormPeer::~FormPeer() { form_.FrameInsets = nullptr; }
+
+void FormPeer::StateChanged() {
+  if (hwnd_ == nullptr) return;
+  char current[512] = {};
+  GetWindowTextA(hwnd_, current, sizeof current);
+  if (form_.Caption() != current) SetWindowTextA(hwnd_, form_.Caption().c_str());
+  InvalidateRect(hwnd_, nullptr, TRUE);
+}
+
+void FormPeer::BoundsChanged() {
+  if (hwnd_ == nullptr || syncing_) return;
+  syncing_ = true;
+  if (!form_.Visible()) {
+    ShowWindow(hwnd_, SW_HIDE);
+  } else if (form_.WindowState() == TWindowState::Minimized) {
+    if (!IsWindowVisible(hwnd_)) ShowWindow(hwnd_, SW_SHOWNORMAL);
+    if (!IsIconic(hwnd_)) ShowWindow(hwnd_, SW_MINIMIZE);
+  } else {
+    if (IsIconic(hwnd_)) ShowWindow(hwnd_, SW_RESTORE);
+    SetWindowPos(hwnd_, form_.StayOnTop ? HWND_TOPMOST : HWND_TOP, form_.Left(), form_.Top(), form_.Width(),
+                 form_.Height(), SWP_SHOWWINDOW);
+    if (form_.WindowState() == TWindowState::Maximized && !IsZoomed(hwnd_)) ShowWindow(hwnd_, SW_MAXIMIZE);
+  }
+  syncing_ = false;
+}
+
+void FormPeer::TakeSystemBounds() {
+  if (IsIconic(hwnd_)) return;
+  RECT wr, cr;
+  GetWindowRect(hwnd_, &wr);
+  GetClientRect(hwnd_, &cr);
+  syncing_ = true;
+  form_.SystemBoundsChanged({wr.left, wr.top, wr.right, wr.bottom}, cr.right, cr.bottom);
+  syncing_ = false;
+}
+
+bool FormPeer::HandleMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) {
+  switch (msg) {
+    case WM_CLOSE:
+      form_.Close();
+      result = 0;
+      return true;
+    case WM_SYSCOMMAND:
+      if (form_.SysCommand(static_cast<unsigned>(wp))) {
+        result = 0;
+        return true;
+      }
+      return false;
+    case WM_SIZE:
+      syncing_ = true;
+      form_.SystemStateChanged(wp == SIZE_MINIMIZED   ? TWindowState::Minimized
+                               : wp == SIZE_MAXIMIZED ? TWindowState::Maximized
+                                                      : TWindowState::Normal);
+      syncing_ = false;
+      TakeSystemBounds();
+      return false;
+    case WM_MOVE:
+      TakeSystemBounds();
+      return false;
+    default:
+      return WindowPeer::HandleMessage(msg, wp, lp, result);
+  }
+}
+
+}  // namespace vdx::win32

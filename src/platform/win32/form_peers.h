@@ -1,0 +1,76 @@
+#pragma once
+// The Win32 peers of the components.
+#include "platform/buttons.h"
+#include "platform/form.h"
+#include "platform/grids.h"
+#include "platform/listview.h"
+#include "platform/stdctrls.h"
+#include "platform/win32/window_peer.h"
+
+namespace vdx::win32 {
+
+class FormPeer : public WindowPeer {
+ public:
+  explicit FormPeer(TForm& form);
+  ~FormPeer() override;
+  void StateChanged() override;
+  void BoundsChanged() override;
+  bool HandleMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) override;
+
+ private:
+  void TakeSystemBounds();
+  TForm& form_;
+};
+
+// Panel and splitter: a plain window in the control's colour.
+class PlainPeer : public WindowPeer {
+ public:
+  PlainPeer(TControl& c, const char* cursor);
+};
+
+class LabelPeer : public WindowPeer {
+ public:
+  explicit LabelPeer(TLabel& label);
+  ~LabelPeer() override;
+  bool HandleMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) override;
+
+ private:
+  TLabel& label_;
+};
+
+class GridPeer : public WindowPeer {
+ public:
+  explicit GridPeer(TStringGrid& grid);
+  bool HandleMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) override;
+
+ private:
+  void Paint(HDC dc);
+  TStringGrid& grid_;
+};
+
+class ButtonPeer : public WindowPeer {
+ public:
+  explicit ButtonPeer(TRzBitBtn& button);
+  bool HandleMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) override;
+  bool Hot() const { return hot_; }
+
+ private:
+  void Paint(HDC dc);
+  TRzBitBtn& button_;
+  bool hot_ = false;
+  bool pressed_ = false;
+};
+
+class ListViewPeer : public WindowPeer {
+ public:
+  explicit ListViewPeer(TListView& list);
+  void StateChanged() override;
+  bool HandleMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) override;
+
+ private:
+  void SyncItems();
+  TListView& list_;
+  Text textBuffer_;
+};
+
+}  // namespace vdx::win32

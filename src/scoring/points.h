@@ -1,0 +1,18 @@
+#pragma once
+// The contest's points rules: 1, 2, 5 or 10, never 0.
+#include <string_view>
+
+namespace vdx {
+
+struct StationPair {
+  std::string_view OwnDxccPrefix;
+  std::string_view OwnContinent;
+  std::string_view DxccPrefix;
+  std::string_view Continent;
+};
+
+// True when the prefix, upper-cased and trimmed, is in the prefix list ":UR:".
+bool IsUrStation(std::string_view dxccPrefix);
+int QsoPoints(const StationPair& p);
+
+}  // namespace vdx

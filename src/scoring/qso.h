@@ -1,0 +1,19 @@
+#pragma once
+#include "platform/text.h"
+
+namespace vdx {
+
+// One worked QSO of the register. Never changes once made.
+struct TQSO {
+  Text CallSign;
+  Text Band;
+  Text Mode;
+  TQSO(Text callSign, Text band, Text mode)
+      : CallSign(std::move(callSign)), Band(std::move(band)), Mode(std::move(mode)) {}
+  bool operator==(const TQSO&) const = default;
+};
+
+// 1, 0 or -1 as the first entry's callsign is greater than, equal to or less than the second's.
+int CompareQsoByCall(const TQSO& a, const TQSO& b);
+
+}  // namespace vdx

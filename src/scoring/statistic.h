@@ -1,0 +1,43 @@
+#pragma once
+// Per-band counters and their list, one statistic per band text in order of first use.
+#include <cstdint>
+#include <vector>
+
+#include "platform/text.h"
+
+namespace vdx {
+
+struct TStatistic {
+  Text Band;
+  std::int32_t QsoCount;
+  std::int32_t Points;
+  std::int32_t OblastCount;
+  std::int32_t DxccCount;
+  TStatistic(Text band, std::int32_t qsoCount, std::int32_t points, std::int32_t oblastCount,
+             std::int32_t dxccCount)
+      : Band(std::move(band)), QsoCount(qsoCount), Points(points), OblastCount(oblastCount), DxccCount(dxccCount) {}
+};
+
+class TStatistics {
+ public:
+  // The statistic whose Band equals the text ordinally; created with zero counters when none.
+  TStatistic& FindOrAdd(std::string_view band);
+  void Clear() { items_.clear(); }
+  int Count() const { return static_cast<int>(items_.size()); }
+  const std::vector<TStatistic>& Items() const { return items_; }
+
+ private:
+  std::vector<TStatistic> items_;
+};
+
+struct Totals {
+  std::int64_t Qsos = 0, Points = 0, Oblasts = 0, Dxcc = 0;
+  // P x (O + D), in 64 bits so that no log can wrap it.
+  std::int64_t Score() const { return Points * (Oblasts + Dxcc); }
+};
+
+Totals SumStatistics(const TStatistics& stats);
+// "Score: " P "*(" O "+" D ")=" S
+Text ScoreLine(const Totals& t);
+
+}  // namespace vdx

@@ -1,0 +1,78 @@
+#pragma once
+// TfmMainForm: the statistics window, and the owner of the whole contest state.
+#include "platform/actions.h"
+#include "platform/buttons.h"
+#include "platform/form.h"
+#include "platform/formstorage.h"
+#include "platform/grids.h"
+#include "platform/logquery.h"
+#include "platform/stdctrls.h"
+#include "platform/stringlist.h"
+#include "plugin/records.h"
+#include "scoring/qso_register.h"
+#include "scoring/statistic.h"
+
+namespace vdx {
+
+class TfmMainForm : public TForm {
+ public:
+  // Builds the window from its description and the contest state from the host's record
+  // (copied into the module copy). Raises when the list file exists but cannot be read.
+  TfmMainForm(TComponent* owner, const TContestData* data);
+  ~TfmMainForm() override;
+
+  // Components, in the order of their declaration.
+  TLogQuery LogQuery{this, "LogQuery"};
+  TFormStorage FormStorage1{this, "FormStorage1"};
+  TPanel Panel1{this, "Panel1"};
+  TActionList ActionList1{this, "ActionList1"};
+  TAction RecalcStatistic{this, "RecalcStatistic"};
+  TImageList ImageList1{this, "ImageList1"};
+  TStringGrid StringGrid1{this, "StringGrid1"};
+  TLabel Label1{this, "Label1"};
+  TRzBitBtn RzBitBtn1{this, "RzBitBtn1"};
+  TRzBitBtn RzBitBtn2{this, "RzBitBtn2"};
+
+  // Evaluation and registration.
+  int ScoreQso(bool count);
+  bool IsDuplicate() const;
+  // _AddQSO's work on the module copy: score with counting, then rebuild the totals.
+  int AddQso();
+  void ShowTotals();
+  void ShowDXList();
+  Text LookupDomValue() const;
+  void RecalcFromLog();
+  bool Recalculating() const { return recalcDepth_ > 0; }
+
+  // Event handlers.
+  void FormShow(TForm& sender);
+  void FormCloseQuery(TForm& sender, bool& canClose);
+  void FormClose(TForm& sender, TCloseAction& action);
+  void RecalcStatisticExecute(TComponent& sender);
+  void StringGrid1DrawCell(TStringGrid& sender, int col, int row, const TRect& rect, TCanvas& canvas);
+  bool WMSysCommand(TForm& sender, unsigned command);
+  void btnOBL1Click(TRzBitBtn& sender);
+
+  // The contest state, read by the oblast window and by tests.
+  const TQsoRegister& FQsoList() const { return qsoList_; }
+  const TStatistics& FStatistics() const { return statistics_; }
+  const TStringList& FOblastKeys() const { return oblastKeys_; }
+  const TStringList& FDxccKeys() const { return dxccKeys_; }
+  const TStringList& FDomLines() const { return domLines_; }
+
+ private:
+  void AddToRegister();
+  void ApplyLayout();
+
+  TStatistics statistics_;
+  TQsoRegister qsoList_;
+  TStringList oblastKeys_;
+  TStringList dxccKeys_;
+  TStringList domLines_;
+  int recalcDepth_ = 0;
+};
+
+// The list file's path: the host executable's folder + "Plugins" + separator + "Vondrel.DOM".
+Text DomListPath();
+
+}  // namespace vdx
