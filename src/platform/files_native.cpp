@@ -1,10 +1,10 @@
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 #include <vector>
 
 #include "platform/errors.h"
@@ -28,12 +28,25 @@ bool IsRegularFile(const Text& path) {
 }
 
 Text ReadWholeFileShared(const Text& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw EFileError("Cannot open file \"" + path + "\". " + std::strerror(errno));
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  if (in.bad()) throw EFileError("Cannot read file \"" + path + "\".");
-  return ss.str();
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) throw EFileError("Cannot open file \"" + path + "\". " + std::strerror(errno));
+  // Others may read the file meanwhile, but not write it.
+  flock(fd, LOCK_SH | LOCK_NB);
+  Text out;
+  char chunk[65536];
+  for (;;) {
+    const ssize_t n = read(fd, chunk, sizeof chunk);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      const int err = errno;
+      close(fd);
+      throw EFileError("Cannot read file \"" + path + "\". " + std::strerror(err));
+    }
+    if (n == 0) break;
+    out.append(chunk, static_cast<size_t>(n));
+  }
+  close(fd);
+  return out;
 }
 
 }  // namespace vdx
