@@ -74,6 +74,9 @@ LRESULT WindowPeer::CallDefault(UINT msg, WPARAM wp, LPARAM lp) {
 
 void WindowPeer::StateChanged() {
   if (hwnd_ == nullptr) return;
+  char current[512] = {};
+  GetWindowTextA(hwnd_, current, sizeof current);
+  if (control_.Caption() != current) SetWindowTextA(hwnd_, control_.Caption().c_str());
   if (IsWindowEnabled(hwnd_) != (control_.Enabled() ? TRUE : FALSE)) EnableWindow(hwnd_, control_.Enabled());
   InvalidateRect(hwnd_, nullptr, TRUE);
 }

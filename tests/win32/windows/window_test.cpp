@@ -1,0 +1,395 @@
+// The statistics window and the oblast window as real Win32 windows.
+#include <windows.h>
+#include <commctrl.h>
+#include <sql.h>
+#include <sqlext.h>
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+
+#include "dialog_watcher.h"
+#include "platform/application.h"
+#include "platform/files.h"
+#include "plugin/exports.h"
+#include "plugin/module_state.h"
+#include "ui/dom_list_form.h"
+#include "ui/main_form.h"
+
+namespace {
+
+std::string g_work;  // a Unix folder for the log databases (the ODBC driver takes Unix paths)
+constexpr const char* kHostName = "vdxwindowtest";
+
+void Pump(DWORD ms) {
+  const DWORD start = GetTickCount();
+  do {
+    MSG msg;
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+      TranslateMessage(&msg);
+      DispatchMessageA(&msg);
+    }
+    Sleep(5);
+  } while (GetTickCount() - start < ms);
+}
+
+std::string WindowsTempFolder() {
+  char buf[MAX_PATH];
+  GetTempPathA(MAX_PATH, buf);
+  return std::string(buf) + "vdx-window-test\\";
+}
+
+class Odbc {
+ public:
+  explicit Odbc(const std::string& unixPath, const std::string& sql) {
+    SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &env_);
+    SQLSetEnvAttr(env_, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
+    SQLAllocHandle(SQL_HANDLE_DBC, env_, &dbc_);
+    DeleteFileA(unixPath.c_str());
+    std::remove(unixPath.c_str());
+    const std::string cs = "Driver={SQLite3};Database=" + unixPath;
+    const SQLRETURN r = SQLDriverConnect(dbc_, nullptr, reinterpret_cast<SQLCHAR*>(const_cast<char*>(cs.c_str())),
+                                         SQL_NTS, nullptr, 0, nullptr, SQL_DRIVER_NOPROMPT);
+    EXPECT_TRUE(SQL_SUCCEEDED(r)) << cs;
+    size_t start = 0;
+    while (start < sql.size()) {
+      size_t end = sql.find(";\n", start);
+      if (end == std::string::npos) end = sql.size();
+      const std::string stmt = sql.substr(start, end - start);
+      start = end + 2;
+      SQLHSTMT h = nullptr;
+      SQLAllocHandle(SQL_HANDLE_STMT, dbc_, &h);
+      EXPECT_TRUE(SQL_SUCCEEDED(SQLExecDirect(h, reinterpret_cast<SQLCHAR*>(const_cast<char*>(stmt.c_str())), SQL_NTS)))
+          << stmt;
+      SQLFreeHandle(SQL_HANDLE_STMT, h);
+    }
+  }
+  ~Odbc() {
+    SQLDisconnect(dbc_);
+    SQLFreeHandle(SQL_HANDLE_DBC, dbc_);
+    SQLFreeHandle(SQL_HANDLE_ENV, env_);
+  }
+  SQLHDBC Handle() const { return dbc_; }
+
+ private:
+  SQLHENV env_ = nullptr;
+  SQLHDBC dbc_ = nullptr;
+};
+
+const char* kSchema =
+    "CREATE TABLE \"Log\"(\"CallSign\" TEXT, \"DigiBand\" TEXT, \"QSOMode\" TEXT, \"QSOReportRecived\" TEXT, "
+    "\"DXCCPrefix\" TEXT, \"MainPrefix\" TEXT, \"Continent\" TEXT, \"CQZone\" TEXT);\n"
+    "INSERT INTO \"Log\" VALUES('UT1AA','14','CW','599 UR05','UR','UT1','EU','16');\n"
+    "INSERT INTO \"Log\" VALUES('DL1AA','7','CW','599 001','DL','DL1','EU','14')";
+
+class WindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    // Each test starts from a user profile without stored placement, except the one that reads
+    // what the previous process stored.
+    if (std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) != "RestoreInSecondProcess")
+      RegDeleteTreeA(HKEY_CURRENT_USER, (std::string("Software\\") + kHostName).c_str());
+    const std::string folder = WindowsTempFolder();
+    CreateDirectoryA(folder.c_str(), nullptr);
+    CreateDirectoryA((folder + "Plugins").c_str(), nullptr);
+    std::ofstream(folder + "Plugins\\Vondrel.DOM", std::ios::binary) << "UT1=UR05 Kyivska\r\nUT2=UR07 Lvivska\r\n";
+    vdx::SetHostExecutablePathForTesting(folder + kHostName + ".exe");
+    data = vdx::TContestData{};
+    data.TableName.Set("Log");
+    data.OwnDxccPrefix.Set("UR");
+    data.OwnContinent.Set("EU");
+    data.CaptionPrefix.Set("Test");
+  }
+  void TearDown() override {
+    Release();
+    Pump(50);
+  }
+  HWND Open(bool withLog = true) {
+    if (withLog) {
+      db = std::make_unique<Odbc>(g_work + "/" + ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".db",
+                                  kSchema);
+      data.Connection = db->Handle();
+    }
+    const auto h = ::Run(0, &data);
+    EXPECT_NE(h, 0u);
+    Pump(50);
+    return reinterpret_cast<HWND>(h);
+  }
+  int Add(const char* call, const char* band, const char* prefix, const char* report) {
+    data.CallSign.Set(call);
+    data.Band.Set(band);
+    data.Mode.Set("CW");
+    data.DxccPrefix.Set(prefix);
+    data.Continent.Set("EU");
+    data.ReportReceived.Set(report);
+    return AddQSO(&data);
+  }
+  struct FindText {
+    const char* text;
+    HWND found;
+  };
+  static BOOL CALLBACK MatchText(HWND h, LPARAM p) {
+    auto* f = reinterpret_cast<FindText*>(p);
+    char buf[128] = {};
+    GetWindowTextA(h, buf, sizeof buf);
+    if (lstrcmpA(buf, f->text) != 0) return TRUE;
+    f->found = h;
+    return FALSE;
+  }
+  static HWND ChildWithText(HWND parent, const char* text) {
+    FindText f{text, nullptr};
+    EnumChildWindows(parent, MatchText, reinterpret_cast<LPARAM>(&f));
+    return f.found;
+  }
+  static void ClickWindow(HWND h) {
+    SendMessageA(h, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+    SendMessageA(h, WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
+  }
+
+  std::unique_ptr<Odbc> db;
+  vdx::TContestData data{};
+};
+
+// ---------------------------------------------------------------- frames
+
+class Frames : public WindowTest {};
+
+TEST_F(Frames, StatisticsWindowSizeStyleAndChildren) {
+  HWND h = Open();
+  ASSERT_TRUE(IsWindow(h));
+  RECT rc;
+  GetClientRect(h, &rc);
+  EXPECT_EQ(rc.right, 328);
+  EXPECT_EQ(rc.bottom, 193);
+  const LONG style = GetWindowLongA(h, GWL_STYLE), ex = GetWindowLongA(h, GWL_EXSTYLE);
+  EXPECT_TRUE(style & WS_SYSMENU);
+  EXPECT_TRUE(style & WS_MINIMIZEBOX);
+  EXPECT_FALSE(style & WS_MAXIMIZEBOX);
+  EXPECT_FALSE(style & WS_THICKFRAME);
+  EXPECT_TRUE(ex & WS_EX_TOPMOST);
+  EXPECT_TRUE(IsWindowVisible(h));
+  char caption[128];
+  GetWindowTextA(h, caption, sizeof caption);
+  EXPECT_STREQ(caption, "Test in Vondrel DX Contest");
+  HWND recalc = ChildWithText(h, "Recalc");
+  ASSERT_NE(recalc, nullptr);
+  RECT br;
+  GetWindowRect(recalc, &br);
+  MapWindowPoints(nullptr, h, reinterpret_cast<POINT*>(&br), 2);
+  EXPECT_EQ(br.left, 120);
+  EXPECT_EQ(br.top, 149 + 18);
+  EXPECT_EQ(br.right - br.left, 102);
+  EXPECT_EQ(br.bottom - br.top, 25);
+  EXPECT_NE(ChildWithText(h, "UR Oblast"), nullptr);
+  EXPECT_NE(ChildWithText(h, "Score: 3*(1+2)=9"), nullptr);  // the score line of the two log rows
+}
+
+TEST_F(Frames, OblastWindowSizeableTopMostWithoutMaximize) {
+  HWND h = Open();
+  ClickWindow(ChildWithText(h, "UR Oblast"));
+  Pump(50);
+  ASSERT_NE(vdx::fmDomList, nullptr);
+  HWND l = reinterpret_cast<HWND>(vdx::fmDomList->WindowHandle());
+  RECT wr;
+  GetWindowRect(l, &wr);
+  EXPECT_EQ(wr.right - wr.left, 339);
+  EXPECT_EQ(wr.bottom - wr.top, 182);
+  const LONG style = GetWindowLongA(l, GWL_STYLE), ex = GetWindowLongA(l, GWL_EXSTYLE);
+  EXPECT_TRUE(style & WS_THICKFRAME);
+  EXPECT_FALSE(style & WS_MAXIMIZEBOX);
+  EXPECT_TRUE(ex & WS_EX_TOPMOST);
+  char caption[64];
+  GetWindowTextA(l, caption, sizeof caption);
+  EXPECT_STREQ(caption, "UR Oblast");
+  // The band buttons span the panel, which spans the client area.
+  RECT cr;
+  GetClientRect(l, &cr);
+  EXPECT_EQ(vdx::fmDomList->Panel2.Width(), cr.right);
+  const int w = cr.right / 9;
+  EXPECT_EQ(vdx::fmDomList->RzBitBtn1.Width(), w);
+  EXPECT_EQ(vdx::fmDomList->RzBitBtn4.Left(), 8 * w);
+  // A second click neither creates another window nor changes the first.
+  vdx::TfmDomList* first = vdx::fmDomList;
+  ClickWindow(ChildWithText(h, "UR Oblast"));
+  Pump(20);
+  EXPECT_EQ(vdx::fmDomList, first);
+}
+
+// ---------------------------------------------------------------- closing
+
+class Closing : public WindowTest {};
+
+TEST_F(Closing, SystemCloseMinimizesAndKeepsTheCounts) {
+  HWND h = Open();
+  EXPECT_EQ(Add("DL2AA", "7", "DL", ""), 2);
+  SendMessageA(h, WM_SYSCOMMAND, SC_CLOSE, 0);
+  Pump(50);
+  EXPECT_TRUE(IsWindow(h));
+  EXPECT_TRUE(IsIconic(h));
+  ASSERT_NE(vdx::fmMainForm, nullptr);
+  EXPECT_EQ(Add("DL3AA", "7", "DL", ""), 2);
+  SendMessageA(h, WM_SYSCOMMAND, SC_RESTORE, 0);
+  Pump(50);
+  EXPECT_FALSE(IsIconic(h));
+  EXPECT_EQ(vdx::fmMainForm->StringGrid1.Cell(1, 3), "3");
+  EXPECT_EQ(reinterpret_cast<HWND>(::Run(0, &data)), h);
+}
+
+TEST_F(Closing, CloseMessageHidesAndEndsTheWindow) {
+  HWND h = Open();
+  SendMessageA(h, WM_CLOSE, 0, 0);
+  EXPECT_FALSE(IsWindowVisible(h));
+  EXPECT_EQ(vdx::fmMainForm, nullptr);
+  EXPECT_EQ(Add("DL2AA", "7", "DL", ""), 0);
+  Pump(50);
+  EXPECT_FALSE(IsWindow(h));
+  HWND again = Open();
+  EXPECT_TRUE(IsWindow(again));
+}
+
+// ---------------------------------------------------------------- marks
+
+class Marks : public WindowTest {
+ protected:
+  // Pure red pixels inside the list view as it is painted now.
+  static int RedPixels(HWND lv) {
+    RedrawWindow(lv, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ERASE);
+    RECT rc;
+    GetClientRect(lv, &rc);
+    HDC dc = GetDC(lv);
+    HDC mem = CreateCompatibleDC(dc);
+    HBITMAP bmp = CreateCompatibleBitmap(dc, rc.right, rc.bottom);
+    HGDIOBJ old = SelectObject(mem, bmp);
+    BitBlt(mem, 0, 0, rc.right, rc.bottom, dc, 0, 0, SRCCOPY);
+    int red = 0;
+    for (int y = 0; y < rc.bottom; ++y)
+      for (int x = 0; x < rc.right; ++x)
+        if (GetPixel(mem, x, y) == RGB(255, 0, 0)) ++red;
+    SelectObject(mem, old);
+    DeleteObject(bmp);
+    DeleteDC(mem);
+    ReleaseDC(lv, dc);
+    return red;
+  }
+};
+
+TEST_F(Marks, CodesWorkedOnTheSelectedBandArePaintedRed) {
+  HWND h = Open();  // the log holds UR05 on 14
+  ClickWindow(ChildWithText(h, "UR Oblast"));
+  Pump(100);
+  ASSERT_NE(vdx::fmDomList, nullptr);
+  HWND lv = reinterpret_cast<HWND>(vdx::fmDomList->LV1.Handle());
+  ASSERT_TRUE(IsWindow(lv));
+  EXPECT_EQ(ListView_GetItemCount(lv), 2);
+  vdx::fmDomList->SelectBand(1);
+  Pump(30);
+  EXPECT_EQ(RedPixels(lv), 0);
+  EXPECT_EQ(Add("UT2AA", "14", "UR", "599 UR07"), 1);  // moves the window to 14
+  Pump(30);
+  EXPECT_TRUE(vdx::fmDomList->RzBitBtn5.Down());
+  const int both = RedPixels(lv);
+  EXPECT_GT(both, 20);
+  ClickWindow(reinterpret_cast<HWND>(vdx::fmDomList->RzBitBtn7.Handle()));  // band 21: nothing worked there
+  Pump(30);
+  EXPECT_TRUE(vdx::fmDomList->RzBitBtn7.Down());
+  EXPECT_EQ(RedPixels(lv), 0);
+}
+
+// ---------------------------------------------------------------- errors
+
+class Errors : public WindowTest {};
+
+TEST_F(Errors, AFailedRecalculationShowsItsMessageAndTheWindowGoesOn) {
+  vdxtest::DialogWatcher watcher;
+  data.Connection = nullptr;
+  HWND h = Open(false);
+  Pump(100);
+  ASSERT_TRUE(IsWindow(h));
+  EXPECT_TRUE(IsWindowVisible(h));
+  auto seen = watcher.Seen();
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_NE(seen[0].text.find("connection"), std::string::npos) << seen[0].text;
+  ClickWindow(ChildWithText(h, "Recalc"));  // the button's handler fails the same way
+  Pump(200);
+  EXPECT_EQ(watcher.Seen().size(), 2u);
+  EXPECT_TRUE(IsWindow(h));
+  EXPECT_TRUE(vdx::fmMainForm->RecalcStatistic.Enabled);
+}
+
+// ---------------------------------------------------------------- placement
+
+class Placement : public WindowTest {
+ protected:
+  static std::string Key(const char* section) { return std::string("Software\\") + kHostName + "\\" + section; }
+  static std::string ReadValue(const char* section, const char* name) {
+    char buf[64] = {};
+    DWORD size = sizeof buf;
+    if (RegGetValueA(HKEY_CURRENT_USER, Key(section).c_str(), name, RRF_RT_REG_SZ, nullptr, buf, &size) != ERROR_SUCCESS)
+      return "<none>";
+    return buf;
+  }
+  static void WriteValue(const char* section, const char* name, const char* value) {
+    HKEY k = nullptr;
+    RegCreateKeyExA(HKEY_CURRENT_USER, Key(section).c_str(), 0, nullptr, 0, KEY_WRITE, nullptr, &k, nullptr);
+    RegSetValueExA(k, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(value), static_cast<DWORD>(strlen(value) + 1));
+    RegCloseKey(k);
+  }
+};
+
+TEST_F(Placement, SaveInFirstProcess) {
+  RegDeleteTreeA(HKEY_CURRENT_USER, (std::string("Software\\") + kHostName).c_str());
+  HWND h = Open();
+  SetWindowPos(h, nullptr, 111, 122, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+  ClickWindow(ChildWithText(h, "UR Oblast"));
+  Pump(50);
+  ASSERT_NE(vdx::fmDomList, nullptr);
+  HWND l = reinterpret_cast<HWND>(vdx::fmDomList->WindowHandle());
+  SetWindowPos(l, nullptr, 133, 344, 400, 200, SWP_NOZORDER);
+  ClickWindow(reinterpret_cast<HWND>(vdx::fmDomList->RzBitBtn8.Handle()));  // band 24
+  Pump(50);
+  Release();
+  Pump(100);  // destruction saves both windows
+  EXPECT_EQ(ReadValue("TfmMainForm", "CurrentBand"), "8");
+  EXPECT_EQ(ReadValue("TfmMainForm", "Left"), "111");
+  EXPECT_EQ(ReadValue("TfmDomList", "Top"), "344");
+}
+
+TEST_F(Placement, RestoreInSecondProcess) {
+  HWND h = Open();
+  RECT wr;
+  GetWindowRect(h, &wr);
+  EXPECT_EQ(wr.left, 111);
+  EXPECT_EQ(wr.top, 122);
+  ClickWindow(ChildWithText(h, "UR Oblast"));
+  Pump(50);
+  ASSERT_NE(vdx::fmDomList, nullptr);
+  EXPECT_TRUE(vdx::fmDomList->RzBitBtn8.Down());
+  EXPECT_FALSE(vdx::fmDomList->RzBitBtn4.Down());
+  GetWindowRect(reinterpret_cast<HWND>(vdx::fmDomList->WindowHandle()), &wr);
+  EXPECT_EQ(wr.left, 133);
+  EXPECT_EQ(wr.top, 344);
+  EXPECT_EQ(wr.right - wr.left, 400);
+}
+
+TEST_F(Placement, OffScreenPlacementIsMovedBackOnScreen) {
+  WriteValue("TfmMainForm", "Left", "-5000");
+  WriteValue("TfmMainForm", "Top", "9000");
+  HWND h = Open();
+  RECT wr;
+  GetWindowRect(h, &wr);
+  EXPECT_NE(MonitorFromRect(&wr, MONITOR_DEFAULTTONULL), nullptr) << wr.left << "," << wr.top;
+  EXPECT_GE(wr.left, 0);
+  EXPECT_LT(wr.top, GetSystemMetrics(SM_CYVIRTUALSCREEN));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  ::testing::InitGoogleTest(&argc, argv);
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    if (a.rfind("--work=", 0) == 0) g_work = a.substr(7);
+  }
+  return RUN_ALL_TESTS();
+}
