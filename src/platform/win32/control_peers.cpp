@@ -222,7 +222,8 @@ ListViewPeer::ListViewPeer(TListView& list) : WindowPeer(list), list_(list) {
   if (hwnd_ == nullptr) return;
   baseProc_ = reinterpret_cast<WNDPROC>(
       SetWindowLongPtrA(hwnd_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&WindowPeer::Proc)));
-  DWORD ex = LVS_EX_DOUBLEBUFFER * (list.DoubleBuffered ? 1u : 0u) | (list.FlatScrollBars ? LVS_EX_FLATSB : 0u);
+  shownDoubleBuffered_ = list.DoubleBuffered;
+  DWORD ex = (list.DoubleBuffered ? LVS_EX_DOUBLEBUFFER : 0u) | (list.FlatScrollBars ? LVS_EX_FLATSB : 0u);
   ListView_SetExtendedListViewStyle(hwnd_, ex);
   SendMessageA(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(FontFor(list.Font)), FALSE);
   SyncItems();
@@ -230,15 +231,20 @@ ListViewPeer::ListViewPeer(TListView& list) : WindowPeer(list), list_(list) {
 
 void ListViewPeer::SyncItems() {
   if (hwnd_ == nullptr) return;
-  const DWORD want = list_.ViewStyle() == TViewStyle::Icon ? LVS_ICON : LVS_LIST;
-  const auto style = static_cast<DWORD>(GetWindowLongPtrA(hwnd_, GWL_STYLE));
-  if ((style & LVS_TYPEMASK) != want)
+  if (list_.ViewStyle() != shownStyle_) {
+    shownStyle_ = list_.ViewStyle();
+    const DWORD want = shownStyle_ == TViewStyle::Icon ? LVS_ICON : LVS_LIST;
+    const auto style = static_cast<DWORD>(GetWindowLongPtrA(hwnd_, GWL_STYLE));
     SetWindowLongPtrA(hwnd_, GWL_STYLE, static_cast<LONG_PTR>((style & ~LVS_TYPEMASK) | want));
-  const DWORD ex = ListView_GetExtendedListViewStyle(hwnd_);
-  const DWORD wantEx = list_.DoubleBuffered ? (ex | LVS_EX_DOUBLEBUFFER) : (ex & ~LVS_EX_DOUBLEBUFFER);
-  if (ex != wantEx) ListView_SetExtendedListViewStyle(hwnd_, wantEx);
-  if (ListView_GetItemCount(hwnd_) != list_.ItemCount())
-    ListView_SetItemCountEx(hwnd_, list_.ItemCount(), LVSICF_NOSCROLL);
+  }
+  if (list_.DoubleBuffered != shownDoubleBuffered_) {
+    shownDoubleBuffered_ = list_.DoubleBuffered;
+    ListView_SetExtendedListViewStyleEx(hwnd_, LVS_EX_DOUBLEBUFFER, shownDoubleBuffered_ ? LVS_EX_DOUBLEBUFFER : 0);
+  }
+  if (list_.ItemCount() != shownCount_) {
+    shownCount_ = list_.ItemCount();
+    ListView_SetItemCountEx(hwnd_, shownCount_, LVSICF_NOSCROLL);
+  }
 }
 
 void ListViewPeer::StateChanged() {

@@ -33,13 +33,7 @@ FormPeer::FormPeer(TForm& form) : WindowPeer(form), form_(form) {
 
 FormPeer::~FormPeer() { form_.FrameInsets = nullptr; }
 
-void FormPeer::StateChanged() {
-  if (hwnd_ == nullptr) return;
-  char current[512] = {};
-  GetWindowTextA(hwnd_, current, sizeof current);
-  if (form_.Caption() != current) SetWindowTextA(hwnd_, form_.Caption().c_str());
-  InvalidateRect(hwnd_, nullptr, TRUE);
-}
+void FormPeer::StateChanged() { WindowPeer::StateChanged(); }
 
 void FormPeer::BoundsChanged() {
   if (hwnd_ == nullptr || syncing_) return;

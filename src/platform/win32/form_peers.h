@@ -70,6 +70,9 @@ class ListViewPeer : public WindowPeer {
  private:
   void SyncItems();
   TListView& list_;
+  int shownCount_ = -1;
+  TViewStyle shownStyle_ = TViewStyle::List;
+  bool shownDoubleBuffered_ = false;
   Text textBuffer_;
 };
 

@@ -44,7 +44,12 @@ void WriteSetting(const Text& key, const Text& section, const Text& name, const 
 
 TRect FitOnScreen(const TRect& r) {
   RECT rc{r.Left, r.Top, r.Right, r.Bottom};
-  if (MonitorFromRect(&rc, MONITOR_DEFAULTTONULL) != nullptr) return r;
+  // On screen when the operator can reach the title bar: its strip must lie on a screen.
+  RECT caption{r.Left + 8, r.Top, r.Right - 8, r.Top + 20};
+  if (caption.right <= caption.left) caption.right = caption.left + 1;
+  for (const RECT& probe : {RECT{caption.left, caption.top, caption.left + 1, caption.bottom},
+                            RECT{caption.right - 1, caption.top, caption.right, caption.bottom}})
+    if (MonitorFromRect(&probe, MONITOR_DEFAULTTONULL) != nullptr) return r;
   HMONITOR m = MonitorFromRect(&rc, MONITOR_DEFAULTTONEAREST);
   MONITORINFO mi{};
   mi.cbSize = sizeof mi;

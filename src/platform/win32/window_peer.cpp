@@ -54,6 +54,7 @@ WindowPeer* WindowPeer::FromWindow(HWND hwnd) {
 
 void WindowPeer::Attach(HWND hwnd) {
   hwnd_ = hwnd;
+  shownCaption_ = control_.Caption();
   SetPropA(hwnd, kPeerProp, this);
 }
 
@@ -74,11 +75,15 @@ LRESULT WindowPeer::CallDefault(UINT msg, WPARAM wp, LPARAM lp) {
 
 void WindowPeer::StateChanged() {
   if (hwnd_ == nullptr) return;
-  char current[512] = {};
-  GetWindowTextA(hwnd_, current, sizeof current);
-  if (control_.Caption() != current) SetWindowTextA(hwnd_, control_.Caption().c_str());
+  if (control_.Caption() != shownCaption_) {
+    shownCaption_ = control_.Caption();
+    SetWindowTextA(hwnd_, shownCaption_.c_str());
+  }
   if (IsWindowEnabled(hwnd_) != (control_.Enabled() ? TRUE : FALSE)) EnableWindow(hwnd_, control_.Enabled());
-  InvalidateRect(hwnd_, nullptr, TRUE);
+  if (!invalid_) {
+    invalid_ = true;
+    InvalidateRect(hwnd_, nullptr, TRUE);
+  }
 }
 
 void WindowPeer::BoundsChanged() {
@@ -89,6 +94,7 @@ void WindowPeer::BoundsChanged() {
 }
 
 void WindowPeer::RepaintNow() {
+  invalid_ = false;
   if (hwnd_ != nullptr) RedrawWindow(hwnd_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
 }
 
@@ -139,6 +145,7 @@ LRESULT CALLBACK WindowPeer::Proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
         }
         return DefWindowProcA(hwnd, msg, wp, lp);
       }
+      if (msg == WM_PAINT) peer->invalid_ = false;
       LRESULT result = 0;
       if (peer->HandleMessage(msg, wp, lp, result)) return result;
       return peer->CallDefault(msg, wp, lp);

@@ -47,6 +47,10 @@ class WindowPeer : public ControlPeer {
   HWND hwnd_ = nullptr;
   WNDPROC baseProc_ = nullptr;  // a system class's own procedure, for subclassed windows
   bool syncing_ = false;        // the component is being updated from the system window
+  // Frequent state changes (a re-score moves the oblast window once per log row) cost one
+  // invalidation until the next paint, and a caption is set only when it really changed.
+  bool invalid_ = false;
+  Text shownCaption_;
 };
 
 // A canvas drawing on a device context.
