@@ -1,0 +1,242 @@
+// vondrel-score: scores a contest log database the way the statistics window does and prints
+// what the window shows: its grid and its score line.
+//
+//   vondrel-score LOG.db [--table NAME] [--own-prefix UR] [--own-continent EU] [--json]
+//   vondrel-score --odbc "CONNECTION STRING" [same options]
+//
+// LOG.db is an existing SQLite file, opened through the SQLite3 ODBC driver and never created.
+// The window is built headless and its first show re-scores the table. With --json the output
+// is one object: {"rows": [{"band": "160", "cells": [QSOs, Points, Oblasts, DXCC]}, ...,
+// {"band": "Total", ...}], "score_line": "Score: ...", "score": S}, the cells as the grid's texts.
+//
+// Exit status 0 on success; 1, with one line on stderr, on a bad argument, a file that is not
+// there, a failed connection or an error the window showed (no such table, a missing column).
+#include <sql.h>
+#include <sqlext.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/application.h"
+#include "plugin/exports.h"
+#include "plugin/module_state.h"
+#include "scoring/statistic.h"
+#include "ui/main_form.h"
+
+namespace {
+
+struct Failure : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+constexpr const char* kUsage =
+    "usage: vondrel-score LOG.db | --odbc CONNECTION [--table NAME] [--own-prefix UR] [--own-continent EU] [--json]";
+
+// ---------------------------------------------------------------- the command line
+
+struct Options {
+  std::string file, odbc, table = "Log", ownPrefix = "UR", ownContinent = "EU";
+  bool json = false;
+};
+
+Options ParseArgs(int argc, char** argv) {
+  Options o;
+  bool haveFile = false, haveOdbc = false;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view a = argv[i];
+    auto value = [&]() -> std::string {
+      if (i + 1 >= argc) throw Failure("option " + std::string(a) + " needs a value");
+      return argv[++i];
+    };
+    if (a == "--json") {
+      o.json = true;
+    } else if (a == "--table") {
+      o.table = value();
+    } else if (a == "--own-prefix") {
+      o.ownPrefix = value();
+    } else if (a == "--own-continent") {
+      o.ownContinent = value();
+    } else if (a == "--odbc") {
+      o.odbc = value();
+      haveOdbc = true;
+    } else if (a.size() > 1 && a[0] == '-') {
+      throw Failure("unknown option " + std::string(a));
+    } else if (haveFile) {
+      throw Failure("more than one log file given");
+    } else {
+      o.file = a;
+      haveFile = true;
+    }
+  }
+  if (haveFile == haveOdbc) throw Failure(kUsage);
+  for (const std::string* s : {&o.table, &o.ownPrefix, &o.ownContinent})
+    if (s->size() > 255) throw Failure("'" + s->substr(0, 20) + "...' is longer than 255 characters");
+  return o;
+}
+
+// The SQLite3 driver's connection string for an existing file (NoCreat: never make one).
+std::string SqliteConnectionString(const std::string& path) {
+  std::error_code ec;
+  const auto status = std::filesystem::status(path, ec);
+  if (!std::filesystem::exists(status)) throw Failure(path + ": no such file");
+  if (!std::filesystem::is_regular_file(status)) throw Failure(path + ": not a regular file");
+  // The driver splits its connection string at ';' and takes no quoting.
+  if (path.find(';') != std::string::npos) throw Failure(path + ": a path with ';' cannot be passed to the driver");
+  return "Driver={SQLite3};Database=" + path + ";NoCreat=1";
+}
+
+// ---------------------------------------------------------------- ODBC
+
+class OdbcConnection {
+ public:
+  explicit OdbcConnection(const std::string& connectionString) {
+    if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &env_)))
+      throw Failure("cannot allocate an ODBC environment");
+    SQLSetEnvAttr(env_, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
+    if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_DBC, env_, &dbc_)))
+      throw Failure("cannot allocate an ODBC connection");
+    std::string in = connectionString;
+    const SQLRETURN rc = SQLDriverConnect(dbc_, nullptr, reinterpret_cast<SQLCHAR*>(in.data()), SQL_NTS, nullptr, 0,
+                                          nullptr, SQL_DRIVER_NOPROMPT);
+    if (!SQL_SUCCEEDED(rc)) throw Failure("cannot connect: " + Diagnostic());
+    connected_ = true;
+  }
+  ~OdbcConnection() {
+    if (connected_) SQLDisconnect(dbc_);
+    if (dbc_ != SQL_NULL_HDBC) SQLFreeHandle(SQL_HANDLE_DBC, dbc_);
+    if (env_ != SQL_NULL_HENV) SQLFreeHandle(SQL_HANDLE_ENV, env_);
+  }
+  OdbcConnection(const OdbcConnection&) = delete;
+  OdbcConnection& operator=(const OdbcConnection&) = delete;
+
+  SQLHDBC Handle() const { return dbc_; }
+
+ private:
+  std::string Diagnostic() const {
+    SQLCHAR state[6] = {}, text[512] = {};
+    SQLINTEGER native = 0;
+    SQLSMALLINT len = 0;
+    if (!SQL_SUCCEEDED(SQLGetDiagRec(SQL_HANDLE_DBC, dbc_, 1, state, &native, text, sizeof text, &len)))
+      return "no diagnostic";
+    return reinterpret_cast<const char*>(text);
+  }
+
+  SQLHENV env_ = SQL_NULL_HENV;
+  SQLHDBC dbc_ = SQL_NULL_HDBC;
+  bool connected_ = false;
+};
+
+// ---------------------------------------------------------------- the window
+
+struct Result {
+  std::vector<std::vector<std::string>> grid;  // rows 0..7, columns 0..4
+  std::string scoreLine;
+  long long score = 0;
+};
+
+// Opens the statistics window on the connection (its show re-scores the table), reads what it
+// shows and releases it again.
+Result ScoreLog(void* connection, const Options& o) {
+  using namespace vdx;
+  TContestData data{};
+  data.Connection = connection;
+  data.TableName.Set(o.table);
+  data.OwnDxccPrefix.Set(o.ownPrefix);
+  data.OwnContinent.Set(o.ownContinent);
+  data.CaptionPrefix.Set("vondrel-score");
+  Application.PrintErrors = false;
+  ::Run(0, &data);
+  struct Releaser {
+    ~Releaser() {
+      ::Release();
+      Application.ProcessMessages();
+    }
+  } releaser;
+  if (!Application.ShownErrors().empty()) throw Failure(Application.ShownErrors().front());
+  if (fmMainForm == nullptr) throw Failure("cannot open the statistics window");
+  const TfmMainForm& form = *fmMainForm;
+  Result r;
+  for (int row = 0; row < form.StringGrid1.RowCount(); ++row) {
+    r.grid.emplace_back();
+    for (int col = 0; col < form.StringGrid1.ColCount(); ++col)
+      r.grid.back().push_back(form.StringGrid1.Cell(col, row));
+  }
+  r.scoreLine = form.Label1.Caption();
+  r.score = SumStatistics(form.FStatistics()).Score();
+  return r;
+}
+
+// ---------------------------------------------------------------- output
+
+// The grid as aligned columns: labels to the left, numbers to the right.
+void PrintText(const Result& r) {
+  std::vector<size_t> width;
+  for (const auto& row : r.grid)
+    for (size_t c = 0; c < row.size(); ++c) {
+      if (width.size() <= c) width.push_back(0);
+      width[c] = std::max(width[c], row[c].size());
+    }
+  for (const auto& row : r.grid) {
+    std::string line;
+    for (size_t c = 0; c < row.size(); ++c) {
+      const std::string pad(width[c] - row[c].size(), ' ');
+      line += c == 0 ? row[c] + pad : "  " + pad + row[c];
+    }
+    line.erase(line.find_last_not_of(' ') + 1);
+    std::printf("%s\n", line.c_str());
+  }
+  std::printf("%s\n", r.scoreLine.c_str());
+}
+
+std::string JsonString(std::string_view s) {
+  std::string out = "\"";
+  for (const char ch : s) {
+    const auto c = static_cast<unsigned char>(ch);
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += ch;
+    } else if (c < 0x20) {
+      char buf[8];
+      std::snprintf(buf, sizeof buf, "\\u%04x", c);
+      out += buf;
+    } else {
+      out += ch;
+    }
+  }
+  return out + "\"";
+}
+
+void PrintJson(const Result& r) {
+  std::string out = "{\"rows\": [";
+  for (size_t row = 1; row < r.grid.size(); ++row) {
+    out += row > 1 ? ", " : "";
+    out += "{\"band\": " + JsonString(r.grid[row][0]) + ", \"cells\": [";
+    for (size_t c = 1; c < r.grid[row].size(); ++c) out += (c > 1 ? ", " : "") + JsonString(r.grid[row][c]);
+    out += "]}";
+  }
+  out += "], \"score_line\": " + JsonString(r.scoreLine) + ", \"score\": " + std::to_string(r.score) + "}";
+  std::printf("%s\n", out.c_str());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  try {
+    const Options o = ParseArgs(argc, argv);
+    const OdbcConnection db(o.odbc.empty() ? SqliteConnectionString(o.file) : o.odbc);
+    const Result r = ScoreLog(db.Handle(), o);
+    if (o.json)
+      PrintJson(r);
+    else
+      PrintText(r);
+    return 0;
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "vondrel-score: %s\n", e.what());
+    return 1;
+  }
+}
