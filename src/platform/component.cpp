@@ -19,6 +19,8 @@ TComponent::~TComponent() {
 TComponent* TComponent::FindComponent(std::string_view name) const {
   if (name.empty()) return nullptr;
   for (TComponent* c : components_)
+    if (c->Name() == name) return c;
+  for (TComponent* c : components_)
     if (SameTextLocale(c->Name(), name)) return c;
   return nullptr;
 }

@@ -40,6 +40,11 @@ bool TFormStorage::HasStoredValue(std::string_view name) const {
 
 void TFormStorage::SetStoredValue(std::string_view name, Text value) {
   for (auto& [n, v] : values_)
+    if (n == name) {
+      v = std::move(value);
+      return;
+    }
+  for (auto& [n, v] : values_)
     if (SameTextLocale(n, name)) {
       v = std::move(value);
       return;

@@ -55,6 +55,7 @@ WindowPeer* WindowPeer::FromWindow(HWND hwnd) {
 void WindowPeer::Attach(HWND hwnd) {
   hwnd_ = hwnd;
   shownCaption_ = control_.Caption();
+  shownEnabled_ = control_.Enabled();
   SetPropA(hwnd, kPeerProp, this);
 }
 
@@ -79,7 +80,10 @@ void WindowPeer::StateChanged() {
     shownCaption_ = control_.Caption();
     SetWindowTextA(hwnd_, shownCaption_.c_str());
   }
-  if (IsWindowEnabled(hwnd_) != (control_.Enabled() ? TRUE : FALSE)) EnableWindow(hwnd_, control_.Enabled());
+  if (control_.Enabled() != shownEnabled_) {
+    shownEnabled_ = control_.Enabled();
+    EnableWindow(hwnd_, shownEnabled_);
+  }
   if (!invalid_) {
     invalid_ = true;
     InvalidateRect(hwnd_, nullptr, TRUE);

@@ -51,6 +51,7 @@ class WindowPeer : public ControlPeer {
   // invalidation until the next paint, and a caption is set only when it really changed.
   bool invalid_ = false;
   Text shownCaption_;
+  bool shownEnabled_ = true;
 };
 
 // A canvas drawing on a device context.

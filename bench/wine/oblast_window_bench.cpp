@@ -1,0 +1,124 @@
+// Re-score of a large log with the oblast window open against the same re-score with it closed,
+// on real windows. The oblast window follows the band of every counted row; its repaints must
+// not make the re-score slow.
+//
+//   oblast_window_bench.exe /unix/path/log.db [rows]
+#include <windows.h>
+#include <sql.h>
+#include <sqlext.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "platform/application.h"
+#include "platform/files.h"
+#include "plugin/exports.h"
+#include "plugin/module_state.h"
+#include "ui/dom_list_form.h"
+#include "ui/main_form.h"
+
+namespace {
+
+void Exec(SQLHDBC dbc, const std::string& sql) {
+  SQLHSTMT h = nullptr;
+  SQLAllocHandle(SQL_HANDLE_STMT, dbc, &h);
+  SQLExecDirect(h, reinterpret_cast<SQLCHAR*>(const_cast<char*>(sql.c_str())), SQL_NTS);
+  SQLFreeHandle(SQL_HANDLE_STMT, h);
+}
+
+void FillLog(SQLHDBC dbc, int rows) {
+  Exec(dbc, "DROP TABLE IF EXISTS \"Log\"");
+  Exec(dbc,
+       "CREATE TABLE \"Log\"(\"CallSign\" TEXT, \"DigiBand\" TEXT, \"QSOMode\" TEXT, \"QSOReportRecived\" TEXT, "
+       "\"DXCCPrefix\" TEXT, \"MainPrefix\" TEXT, \"Continent\" TEXT, \"CQZone\" TEXT)");
+  // One recursive statement writes the whole log: no per-row round trips through the driver.
+  Exec(dbc,
+       "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i + 1 < " + std::to_string(rows) +
+           ") INSERT INTO \"Log\" SELECT "
+           "CASE i % 5 WHEN 0 THEN 'UT' ELSE 'DL' END || (i % 10) || char(65 + (i / 10) % 26, 65 + (i / 260) % 26, "
+           "65 + (i / 6760) % 26), "
+           "CASE i % 6 WHEN 0 THEN '1.8' WHEN 1 THEN '3.5' WHEN 2 THEN '7' WHEN 3 THEN '14' WHEN 4 THEN '21' ELSE "
+           "'28' END, CASE i % 2 WHEN 0 THEN 'CW' ELSE 'SSB' END, "
+           "CASE i % 5 WHEN 0 THEN '599 UR' || printf('%02d', 1 + i % 25) ELSE '599 ' || (i % 1000) END, "
+           "CASE i % 5 WHEN 0 THEN 'UR' ELSE 'DL' END, 'X1', 'EU', '16' FROM n");
+}
+
+
+double MedianRescoreSeconds(int runs) {
+  std::vector<double> s;
+  for (int i = 0; i < runs; ++i) {
+    const auto t0 = std::chrono::steady_clock::now();
+    vdx::fmMainForm->RecalcStatisticExecute(*vdx::fmMainForm);
+    // What the operator waits for includes the repaints the run left behind.
+    vdx::Application.ProcessMessages();
+    s.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+  }
+  std::sort(s.begin(), s.end());
+  return s[s.size() / 2];
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2) {
+    std::fprintf(stderr, "usage: oblast_window_bench /unix/path/log.db [rows]\n");
+    return 1;
+  }
+  const std::string path = argv[1];
+  const int rows = argc > 2 ? std::atoi(argv[2]) : 100000;
+
+  SQLHENV env = nullptr;
+  SQLHDBC dbc = nullptr;
+  SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &env);
+  SQLSetEnvAttr(env, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
+  SQLAllocHandle(SQL_HANDLE_DBC, env, &dbc);
+  const std::string cs = "Driver={SQLite3};Database=" + path;
+  if (!SQL_SUCCEEDED(SQLDriverConnect(dbc, nullptr, reinterpret_cast<SQLCHAR*>(const_cast<char*>(cs.c_str())), SQL_NTS,
+                                      nullptr, 0, nullptr, SQL_DRIVER_NOPROMPT))) {
+    std::fprintf(stderr, "cannot open %s\n", path.c_str());
+    return 1;
+  }
+  FillLog(dbc, rows);
+
+  // The list file gives the oblast window its 25 codes.
+  char temp[MAX_PATH];
+  GetTempPathA(MAX_PATH, temp);
+  const std::string folder = std::string(temp) + "vdx-oblast-bench\\";
+  CreateDirectoryA(folder.c_str(), nullptr);
+  CreateDirectoryA((folder + "Plugins").c_str(), nullptr);
+  std::string list;
+  for (int i = 1; i <= 25; ++i) list += "P" + std::to_string(i) + "=UR" + (i < 10 ? "0" : "") + std::to_string(i) + " x\r\n";
+  HANDLE f = CreateFileA((folder + "Plugins\\Vondrel.DOM").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+  DWORD written = 0;
+  WriteFile(f, list.data(), static_cast<DWORD>(list.size()), &written, nullptr);
+  CloseHandle(f);
+  vdx::SetHostExecutablePathForTesting(folder + "bench.exe");
+
+  vdx::TContestData data{};
+  data.Connection = dbc;
+  data.TableName.Set("Log");
+  data.OwnDxccPrefix.Set("UR");
+  data.OwnContinent.Set("EU");
+  if (::Run(0, &data) == 0 || vdx::fmMainForm == nullptr) {
+    std::fprintf(stderr, "no window\n");
+    return 1;
+  }
+  const int runs = 5;
+  const double closed = MedianRescoreSeconds(runs);
+  vdx::fmMainForm->RzBitBtn2.Click();
+  vdx::Application.ProcessMessages();
+  const double open = MedianRescoreSeconds(runs);
+  std::printf("rescore %d rows under Wine: oblast window closed %.1f ms, open %.1f ms, ratio %.2f (goal <= 2)\n",
+              rows, closed * 1000, open * 1000, open / closed);
+  std::printf("registered QSOs %d, band selected %s\n", vdx::fmMainForm->FQsoList().Count(),
+              vdx::fmDomList != nullptr ? vdx::fmDomList->CurrentBand().c_str() : "-");
+  Release();
+  vdx::Application.ProcessMessages();
+  SQLDisconnect(dbc);
+  SQLFreeHandle(SQL_HANDLE_DBC, dbc);
+  SQLFreeHandle(SQL_HANDLE_ENV, env);
+  return 0;
+}
