@@ -6,6 +6,7 @@
 #include <map>
 
 #include "platform/application.h"
+#include "platform/fpu_guard.h"
 #include "platform/win32/module.h"
 
 namespace vdx::detail {
@@ -25,6 +26,7 @@ Loop& TheLoop() {
 
 LRESULT CALLBACK LoopProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
   if (msg == kCallMessage) {
+    FpuGuard fpu;
     try {
       auto& calls = TheLoop().calls;
       const auto it = calls.find(static_cast<std::uint32_t>(wp));

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/application.h"
+#include "platform/win32/window_peer.h"
 
 namespace vdx::win32 {
 
@@ -60,6 +61,7 @@ void ShutdownOnUnload() {
   }
   for (const ClassEntry& e : Classes()) UnregisterClassA(e.name.c_str(), ModuleInstance());
   Classes().clear();
+  ReleaseCachedFonts();
 }
 
 void AbandonAtProcessExit() { Application.Abandon(); }

@@ -4,6 +4,7 @@
 #include <tuple>
 
 #include "platform/application.h"
+#include "platform/fpu_guard.h"
 #include "platform/win32/handles.h"
 #include "platform/win32/module.h"
 
@@ -132,6 +133,8 @@ bool WindowPeer::HandleMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) 
 }
 
 LRESULT CALLBACK WindowPeer::Proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+  // The host's message loop calls us with the host's floating-point control word.
+  FpuGuard fpu;
   try {
     if (msg == WM_NCCREATE) {
       auto* cs = reinterpret_cast<CREATESTRUCTA*>(lp);
