@@ -1,0 +1,46 @@
+// The native build of the plug-in as a shared library, and the identifier quoting of its query.
+#include <dlfcn.h>
+#include <gtest/gtest.h>
+
+#include "platform/errors.h"
+#include "platform/logquery.h"
+#include "plugin/records.h"
+
+namespace vdx {
+namespace {
+
+TEST(NativeLibrary, ExportsTheSixEntryPointsByTheirNames) {
+  void* lib = dlopen(VDX_NATIVE_LIBRARY, RTLD_NOW | RTLD_LOCAL);
+  ASSERT_NE(lib, nullptr) << dlerror();
+  for (const char* name : {"_GrabNumber", "_Release", "_GetScore", "_AddQSO", "_Run", "_GetInfo"})
+    EXPECT_NE(dlsym(lib, name), nullptr) << name;
+  EXPECT_EQ(dlsym(lib, "GetInfo"), nullptr);  // only the underscored names
+  using GetInfoFn = void (*)(TPluginInfo*);
+  using GetScoreFn = std::int32_t (*)(const TContestData*);
+  TPluginInfo info{};
+  reinterpret_cast<GetInfoFn>(dlsym(lib, "_GetInfo"))(&info);
+  EXPECT_EQ(info.PluginKind.Get(), "mervik_contest");
+  TContestData data{};
+  EXPECT_EQ(reinterpret_cast<GetScoreFn>(dlsym(lib, "_GetScore"))(&data), 0);  // no window
+  dlclose(lib);
+}
+
+TEST(QuoteIdentifier, DelimitsAndDoublesTheQuoteCharacter) {
+  const struct {
+    const char* name;
+    const char* quote;
+    const char* quoted;
+  } cases[] = {
+      {"Log", "\"", "\"Log\""},
+      {"Lo\"g; DROP TABLE x", "\"", "\"Lo\"\"g; DROP TABLE x\""},
+      {"a`b", "`", "`a``b`"},
+      {"", "\"", "\"\""},
+      {"Log_2024", "", "Log_2024"},  // no quote character: plain identifiers only
+      {"Log", " ", "Log"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(QuoteIdentifier(c.name, c.quote), c.quoted) << c.name;
+  for (const char* bad : {"Lo g", "Log;", "1Log", "", "Lo\"g"}) EXPECT_THROW(QuoteIdentifier(bad, ""), EDatabaseError) << bad;
+}
+
+}  // namespace
+}  // namespace vdx
