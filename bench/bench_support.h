@@ -1,0 +1,122 @@
+#pragma once
+// Shared pieces of the benchmarks: a SQLite log reached through the ODBC driver, the plug-in
+// opened on it through its entry points, and a median.
+#include <sql.h>
+#include <sqlext.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "log_mix.h"
+#include "platform/application.h"
+#include "plugin/exports.h"
+#include "plugin/module_state.h"
+#include "plugin/records.h"
+#include "ui/main_form.h"
+
+namespace vdx::bench {
+
+[[noreturn]] inline void Fail(const std::string& what) {
+  std::fprintf(stderr, "benchmark failed: %s\n", what.c_str());
+  std::exit(1);
+}
+
+inline std::string Diag(SQLSMALLINT type, SQLHANDLE h) {
+  SQLCHAR state[6] = {};
+  SQLCHAR msg[1024] = {};
+  SQLINTEGER native = 0;
+  SQLSMALLINT len = 0;
+  if (!SQL_SUCCEEDED(SQLGetDiagRec(type, h, 1, state, &native, msg, sizeof msg, &len))) return "no diagnostics";
+  return reinterpret_cast<const char*>(msg);
+}
+
+// An ODBC connection to a SQLite file (created when missing).
+class OdbcLog {
+ public:
+  explicit OdbcLog(const std::string& path) {
+    SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &env_);
+    SQLSetEnvAttr(env_, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
+    SQLAllocHandle(SQL_HANDLE_DBC, env_, &dbc_);
+    const std::string cs = "Driver={SQLite3};Database=" + path;
+    const SQLRETURN r = SQLDriverConnect(dbc_, nullptr, reinterpret_cast<SQLCHAR*>(const_cast<char*>(cs.c_str())),
+                                         SQL_NTS, nullptr, 0, nullptr, SQL_DRIVER_NOPROMPT);
+    if (!SQL_SUCCEEDED(r)) Fail("cannot connect to " + path + ": " + Diag(SQL_HANDLE_DBC, dbc_));
+  }
+  ~OdbcLog() {
+    SQLDisconnect(dbc_);
+    SQLFreeHandle(SQL_HANDLE_DBC, dbc_);
+    SQLFreeHandle(SQL_HANDLE_ENV, env_);
+  }
+  OdbcLog(const OdbcLog&) = delete;
+  OdbcLog& operator=(const OdbcLog&) = delete;
+
+  void Exec(const std::string& sql) {
+    SQLHSTMT h = nullptr;
+    SQLAllocHandle(SQL_HANDLE_STMT, dbc_, &h);
+    const SQLRETURN r = SQLExecDirect(h, reinterpret_cast<SQLCHAR*>(const_cast<char*>(sql.c_str())), SQL_NTS);
+    if (!SQL_SUCCEEDED(r) && r != SQL_NO_DATA) Fail("SQL failed: " + sql + ": " + Diag(SQL_HANDLE_STMT, h));
+    SQLFreeHandle(SQL_HANDLE_STMT, h);
+  }
+  SQLHDBC Handle() const { return dbc_; }
+
+  static const char* Schema() {
+    return "CREATE TABLE IF NOT EXISTS \"Log\"(\"QSOId\" INTEGER PRIMARY KEY, \"CallSign\" TEXT, \"DigiBand\" TEXT, "
+           "\"QSOMode\" TEXT, \"QSOReportRecived\" TEXT, \"DXCCPrefix\" TEXT, \"MainPrefix\" TEXT, "
+           "\"Continent\" TEXT, \"CQZone\" TEXT)";
+  }
+
+ private:
+  SQLHENV env_ = nullptr;
+  SQLHDBC dbc_ = nullptr;
+};
+
+// The host's record with this station (a Ukrainian one in Europe) and the log table.
+inline TContestData HostRecord(SQLHDBC connection) {
+  TContestData data{};
+  data.Connection = connection;
+  data.TableName.Set("Log");
+  data.OwnDxccPrefix.Set("UR");
+  data.OwnContinent.Set("EU");
+  return data;
+}
+
+inline void SetQso(TContestData& data, const LogQso& q) {
+  data.CallSign.Set(q.call);
+  data.Band.Set(q.band);
+  data.Mode.Set(q.mode);
+  data.ReportReceived.Set(q.report);
+  data.DxccPrefix.Set(q.dxcc);
+  data.MainPrefix.Set(q.mainPrefix);
+  data.Continent.Set(q.continent);
+  data.CqZone.Set(q.cqZone);
+}
+
+// Opens the statistics window (which scores the log once) and answers it.
+inline TfmMainForm& OpenPlugin(const TContestData& data) {
+  if (Run(0, &data) == 0 || fmMainForm == nullptr) Fail("the statistics window did not open");
+  return *fmMainForm;
+}
+
+inline void ClosePlugin() {
+  Release();
+  Application.ProcessMessages();
+}
+
+template <typename T>
+T Median(std::vector<T> v) {
+  if (v.empty()) return T{};
+  std::sort(v.begin(), v.end());
+  const size_t m = v.size() / 2;
+  return v.size() % 2 ? v[m] : (v[m - 1] + v[m]) / 2;
+}
+
+using Clock = std::chrono::steady_clock;
+inline double Nanoseconds(Clock::time_point a, Clock::time_point b) {
+  return std::chrono::duration<double, std::nano>(b - a).count();
+}
+
+}  // namespace vdx::bench

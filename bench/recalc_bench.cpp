@@ -1,0 +1,188 @@
+// A full re-score of a 100,000-row log against a bare read of the same rows.
+//
+// The log is a SQLite file reached through the SQLite ODBC driver, made once and kept in the
+// build folder. Both sides run the statement the plug-in runs, SELECT * FROM "Log" ORDER BY
+// "CallSign", over one connection:
+//   fetch    the statement read with plain ODBC calls the way the log query reads it: every
+//            column bound as SQL_C_CHAR into a 256-byte cell, SQLFetch row by row, every cell's
+//            length looked at;
+//   rescore  RecalcStatisticExecute on a statistics window bound to the connection: the same
+//            read, and every row scored and registered.
+// The two alternate; after one unmeasured run of each, every run is timed, and the medians
+// are compared.
+#include <sql.h>
+#include <sqlext.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <random>
+#include <string>
+#include <vector>
+
+#include <benchmark/benchmark.h>
+
+#include "bench_support.h"
+#include "platform/files.h"
+
+namespace {
+using namespace vdx;
+using namespace vdx::bench;
+
+constexpr size_t kRows = 100000;
+constexpr size_t kDuplicates = 2000;  // rows that repeat an earlier (callsign, band, mode)
+constexpr int kDefaultRuns = 7;
+const char* const kStatement = "SELECT * FROM \"Log\" ORDER BY \"CallSign\"";
+
+std::string LogPath() {
+  return std::string(VDX_BENCH_DATA_DIR) + "/recalc-log-" + std::to_string(kRows) + "-v1.db";
+}
+
+void Check(SQLRETURN r, SQLSMALLINT type, SQLHANDLE h, const char* what) {
+  if (!SQL_SUCCEEDED(r)) Fail(std::string(what) + ": " + Diag(type, h));
+}
+
+// Writes the log file: kRows - kDuplicates distinct QSOs and kDuplicates repeats of earlier
+// ones, in the shuffled order of the mix; a twentieth of the continents in lower case.
+void MakeLogFile(const std::string& path) {
+  const std::string tmp = path + ".part";
+  std::filesystem::remove(tmp);
+  {
+    OdbcLog db(tmp);
+    db.Exec(OdbcLog::Schema());
+    std::vector<LogQso> rows = MakeLog(kRows - kDuplicates, 20240601);
+    std::mt19937_64 rng(7);
+    for (size_t i = 0; i < kDuplicates; ++i) {
+      const size_t at = 1 + static_cast<size_t>(rng() % (rows.size() - 1));
+      const LogQso copy = rows[static_cast<size_t>(rng() % at)];
+      rows.insert(rows.begin() + static_cast<std::ptrdiff_t>(at), copy);
+    }
+    for (LogQso& q : rows)
+      if (rng() % 20 == 0)
+        for (char& c : q.continent) c = static_cast<char>(c - 'A' + 'a');
+
+    SQLHDBC dbc = db.Handle();
+    Check(SQLSetConnectAttr(dbc, SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_OFF), 0),
+          SQL_HANDLE_DBC, dbc, "autocommit off");
+    SQLHSTMT st = nullptr;
+    Check(SQLAllocHandle(SQL_HANDLE_STMT, dbc, &st), SQL_HANDLE_DBC, dbc, "statement");
+    const char* insert =
+        "INSERT INTO \"Log\"(\"CallSign\",\"DigiBand\",\"QSOMode\",\"QSOReportRecived\",\"DXCCPrefix\","
+        "\"MainPrefix\",\"Continent\",\"CQZone\") VALUES(?,?,?,?,?,?,?,?)";
+    Check(SQLPrepare(st, reinterpret_cast<SQLCHAR*>(const_cast<char*>(insert)), SQL_NTS), SQL_HANDLE_STMT, st,
+          "prepare");
+    char cells[8][64] = {};
+    SQLLEN lens[8] = {};
+    for (SQLUSMALLINT c = 0; c < 8; ++c)
+      Check(SQLBindParameter(st, static_cast<SQLUSMALLINT>(c + 1), SQL_PARAM_INPUT, SQL_C_CHAR, SQL_VARCHAR, 63, 0,
+                             cells[c], sizeof cells[c], &lens[c]),
+            SQL_HANDLE_STMT, st, "bind");
+    for (const LogQso& q : rows) {
+      const std::string* fields[8] = {&q.call, &q.band, &q.mode, &q.report, &q.dxcc, &q.mainPrefix, &q.continent,
+                                      &q.cqZone};
+      for (int c = 0; c < 8; ++c) {
+        const size_t n = std::min<size_t>(fields[c]->size(), 63);
+        fields[c]->copy(cells[c], n);
+        cells[c][n] = '\0';
+        lens[c] = static_cast<SQLLEN>(n);
+      }
+      Check(SQLExecute(st), SQL_HANDLE_STMT, st, "insert");
+    }
+    SQLFreeHandle(SQL_HANDLE_STMT, st);
+    Check(SQLEndTran(SQL_HANDLE_DBC, dbc, SQL_COMMIT), SQL_HANDLE_DBC, dbc, "commit");
+  }
+  std::filesystem::rename(tmp, path);
+}
+
+// The bare read; answers the number of rows.
+size_t BareFetch(SQLHDBC dbc, long long& checksum) {
+  SQLHSTMT st = nullptr;
+  Check(SQLAllocHandle(SQL_HANDLE_STMT, dbc, &st), SQL_HANDLE_DBC, dbc, "statement");
+  Check(SQLExecDirect(st, reinterpret_cast<SQLCHAR*>(const_cast<char*>(kStatement)), SQL_NTS), SQL_HANDLE_STMT, st,
+        "select");
+  SQLSMALLINT n = 0;
+  SQLNumResultCols(st, &n);
+  struct Cell {
+    char buffer[256];
+    SQLLEN indicator;
+  };
+  std::vector<Cell> cells(static_cast<size_t>(n));
+  for (SQLSMALLINT i = 0; i < n; ++i) {
+    SQLCHAR name[256] = {};
+    SQLSMALLINT nameLen = 0, type = 0, digits = 0, nullable = 0;
+    SQLULEN size = 0;
+    SQLDescribeCol(st, static_cast<SQLUSMALLINT>(i + 1), name, sizeof name, &nameLen, &type, &size, &digits,
+                   &nullable);
+  }
+  for (SQLSMALLINT i = 0; i < n; ++i) {
+    Cell& c = cells[static_cast<size_t>(i)];
+    Check(SQLBindCol(st, static_cast<SQLUSMALLINT>(i + 1), SQL_C_CHAR, c.buffer, sizeof c.buffer, &c.indicator),
+          SQL_HANDLE_STMT, st, "bind");
+  }
+  size_t rows = 0;
+  for (;;) {
+    const SQLRETURN r = SQLFetch(st);
+    if (r == SQL_NO_DATA) break;
+    Check(r, SQL_HANDLE_STMT, st, "fetch");
+    ++rows;
+    for (const Cell& c : cells) checksum += c.indicator == SQL_NULL_DATA ? 0 : c.indicator + c.buffer[0];
+  }
+  SQLFreeStmt(st, SQL_CLOSE);
+  SQLFreeHandle(SQL_HANDLE_STMT, st);
+  return rows;
+}
+
+}  // namespace
+
+// The one optional argument: how many timed runs of each (7 when absent; 1 under a profiler).
+int main(int argc, char** argv) {
+  const int kRuns = argc > 1 ? std::max(1, std::atoi(argv[1])) : kDefaultRuns;
+  Application.PrintErrors = true;
+  const std::string path = LogPath();
+  if (!std::filesystem::exists(path)) {
+    std::printf("making %s ...\n", path.c_str());
+    std::fflush(stdout);
+    MakeLogFile(path);
+  }
+  // The plug-in looks for its list file beside the host; keep it out of the measurement.
+  char tmpl[] = "/tmp/vdx-bench-XXXXXX";
+  if (mkdtemp(tmpl) == nullptr) Fail("no temporary folder");
+  SetHostExecutablePathForTesting(std::string(tmpl) + "/host");
+
+  std::vector<double> fetchMs, rescoreMs;
+  int registered = 0;
+  {
+    OdbcLog db(path);
+    TContestData data = HostRecord(db.Handle());
+    TfmMainForm& form = OpenPlugin(data);  // scores the log once: the unmeasured re-score
+    if (form.LogQuery.StatementText() != kStatement)
+      Fail("the log query runs " + form.LogQuery.StatementText() + ", not " + kStatement);
+    long long checksum = 0;
+    if (BareFetch(db.Handle(), checksum) != kRows) Fail("the log does not hold every row");  // unmeasured
+    for (int r = 0; r < kRuns; ++r) {
+      auto t0 = Clock::now();
+      const size_t rows = BareFetch(db.Handle(), checksum);
+      auto t1 = Clock::now();
+      if (rows != kRows) Fail("the fetch missed rows");
+      fetchMs.push_back(Nanoseconds(t0, t1) / 1e6);
+
+      t0 = Clock::now();
+      form.RecalcStatisticExecute(form);
+      t1 = Clock::now();
+      registered = form.FQsoList().Count();
+      rescoreMs.push_back(Nanoseconds(t0, t1) / 1e6);
+    }
+    benchmark::DoNotOptimize(checksum);
+    if (registered != static_cast<int>(kRows - kDuplicates)) Fail("the re-score registered the wrong QSOs");
+    ClosePlugin();
+  }
+  SetHostExecutablePathForTesting("");
+  std::filesystem::remove_all(tmpl);
+
+  std::printf("recalc runs:");
+  for (int r = 0; r < kRuns; ++r) std::printf(" %.0f/%.0f", fetchMs[static_cast<size_t>(r)], rescoreMs[static_cast<size_t>(r)]);
+  std::printf(" ms (fetch/rescore), %d QSOs registered of %zu rows\n", registered, kRows);
+  const double x = Median(fetchMs), y = Median(rescoreMs);
+  std::printf("recalc %zu rows: fetch %.0f ms, rescore %.0f ms, ratio %.2f (goal <= 1.5)\n", kRows, x, y, y / x);
+  return 0;
+}
