@@ -154,6 +154,20 @@ void TLogQuery::Close() {
   eof_ = true;
 }
 
+int TLogQuery::FieldIndex(std::string_view column) const {
+  const auto it = byName_.find(FoldCaseLocale(column));
+  if (it == byName_.end()) throw EDatabaseError("LogQuery: Field '" + Text(column) + "' not found");
+  return static_cast<int>(it->second);
+}
+
+std::string_view TLogQuery::FieldView(int index) const {
+  const Column& c = columns_[static_cast<size_t>(index)];
+  const SQLLEN ind = static_cast<SQLLEN>(c.indicator);
+  if (ind == SQL_NULL_DATA || eof_) return {};
+  size_t n = ind == SQL_NO_TOTAL || ind >= kCellBytes ? static_cast<size_t>(kCellBytes - 1) : static_cast<size_t>(ind);
+  return std::string_view(c.buffer.data(), n);
+}
+
 Text TLogQuery::FieldText(std::string_view column) const {
   const auto it = byName_.find(FoldCaseLocale(column));
   if (it == byName_.end()) throw EDatabaseError("LogQuery: Field '" + Text(column) + "' not found");

@@ -32,6 +32,8 @@ class TLogQuery : public TComponent {
   // The current row's value of a column found by name ignoring case, as text (NULL: empty,
   // longer values cut after 255 characters). Raises "LogQuery: Field 'X' not found".
   Text FieldText(std::string_view column) const;
+  int FieldIndex(std::string_view column) const;
+  std::string_view FieldView(int index) const;
   int FieldCount() const { return static_cast<int>(columns_.size()); }
 
  private:

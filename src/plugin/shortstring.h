@@ -16,6 +16,7 @@ struct ShortString {
   char Chars[255];
 
   Text Get() const { return Text(Chars, Length); }
+  std::string_view View() const { return std::string_view(Chars, Length); }
   void Set(std::string_view s) {
     const size_t n = s.size() > 255 ? 255 : s.size();
     Length = static_cast<std::uint8_t>(n);

@@ -5,25 +5,39 @@
 namespace vdx {
 
 namespace {
-bool InPrefixList(const Text& prefix) { return Text(":UR:").find(":" + prefix + ":") != Text::npos; }
+// Upper-cased and trimmed of bytes 0..32, compared without allocating.
+std::string_view Trimmed(std::string_view s) {
+  size_t b = 0, e = s.size();
+  while (b < e && static_cast<unsigned char>(s[b]) <= 32) ++b;
+  while (e > b && static_cast<unsigned char>(s[e - 1]) <= 32) --e;
+  return s.substr(b, e - b);
+}
+char Up(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+bool SameUpper(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (Up(a[i]) != Up(b[i])) return false;
+  return true;
+}
+// ":UR:" holds ":p:" exactly when p is "UR".
+bool InPrefixList(std::string_view upperTrimmed) { return SameUpper(upperTrimmed, "UR"); }
 }  // namespace
 
-bool IsUrStation(std::string_view dxccPrefix) { return InPrefixList(TrimControl(UpperAscii(dxccPrefix))); }
+bool IsUrStation(std::string_view dxccPrefix) { return InPrefixList(Trimmed(dxccPrefix)); }
 
 int QsoPoints(const StationPair& p) {
-  const Text ownPrefix = TrimControl(UpperAscii(p.OwnDxccPrefix));
-  const Text workedPrefix = TrimControl(UpperAscii(p.DxccPrefix));
-  const Text ownContinent = UpperAscii(p.OwnContinent);
-  const Text workedContinent = UpperAscii(p.Continent);
+  const std::string_view ownPrefix = Trimmed(p.OwnDxccPrefix);
+  const std::string_view workedPrefix = Trimmed(p.DxccPrefix);
   const bool ownUr = InPrefixList(ownPrefix);
   const bool workedUr = InPrefixList(workedPrefix);
+  const bool sameContinent = SameUpper(p.OwnContinent, p.Continent);
   if (ownUr) {
     if (workedUr) return 1;
-    return ownContinent == workedContinent ? 2 : 5;
+    return sameContinent ? 2 : 5;
   }
   if (workedUr) return 10;
-  if (ownPrefix == workedPrefix) return 1;
-  return ownContinent == workedContinent ? 2 : 5;
+  if (SameUpper(ownPrefix, workedPrefix)) return 1;
+  return sameContinent ? 2 : 5;
 }
 
 }  // namespace vdx

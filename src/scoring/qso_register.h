@@ -35,7 +35,11 @@ class TQsoRegister {
   std::uint32_t Intern(std::string_view s);
   std::map<Text, std::vector<Entry>, std::less<>> runs_;
   std::vector<Text> texts_;
-  std::unordered_map<Text, std::uint32_t> textIds_;
+  struct TextHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+  };
+  std::unordered_map<Text, std::uint32_t, TextHash, std::equal_to<>> textIds_;
   int count_ = 0;
 };
 

@@ -32,7 +32,7 @@ TfmMainForm::~TfmMainForm() {
 }
 
 bool TfmMainForm::IsDuplicate() const {
-  return qsoList_.Contains(ModuleCopy.CallSign.Get(), ModuleCopy.Band.Get(), ModuleCopy.Mode.Get());
+  return qsoList_.Contains(ModuleCopy.CallSign.View(), ModuleCopy.Band.View(), ModuleCopy.Mode.View());
 }
 
 void TfmMainForm::AddToRegister() {
@@ -44,8 +44,8 @@ int TfmMainForm::ScoreQso(bool count) {
   const Text band = ModuleCopy.Band.Get();
   if (count) AddToRegister();
   TStatistic* stat = count ? &statistics_.FindOrAdd(band) : nullptr;
-  const Text ownPrefix = ModuleCopy.OwnDxccPrefix.Get(), ownContinent = ModuleCopy.OwnContinent.Get();
-  const Text prefix = ModuleCopy.DxccPrefix.Get(), continent = ModuleCopy.Continent.Get();
+  const std::string_view ownPrefix = ModuleCopy.OwnDxccPrefix.View(), ownContinent = ModuleCopy.OwnContinent.View();
+  const std::string_view prefix = ModuleCopy.DxccPrefix.View(), continent = ModuleCopy.Continent.View();
   const int points = QsoPoints({ownPrefix, ownContinent, prefix, continent});
   if (!count) return points;
   stat->QsoCount += 1;
@@ -57,7 +57,7 @@ int TfmMainForm::ScoreQso(bool count) {
       oblastKeys_.Add(std::move(key));
     }
   }
-  Text dxccKey = band + "|" + prefix + "|";
+  Text dxccKey = band + "|" + Text(prefix) + "|";
   if (dxccKeys_.IndexOf(dxccKey) < 0) {
     stat->DxccCount += 1;
     dxccKeys_.Add(std::move(dxccKey));
@@ -163,15 +163,26 @@ void TfmMainForm::RecalcFromLog() {
   LogQuery.SetSelectAllOrderedBy(ModuleCopy.TableName.Get(), "CallSign");
   LogQuery.Open();
   Application.ProcessMessages();
+  // Column positions, each found by name at its first read, so a missing column raises where
+  // and when it always did.
+  struct Field {
+    const char* name;
+    int index = -1;
+    std::string_view Read(const TLogQuery& q) {
+      if (index < 0) index = q.FieldIndex(name);
+      return q.FieldView(index);
+    }
+  } fReport{"QSOReportRecived"}, fDxcc{"DXCCPrefix"}, fMain{"MainPrefix"}, fCall{"CallSign"}, fBand{"DigiBand"},
+      fMode{"QSOMode"}, fCont{"Continent"}, fZone{"CQZone"};
   while (LogQuery.Active() && !LogQuery.Eof()) {
-    ModuleCopy.ReportReceived.Set(LogQuery.FieldText("QSOReportRecived"));
-    ModuleCopy.DxccPrefix.Set(LogQuery.FieldText("DXCCPrefix"));
-    ModuleCopy.MainPrefix.Set(LogQuery.FieldText("MainPrefix"));
-    ModuleCopy.CallSign.Set(LogQuery.FieldText("CallSign"));
-    ModuleCopy.Band.Set(LogQuery.FieldText("DigiBand"));
-    ModuleCopy.Mode.Set(LogQuery.FieldText("QSOMode"));
-    ModuleCopy.Continent.Set(UpperAscii(LogQuery.FieldText("Continent")));
-    ModuleCopy.CqZone.Set(LogQuery.FieldText("CQZone"));
+    ModuleCopy.ReportReceived.Set(fReport.Read(LogQuery));
+    ModuleCopy.DxccPrefix.Set(fDxcc.Read(LogQuery));
+    ModuleCopy.MainPrefix.Set(fMain.Read(LogQuery));
+    ModuleCopy.CallSign.Set(fCall.Read(LogQuery));
+    ModuleCopy.Band.Set(fBand.Read(LogQuery));
+    ModuleCopy.Mode.Set(fMode.Read(LogQuery));
+    ModuleCopy.Continent.Set(UpperAscii(fCont.Read(LogQuery)));
+    ModuleCopy.CqZone.Set(fZone.Read(LogQuery));
     ScoreQso(true);
     LogQuery.Next();
   }
