@@ -1,0 +1,143 @@
+#pragma once
+// The plug-in DLL as a host sees it: loaded by path, its six entry points called with the
+// register convention, plus the records and the message pumping a host does around them.
+#include <windows.h>
+
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <string_view>
+
+#include "plugin/records.h"
+
+namespace vdxtest {
+
+using vdx::ShortString;
+using vdx::TContestData;
+using vdx::TPluginInfo;
+
+#define VDX_REGISTER __attribute__((regparm(3)))
+using GrabNumberFn = void(VDX_REGISTER*)(const TContestData*, ShortString*);
+using ReleaseFn = void(VDX_REGISTER*)();
+using GetScoreFn = std::int32_t(VDX_REGISTER*)(const TContestData*);
+using AddQsoFn = std::int32_t(VDX_REGISTER*)(const TContestData*);
+using RunFn = std::uintptr_t(VDX_REGISTER*)(std::int32_t, const TContestData*);
+using GetInfoFn = void(VDX_REGISTER*)(TPluginInfo*);
+#undef VDX_REGISTER
+
+// The DLL's path: set by main() from --dll=PATH; the executable's folder otherwise.
+std::string& PluginPath();
+
+class PluginLibrary {
+ public:
+  PluginLibrary() : PluginLibrary(PluginPath()) {}
+  explicit PluginLibrary(const std::string& windowsPath) : module_(LoadLibraryA(windowsPath.c_str())) {
+    if (module_ == nullptr) return;
+    GrabNumber = Entry<GrabNumberFn>("_GrabNumber");
+    Release = Entry<ReleaseFn>("_Release");
+    GetScore = Entry<GetScoreFn>("_GetScore");
+    AddQSO = Entry<AddQsoFn>("_AddQSO");
+    Run = Entry<RunFn>("_Run");
+    GetInfo = Entry<GetInfoFn>("_GetInfo");
+  }
+  ~PluginLibrary() { Unload(); }
+  PluginLibrary(const PluginLibrary&) = delete;
+  PluginLibrary& operator=(const PluginLibrary&) = delete;
+
+  bool Loaded() const {
+    return module_ != nullptr && GrabNumber && Release && GetScore && AddQSO && Run && GetInfo;
+  }
+  HMODULE Module() const { return module_; }
+  // FreeLibrary; true when the system accepted it.
+  bool Unload() {
+    if (module_ == nullptr) return false;
+    const BOOL ok = FreeLibrary(module_);
+    module_ = nullptr;
+    return ok != FALSE;
+  }
+
+  GrabNumberFn GrabNumber = nullptr;
+  ReleaseFn Release = nullptr;
+  GetScoreFn GetScore = nullptr;
+  AddQsoFn AddQSO = nullptr;
+  RunFn Run = nullptr;
+  GetInfoFn GetInfo = nullptr;
+
+ private:
+  template <typename F>
+  F Entry(const char* name) const {
+    return reinterpret_cast<F>(reinterpret_cast<void*>(GetProcAddress(module_, name)));
+  }
+  HMODULE module_;
+};
+
+inline std::string Str(const ShortString& s) { return std::string(s.Chars, s.Length); }
+
+// Writes a short string the way a Pascal host does: length byte and characters.
+inline void Put(ShortString& slot, std::string_view text) {
+  const size_t n = text.size() > 255 ? 255 : text.size();
+  slot.Length = static_cast<std::uint8_t>(n);
+  std::memcpy(slot.Chars, text.data(), n);
+}
+
+struct Qso {
+  std::string call, band, mode, dxcc, continent, report = "599 001", mainPrefix = "";
+};
+
+// A zeroed record for the given log table, own station and window caption.
+inline TContestData MakeRecord(void* connection, std::string_view table, std::string_view ownDxcc = "UR",
+                               std::string_view ownContinent = "EU", std::string_view caption = "UR5TEST") {
+  TContestData d;
+  std::memset(&d, 0, sizeof d);
+  d.Connection = connection;
+  Put(d.TableName, table);
+  Put(d.OwnDxccPrefix, ownDxcc);
+  Put(d.OwnContinent, ownContinent);
+  Put(d.CaptionPrefix, caption);
+  return d;
+}
+
+inline void SetQso(TContestData& d, const Qso& q) {
+  Put(d.CallSign, q.call);
+  Put(d.Band, q.band);
+  Put(d.Mode, q.mode);
+  Put(d.DxccPrefix, q.dxcc);
+  Put(d.Continent, q.continent);
+  Put(d.ReportReceived, q.report);
+  Put(d.MainPrefix, q.mainPrefix);
+}
+
+// Dispatches this thread's messages for `ms` milliseconds, like the host's idle loop.
+inline void PumpMessages(DWORD ms) {
+  const DWORD start = GetTickCount();
+  for (;;) {
+    MSG msg;
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+      TranslateMessage(&msg);
+      DispatchMessageA(&msg);
+    }
+    const DWORD spent = GetTickCount() - start;
+    if (spent >= ms) return;
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, ms - spent, QS_ALLINPUT);
+  }
+}
+
+// Pumps until the window is gone; false if it still exists after `ms` milliseconds.
+inline bool PumpUntilDestroyed(HWND hwnd, DWORD ms = 3000) {
+  const DWORD start = GetTickCount();
+  while (IsWindow(hwnd)) {
+    if (GetTickCount() - start >= ms) return false;
+    PumpMessages(10);
+  }
+  return true;
+}
+
+inline std::string WindowText(HWND hwnd) {
+  char buf[512] = {};
+  const int n = GetWindowTextA(hwnd, buf, sizeof buf);
+  return std::string(buf, n > 0 ? static_cast<size_t>(n) : 0);
+}
+
+inline HWND AsHwnd(std::uintptr_t v) { return reinterpret_cast<HWND>(v); }
+
+}  // namespace vdxtest

@@ -1,0 +1,82 @@
+// The host may unload the plug-in at any time. Nothing of the DLL may be left for the message
+// loop to reach afterwards: no queued release for a window procedure that is gone, no window, no
+// window class pointing into the unloaded code. A fault kills the process, so each scenario runs
+// in a process of its own (one ctest test per scenario).
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "dialog_watcher.h"
+#include "log_database.h"
+#include "plugin_library.h"
+
+namespace vdxtest {
+namespace {
+
+class Unload : public testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(plugin_.Loaded()) << PluginPath();
+    ASSERT_TRUE(db_.Connected()) << db_.Error();
+    ASSERT_TRUE(db_.CreateLog("Log", {{"UR5AAA", "14", "CW", "UR", "EU"}})) << db_.Error();
+  }
+  void TearDown() override { EXPECT_TRUE(dialogs_.Seen().empty()); }
+
+  HWND Run(PluginLibrary& p) { return AsHwnd(p.Run(0, &record_)); }
+  static std::string ClassOf(HWND h) {
+    char buf[256] = {};
+    GetClassNameA(h, buf, sizeof buf);
+    return buf;
+  }
+
+  PluginLibrary plugin_;
+  LogDatabase db_{LogDatabase::PathFor(std::string("Unload.") +
+                                       testing::UnitTest::GetInstance()->current_test_info()->name())};
+  TContestData record_ = MakeRecord(db_.Handle(), "Log");
+  DialogWatcher dialogs_;
+};
+
+TEST_F(Unload, ReleaseThenFreeBeforeMessagesArePumped) {
+  const HWND window = Run(plugin_);
+  ASSERT_TRUE(IsWindow(window));
+  plugin_.Release();
+  ASSERT_TRUE(plugin_.Unload());
+  PumpMessages(300);
+  EXPECT_FALSE(IsWindow(window));
+}
+
+TEST_F(Unload, FreeWithWindowAlive) {
+  const HWND window = Run(plugin_);
+  ASSERT_TRUE(IsWindow(window));
+  const std::string windowClass = ClassOf(window);
+  const HINSTANCE instance = reinterpret_cast<HINSTANCE>(GetWindowLongPtrA(window, GWLP_HINSTANCE));
+  ASSERT_TRUE(plugin_.Unload());
+  EXPECT_FALSE(IsWindow(window));
+  PumpMessages(300);
+  WNDCLASSEXA wc{};
+  wc.cbSize = sizeof wc;
+  EXPECT_FALSE(GetClassInfoExA(instance, windowClass.c_str(), &wc)) << "class " << windowClass << " still registered";
+}
+
+TEST_F(Unload, ReloadGivesAWorkingPlugin) {
+  const HWND window = Run(plugin_);
+  ASSERT_TRUE(IsWindow(window));
+  SetQso(record_, {"DL1ZZZ", "14", "CW", "DL", "EU"});
+  EXPECT_EQ(plugin_.AddQSO(&record_), 2);
+  ASSERT_TRUE(plugin_.Unload());
+  PumpMessages(100);
+
+  PluginLibrary again;
+  ASSERT_TRUE(again.Loaded());
+  EXPECT_EQ(again.GetScore(&record_), 0) << "state survived the unload";
+  const HWND second = Run(again);
+  ASSERT_TRUE(IsWindow(second));
+  EXPECT_EQ(again.AddQSO(&record_), 2);
+  again.Release();
+  EXPECT_TRUE(PumpUntilDestroyed(second));
+}
+
+}  // namespace
+}  // namespace vdxtest
