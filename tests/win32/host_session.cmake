@@ -1,17 +1,32 @@
 # Drives vondrel-host over the sample log like a logger and compares its lines with what the log
 # itself says: the points and dupes of a replay are computed here from the table with SQL.
-#   cmake -DHOST=vondrel-host.exe -DWINE_RUN=tools/wine-run -DDB=sample.db -P host_session.cmake
-foreach(v HOST WINE_RUN DB)
+#   cmake -DHOST=vondrel-host.exe -DWINE_RUN=tools/wine-run -DSAMPLE_SQL=examples/sample-log.sql
+#         -DWORK=folder -P host_session.cmake
+foreach(v HOST WINE_RUN SAMPLE_SQL WORK)
   if(NOT DEFINED ${v})
     message(FATAL_ERROR "${v} is not set")
   endif()
 endforeach()
 
+# The sample log, plus an empty table of the same shape to re-score before a replay, in a file
+# of this run alone.
+string(RANDOM LENGTH 8 tag)
+set(DB ${WORK}/host-session-${tag}.db)
+execute_process(COMMAND sqlite3 -batch -bail -cmd ".read ${SAMPLE_SQL}" ${DB}
+  "CREATE TABLE Empty AS SELECT * FROM Log WHERE 0;" RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "cannot build ${DB} from ${SAMPLE_SQL}")
+endif()
+function(fail text)
+  file(REMOVE ${DB})
+  message(FATAL_ERROR "${text}")
+endfunction()
+
 function(sql out query)
   execute_process(COMMAND sqlite3 -batch -bail ${DB} "${query}" OUTPUT_VARIABLE r RESULT_VARIABLE rc
     OUTPUT_STRIP_TRAILING_WHITESPACE)
   if(NOT rc EQUAL 0)
-    message(FATAL_ERROR "sqlite3 failed on: ${query}")
+    fail("sqlite3 failed on: ${query}")
   endif()
   set(${out} "${r}" PARENT_SCOPE)
 endfunction()
@@ -24,7 +39,7 @@ sql(scored "SELECT COUNT(*) FROM (${firsts})")
 sql(points "SELECT SUM(CASE WHEN upper(trim(DXCCPrefix))='UR' THEN 1 WHEN upper(Continent)='EU' THEN 2 ELSE 5 END) FROM (${firsts})")
 math(EXPR dupes "${rows} - ${scored}")
 if(rows LESS 100 OR dupes LESS 1)
-  message(FATAL_ERROR "the sample log is not what this test expects: ${rows} rows, ${dupes} dupes")
+  fail("the sample log is not what this test expects: ${rows} rows, ${dupes} dupes")
 endif()
 
 # run_host(<expected lines> ARGS...): the host's output must be exactly these lines.
@@ -34,7 +49,7 @@ function(run_host expected)
   string(REPLACE "\r" "" out "${out}")
   string(REGEX REPLACE "hwnd=0x[0-9A-F]+" "hwnd=H" out "${out}")
   if(NOT rc EQUAL 0 OR NOT out STREQUAL expected)
-    message(FATAL_ERROR "vondrel-host ${ARGN}\nexit ${rc}\n--- got:\n${out}--- expected:\n${expected}--- stderr:\n${err}")
+    fail("vondrel-host ${ARGN}\nexit ${rc}\n--- got:\n${out}--- expected:\n${expected}--- stderr:\n${err}")
   endif()
 endfunction()
 
@@ -68,7 +83,7 @@ execute_process(COMMAND bash ${WINE_RUN} ${HOST} --db ${DB} --dismiss-dialogs --
   OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE rc)
 string(REPLACE "\r" "" out "${out}")
 if(NOT rc EQUAL 0 OR NOT out MATCHES "^run: [^\n]*\ndialog: [^\n]*NoSuchTable[^\n]*\nrelease: done\npump: 50 ms\n$")
-  message(FATAL_ERROR "vondrel-host with a missing table: exit ${rc}\n${out}${err}")
+  fail("vondrel-host with a missing table: exit ${rc}\n${out}${err}")
 endif()
 
 # Bad arguments: exit status 1 and one line on stderr, before anything runs.
@@ -77,11 +92,13 @@ foreach(bad "frobnicate" "pump" "pump soon" "score UT1ZZZ 14 CW")
   execute_process(COMMAND bash ${WINE_RUN} ${HOST} --db ${DB} info ${args}
     OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE rc)
   if(NOT rc EQUAL 1 OR NOT out STREQUAL "" OR NOT err MATCHES "^vondrel-host: [^\n]+\r?\n$")
-    message(FATAL_ERROR "vondrel-host info ${bad}: exit ${rc}, stdout \"${out}\", stderr \"${err}\"")
+    fail("vondrel-host info ${bad}: exit ${rc}, stdout \"${out}\", stderr \"${err}\"")
   endif()
 endforeach()
 execute_process(COMMAND bash ${WINE_RUN} ${HOST} --db ${DB}.missing run
   OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE rc)
 if(NOT rc EQUAL 1 OR NOT err MATCHES "ODBC")
-  message(FATAL_ERROR "vondrel-host with a missing database: exit ${rc}, stderr \"${err}\"")
+  fail("vondrel-host with a missing database: exit ${rc}, stderr \"${err}\"")
 endif()
+
+file(REMOVE ${DB})

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "plugin_library.h"
+#include "wine_paths.h"
 
 #ifndef VDX_TEST_WORK_DIR
 #error "VDX_TEST_WORK_DIR (a Unix folder for test databases) must be defined"
@@ -18,8 +19,9 @@ namespace vdxtest {
 
 class LogDatabase {
  public:
-  // Opens (creating it if needed) the database file at a Unix path.
-  explicit LogDatabase(const std::string& unixPath) {
+  // Creates and opens a database file at a Unix path; the file goes with the object.
+  explicit LogDatabase(const std::string& unixPath) : path_(unixPath) {
+    DeleteFileA(ToWindowsPath(path_).c_str());
     if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &env_))) return;
     SQLSetEnvAttr(env_, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
     if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_DBC, env_, &dbc_))) return;
@@ -35,12 +37,16 @@ class LogDatabase {
     if (connected_) SQLDisconnect(dbc_);
     if (dbc_ != SQL_NULL_HDBC) SQLFreeHandle(SQL_HANDLE_DBC, dbc_);
     if (env_ != SQL_NULL_HENV) SQLFreeHandle(SQL_HANDLE_ENV, env_);
+    DeleteFileA(ToWindowsPath(path_).c_str());
   }
   LogDatabase(const LogDatabase&) = delete;
   LogDatabase& operator=(const LogDatabase&) = delete;
 
-  // A database file in the test work folder, named after the running test.
-  static std::string PathFor(const std::string& name) { return std::string(VDX_TEST_WORK_DIR) + "/" + name + ".db"; }
+  // A database file in the test work folder for `name`, of this process alone: two test runs in
+  // one build tree may overlap.
+  static std::string PathFor(const std::string& name) {
+    return std::string(VDX_TEST_WORK_DIR) + "/" + name + "." + std::to_string(GetCurrentProcessId()) + ".db";
+  }
 
   bool Connected() const { return connected_; }
   const std::string& Error() const { return error_; }
@@ -93,6 +99,7 @@ class LogDatabase {
     return std::string(reinterpret_cast<char*>(state)) + " " + reinterpret_cast<char*>(text);
   }
 
+  std::string path_;
   SQLHENV env_ = SQL_NULL_HENV;
   SQLHDBC dbc_ = SQL_NULL_HDBC;
   bool connected_ = false;
