@@ -23,6 +23,7 @@
 //   unload                                  FreeLibrary
 //   wait-close [MS]                         message loop until the window is closed (default 60000)
 //   screenshot-wait MS                      message loop while an external tool captures the screen
+//   click CAPTION                           click the statistics window's control with that caption
 //
 // Exit status 0 on success, 1 on a bad argument, a DLL that cannot be loaded or an ODBC failure.
 #include <windows.h>
@@ -305,6 +306,7 @@ const std::map<std::string, Arity>& Commands() {
       {"info", {0, 0}},  {"run", {0, 0}},         {"score", {5, 6}},   {"add", {5, 7}},
       {"replay", {0, 0}}, {"replay-from", {1, 1}}, {"grab", {1, 1}},    {"pump", {1, 1}},
       {"release", {0, 0}}, {"unload", {0, 0}},     {"wait-close", {0, 1}}, {"screenshot-wait", {1, 1}},
+      {"click", {1, 1}},
   };
   return commands;
 }
@@ -390,6 +392,7 @@ class Session {
     else if (c.name == "unload") Unload();
     else if (c.name == "wait-close") WaitClose(a.empty() ? 60000 : Milliseconds(a[0]));
     else if (c.name == "screenshot-wait") ScreenshotWait(Milliseconds(a[0]));
+    else if (c.name == "click") Click(a[0]);
   }
 
  private:
@@ -506,6 +509,30 @@ class Session {
       PumpFor(20);
     }
     Say("wait-close: closed");
+  }
+
+  // Clicks the statistics window's control with that caption, as the operator's mouse would.
+  void Click(const std::string& caption) {
+    if (window_ == nullptr || !IsWindow(window_)) return Say("click " + caption + ": no window");
+    struct Find {
+      const std::string* caption;
+      HWND found;
+    } find{&caption, nullptr};
+    EnumChildWindows(
+        window_,
+        [](HWND h, LPARAM p) -> BOOL CALLBACK {
+          auto* f = reinterpret_cast<Find*>(p);
+          char text[256] = {};
+          GetWindowTextA(h, text, sizeof text);
+          if (*f->caption != text) return TRUE;
+          f->found = h;
+          return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&find));
+    if (find.found == nullptr) return Say("click " + caption + ": no such control");
+    SendMessageA(find.found, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(4, 4));
+    SendMessageA(find.found, WM_LBUTTONUP, 0, MAKELPARAM(4, 4));
+    Say("click " + caption + ": done");
   }
 
   void ScreenshotWait(DWORD ms) {
