@@ -18,6 +18,8 @@ int FallbackBand() {
 }
 }  // namespace
 
+TfmMainForm* TfmDomList::Main() const { return dynamic_cast<TfmMainForm*>(Owner()); }
+
 TfmDomList::TfmDomList(TComponent* owner) : TForm(owner, "fmDomList") {
   ApplyLayout();
   DoCreate();
@@ -31,8 +33,8 @@ TfmDomList::~TfmDomList() {
 void TfmDomList::FormCreate(TForm&) {
   LV1.DoubleBuffered = true;
   LV1.ClearItems();
-  if (fmMainForm != nullptr) {
-    for (const Text& line : fmMainForm->FDomLines()) {
+  if (Main() != nullptr) {
+    for (const Text& line : Main()->FDomLines()) {
       Text code;
       if (DomLineOblastCode(line, code)) LV1.AddItem(std::move(code));
     }
@@ -43,7 +45,7 @@ void TfmDomList::FormCreate(TForm&) {
 
 void TfmDomList::FormShow(TForm&) {
   long long n = 0;
-  const bool number = fmMainForm != nullptr && TryTextToInt(fmMainForm->FormStorage1.StoredValue("CurrentBand"), n);
+  const bool number = Main() != nullptr && TryTextToInt(Main()->FormStorage1.StoredValue("CurrentBand"), n);
   SelectBand(number && n >= 1 && n <= 9 ? static_cast<int>(n) : FallbackBand());
 }
 
@@ -52,11 +54,11 @@ void TfmDomList::SelectBand(int n) {
   FCurrentBand = Text(BandText(n));
   // Every visible item is drawn again against the new band. While the whole log is re-scored
   // the repaint waits for the message loop, so it happens once, not once per row.
-  if (fmMainForm != nullptr && fmMainForm->Recalculating())
+  if (Main() != nullptr && Main()->Recalculating())
     LV1.Invalidate();
   else
     LV1.Repaint();
-  if (fmMainForm != nullptr) fmMainForm->FormStorage1.SetStoredValue("CurrentBand", IntToText(n));
+  if (Main() != nullptr) Main()->FormStorage1.SetStoredValue("CurrentBand", IntToText(n));
 }
 
 void TfmDomList::FormClose(TForm&, TCloseAction&) {
@@ -67,9 +69,9 @@ void TfmDomList::FormClose(TForm&, TCloseAction&) {
 void TfmDomList::RzBitBtn1Click(TRzBitBtn& sender) { SelectBand(sender.Tag); }
 
 void TfmDomList::LV1CustomDrawItem(TListView& sender, const TListItem* item, bool& /*defaultDraw*/) {
-  if (item == nullptr || fmMainForm == nullptr) return;
+  if (item == nullptr || Main() == nullptr) return;
   const Text target = FCurrentBand + "|" + item->Caption + "|";
-  for (const Text& key : fmMainForm->FOblastKeys()) {
+  for (const Text& key : Main()->FOblastKeys()) {
     if (key.find(target) != Text::npos) {
       sender.Canvas().Font.Color = clRed;
       sender.Canvas().Font.Bold = true;

@@ -9,6 +9,8 @@
 
 namespace vdx {
 
+class TfmMainForm;
+
 class TfmDomList : public TForm {
  public:
   explicit TfmDomList(TComponent* owner);
@@ -41,6 +43,9 @@ class TfmDomList : public TForm {
 
  private:
   void ApplyLayout();
+  // The statistics window that owns this one: its list lines, its oblast keys and its stored
+  // band. (A window still waiting for its release keeps reading its own owner's state.)
+  TfmMainForm* Main() const;
   Text FCurrentBand;
 };
 

@@ -47,10 +47,6 @@ struct GdiTraits {
   static HGDIOBJ Invalid() { return nullptr; }
   static void Close(HGDIOBJ h) { DeleteObject(h); }
 };
-struct ImageListTraits {
-  static void* Invalid() { return nullptr; }
-  static void Close(void* h);
-};
 
 using FileHandle = UniqueHandle<HANDLE, FileTraits>;
 using KeyHandle = UniqueHandle<HKEY, KeyTraits>;
