@@ -77,6 +77,8 @@ Text TLogQuery::StatementText() const {
   SQLCHAR q[8] = {};
   SQLSMALLINT len = 0;
   const SQLRETURN r = SQLGetInfo(static_cast<SQLHDBC>(connection_), SQL_IDENTIFIER_QUOTE_CHAR, q, sizeof q, &len);
+  if (r == SQL_INVALID_HANDLE)
+    throw EDatabaseError("LogQuery: the connection handle the host passed is not an ODBC connection");
   if (!SQL_SUCCEEDED(r)) RaiseDiag(SQL_HANDLE_DBC, connection_, "LogQuery: ");
   const std::string_view quote(reinterpret_cast<const char*>(q));
   return "SELECT * FROM " + QuoteIdentifier(table_, quote) + " ORDER BY " + QuoteIdentifier(orderColumn_, quote);

@@ -141,5 +141,13 @@ TEST_F(Lifecycle, ErrorInTheFirstShowIsShownAndTheWindowStays) {
   EXPECT_TRUE(fmMainForm->RecalcStatistic.Enabled);
 }
 
+TEST_F(Lifecycle, AHandleThatIsNoOdbcConnectionGivesAClearError) {
+  int notAConnection = 0;
+  data.Connection = &notAConnection;
+  EXPECT_NE(::Run(0, &data), 0u);
+  ASSERT_EQ(Errors().size(), 1u);
+  EXPECT_NE(Errors()[0].find("not an ODBC connection"), std::string::npos) << Errors()[0];
+}
+
 }  // namespace
 }  // namespace vdx::test
