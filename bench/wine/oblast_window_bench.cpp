@@ -47,17 +47,17 @@ void FillLog(SQLHDBC dbc, int rows) {
 }
 
 
-double MedianRescoreSeconds(int runs) {
-  std::vector<double> s;
-  for (int i = 0; i < runs; ++i) {
-    const auto t0 = std::chrono::steady_clock::now();
-    vdx::fmMainForm->RecalcStatisticExecute(*vdx::fmMainForm);
-    // What the operator waits for includes the repaints the run left behind.
-    vdx::Application.ProcessMessages();
-    s.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
-  }
-  std::sort(s.begin(), s.end());
-  return s[s.size() / 2];
+double RescoreSeconds() {
+  const auto t0 = std::chrono::steady_clock::now();
+  vdx::fmMainForm->RecalcStatisticExecute(*vdx::fmMainForm);
+  // What the operator waits for includes the repaints the run left behind.
+  vdx::Application.ProcessMessages();
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+}
+
+double Median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
 }
 
 }  // namespace
@@ -106,11 +106,20 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "no window\n");
     return 1;
   }
-  const int runs = 5;
-  const double closed = MedianRescoreSeconds(runs);
-  vdx::fmMainForm->RzBitBtn2.Click();
-  vdx::Application.ProcessMessages();
-  const double open = MedianRescoreSeconds(runs);
+  // One warm-up run, then closed and open in turn, so that drift of the machine hits both alike.
+  RescoreSeconds();
+  std::vector<double> closedRuns, openRuns;
+  for (int i = 0; i < 5; ++i) {
+    closedRuns.push_back(RescoreSeconds());
+    vdx::fmMainForm->RzBitBtn2.Click();
+    vdx::Application.ProcessMessages();
+    openRuns.push_back(RescoreSeconds());
+    if (i < 4 && vdx::fmDomList != nullptr) {
+      vdx::fmDomList->Close();
+      vdx::Application.ProcessMessages();
+    }
+  }
+  const double closed = Median(closedRuns), open = Median(openRuns);
   std::printf("rescore %d rows under Wine: oblast window closed %.1f ms, open %.1f ms, ratio %.2f (goal <= 2)\n",
               rows, closed * 1000, open * 1000, open / closed);
   std::printf("registered QSOs %d, band selected %s\n", vdx::fmMainForm->FQsoList().Count(),
