@@ -52,6 +52,8 @@ void TApplication::HandleException(const std::exception_ptr& e) {
 }
 
 void TApplication::ShowErrorText(const Text& text) {
+  // A contest runs for days: keep the recent texts only.
+  if (shownErrors_.size() >= 1000) shownErrors_.erase(shownErrors_.begin());
   shownErrors_.push_back(text);
   detail::ShowErrorBox(text);
 }
