@@ -8,7 +8,6 @@ extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID reserved
   switch (reason) {
     case DLL_PROCESS_ATTACH:
       vdx::win32::SetModuleInstance(instance);
-      DisableThreadLibraryCalls(instance);
       break;
     case DLL_PROCESS_DETACH:
       // FreeLibrary while windows of ours remain: destroy them and unregister our window
