@@ -45,7 +45,14 @@ WindowPeer::~WindowPeer() {
     hwnd_ = nullptr;
     RemovePropA(h, kPeerProp);
     if (baseProc_ != nullptr) SetWindowLongPtrA(h, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(baseProc_));
-    DestroyWindow(h);
+    if (GetWindowThreadProcessId(h, nullptr) == GetCurrentThreadId()) {
+      DestroyWindow(h);
+    } else {
+      // Another thread (one unloading the module, say) cannot destroy the window: hand it to
+      // the system's default procedure, which closes a top-level window on its own thread.
+      if (baseProc_ == nullptr) SetWindowLongPtrA(h, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&DefWindowProcA));
+      if (GetParent(h) == nullptr) PostMessageA(h, WM_CLOSE, 0, 0);
+    }
   }
 }
 
