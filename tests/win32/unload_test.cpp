@@ -15,6 +15,16 @@
 namespace vdxtest {
 namespace {
 
+struct UnloadContext {
+  PluginLibrary* plugin;
+  bool unloaded;
+};
+DWORD WINAPI UnloadOnThread(LPVOID p) {
+  auto* c = static_cast<UnloadContext*>(p);
+  c->unloaded = c->plugin->Unload();
+  return 0;
+}
+
 class Unload : public testing::Test {
  protected:
   void SetUp() override {
@@ -58,6 +68,21 @@ TEST_F(Unload, FreeWithWindowAlive) {
   WNDCLASSEXA wc{};
   wc.cbSize = sizeof wc;
   EXPECT_FALSE(GetClassInfoExA(instance, windowClass.c_str(), &wc)) << "class " << windowClass << " still registered";
+}
+
+TEST_F(Unload, FreeFromAnotherThreadWithWindowAlive) {
+  const HWND window = Run(plugin_);
+  ASSERT_TRUE(IsWindow(window));
+  SendMessageA(window, WM_SYSCOMMAND, SC_CLOSE, 0);  // minimized, messages of its own pending
+  UnloadContext ctx{&plugin_, false};
+  HANDLE t = CreateThread(nullptr, 0, UnloadOnThread, &ctx, 0, nullptr);
+  ASSERT_NE(t, nullptr);
+  // The UI thread keeps pumping while the other thread unloads.
+  while (WaitForSingleObject(t, 10) == WAIT_TIMEOUT) PumpMessages(10);
+  CloseHandle(t);
+  EXPECT_TRUE(ctx.unloaded);
+  PumpMessages(300);  // whatever is left of the window must not reach the unloaded code
+  EXPECT_FALSE(IsWindow(window));
 }
 
 TEST_F(Unload, ReloadGivesAWorkingPlugin) {
