@@ -24,6 +24,7 @@
 //   wait-close [MS]                         message loop until the window is closed (default 60000)
 //   screenshot-wait MS                      message loop while an external tool captures the screen
 //   click CAPTION                           click the statistics window's control with that caption
+//   show                                    print the score line the statistics window shows
 //
 // Exit status 0 on success, 1 on a bad argument, a DLL that cannot be loaded or an ODBC failure.
 #include <windows.h>
@@ -306,7 +307,7 @@ const std::map<std::string, Arity>& Commands() {
       {"info", {0, 0}},  {"run", {0, 0}},         {"score", {5, 6}},   {"add", {5, 7}},
       {"replay", {0, 0}}, {"replay-from", {1, 1}}, {"grab", {1, 1}},    {"pump", {1, 1}},
       {"release", {0, 0}}, {"unload", {0, 0}},     {"wait-close", {0, 1}}, {"screenshot-wait", {1, 1}},
-      {"click", {1, 1}},
+      {"click", {1, 1}},  {"show", {0, 0}},
   };
   return commands;
 }
@@ -393,6 +394,7 @@ class Session {
     else if (c.name == "wait-close") WaitClose(a.empty() ? 60000 : Milliseconds(a[0]));
     else if (c.name == "screenshot-wait") ScreenshotWait(Milliseconds(a[0]));
     else if (c.name == "click") Click(a[0]);
+    else if (c.name == "show") Show();
   }
 
  private:
@@ -509,6 +511,23 @@ class Session {
       PumpFor(20);
     }
     Say("wait-close: closed");
+  }
+
+  // Prints the score line the statistics window shows (the text of its label).
+  void Show() {
+    if (window_ == nullptr || !IsWindow(window_)) return Say("show: no window");
+    std::string line;
+    EnumChildWindows(
+        window_,
+        [](HWND h, LPARAM p) -> BOOL CALLBACK {
+          char text[256] = {};
+          GetWindowTextA(h, text, sizeof text);
+          if (std::strncmp(text, "Score: ", 7) != 0) return TRUE;
+          *reinterpret_cast<std::string*>(p) = text;
+          return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&line));
+    Say("show: " + (line.empty() ? std::string("no score line") : line));
   }
 
   // Clicks the statistics window's control with that caption, as the operator's mouse would.
