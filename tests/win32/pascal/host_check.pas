@@ -466,6 +466,8 @@ procedure CheckRelease;
 begin
   ProbeCall(Pointer(Named.Release), 0, 0);
   ExpectIntact('Release');
+  ProbeCall(Pointer(Numbered.Release), 0, 0);  { a second request, by ordinal, does nothing more }
+  ExpectIntact('Release by ordinal');
   PumpMessages(200);
   ExpectInt(Named.GetScore(@Data), 0, 'GetScore after Release');
   ExpectInt(Numbered.GetScore(@Data), 0, 'GetScore by ordinal after Release');
