@@ -98,8 +98,20 @@ GridPeer::GridPeer(TStringGrid& grid) : WindowPeer(grid), grid_(grid) {
 }
 
 void GridPeer::Paint(HDC dc) {
-  // Grid lines show where no cell is painted.
-  FillBackground(dc, GetSysColor(COLOR_BTNSHADOW));
+  // The grid's colour outside the cells; one-pixel lines after each column and row of cells.
+  FillBackground(dc, ToColorRef(grid_.Color));
+  const TRect last = grid_.CellRect(grid_.ColCount() - 1, grid_.RowCount() - 1);
+  GdiObject line(CreateSolidBrush(GetSysColor(COLOR_BTNSHADOW)));
+  for (int c = 0; c < grid_.ColCount(); ++c) {
+    const TRect r = grid_.CellRect(c, 0);
+    RECT v{r.Right, 0, r.Right + grid_.GridLineWidth, last.Bottom + grid_.GridLineWidth};
+    ::FillRect(dc, &v, static_cast<HBRUSH>(line.get()));
+  }
+  for (int row = 0; row < grid_.RowCount(); ++row) {
+    const TRect r = grid_.CellRect(0, row);
+    RECT h{0, r.Bottom, last.Right + grid_.GridLineWidth, r.Bottom + grid_.GridLineWidth};
+    ::FillRect(dc, &h, static_cast<HBRUSH>(line.get()));
+  }
   DcCanvas canvas(dc);
   for (int r = 0; r < grid_.RowCount(); ++r)
     for (int c = 0; c < grid_.ColCount(); ++c) grid_.DrawCell(canvas, c, r);
