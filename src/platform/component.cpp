@@ -25,10 +25,6 @@ TComponent* TComponent::FindComponent(std::string_view name) const {
   return nullptr;
 }
 
-bool TComponent::OwnsDynamically(const TComponent* c) const {
-  return std::any_of(owned_.begin(), owned_.end(), [c](const auto& p) { return p.get() == c; });
-}
-
 bool TComponent::DestroyOwned(const TComponent* c) {
   auto it = std::find_if(owned_.begin(), owned_.end(), [c](const auto& p) { return p.get() == c; });
   if (it == owned_.end()) return false;

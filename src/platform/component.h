@@ -34,7 +34,6 @@ class TComponent {
   }
   // Frees a component created by CreateOwned; false when this one does not own it.
   bool DestroyOwned(const TComponent* c);
-  bool OwnsDynamically(const TComponent* c) const;
   // Lets go of every run-time created component without freeing it: at process exit the
   // system reclaims everything, and window calls are no longer safe.
   void AbandonAllOwned();

@@ -78,8 +78,6 @@ void TForm::SystemBoundsChanged(const TRect& outer, int clientWidth, int clientH
   if (clientResized) Realign();
 }
 
-void TForm::SetCaption(Text c) { TControl::SetCaption(std::move(c)); }
-
 void TForm::SetWindowState(TWindowState s) {
   if (state_ == s) return;
   state_ = s;

@@ -40,7 +40,6 @@ class TForm : public TWinControl {
   void SetClientSize(int w, int h);
   // Outer bounds follow from the client size and the frame (the peer knows the real frame).
   void SetBounds(int left, int top, int width, int height) override;
-  void SetCaption(Text c) override;
 
   TWindowState WindowState() const { return state_; }
   void SetWindowState(TWindowState s);

@@ -1,7 +1,5 @@
 #include "platform/formstorage.h"
 
-#include <algorithm>
-
 #include "platform/files.h"
 
 namespace vdx {
@@ -32,10 +30,6 @@ Text TFormStorage::StoredValue(std::string_view name) const {
   for (const auto& [n, v] : values_)
     if (SameTextLocale(n, name)) return v;
   return {};
-}
-
-bool TFormStorage::HasStoredValue(std::string_view name) const {
-  return std::any_of(values_.begin(), values_.end(), [&](const auto& p) { return SameTextLocale(p.first, name); });
 }
 
 void TFormStorage::SetStoredValue(std::string_view name, Text value) {

@@ -22,7 +22,6 @@ class TFormStorage : public TComponent, private FormPlacementHook {
   // Stored values: found by name ignoring case, kept as text.
   Text StoredValue(std::string_view name) const;
   void SetStoredValue(std::string_view name, Text value);
-  bool HasStoredValue(std::string_view name) const;
 
   // The settings key: "Software\<host>" and the section under it.
   Text KeyPath() const;

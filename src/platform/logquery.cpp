@@ -170,15 +170,5 @@ std::string_view TLogQuery::FieldView(int index) const {
   return std::string_view(c.buffer.data(), n);
 }
 
-Text TLogQuery::FieldText(std::string_view column) const {
-  const auto it = byName_.find(FoldCaseLocale(column));
-  if (it == byName_.end()) throw EDatabaseError("LogQuery: Field '" + Text(column) + "' not found");
-  const Column& c = columns_[it->second];
-  const SQLLEN ind = static_cast<SQLLEN>(c.indicator);
-  if (ind == SQL_NULL_DATA || eof_) return {};
-  size_t n = ind == SQL_NO_TOTAL || ind >= kCellBytes ? static_cast<size_t>(kCellBytes - 1) : static_cast<size_t>(ind);
-  if (n > 255) n = 255;
-  return Text(c.buffer.data(), n);
-}
 
 }  // namespace vdx

@@ -29,12 +29,11 @@ class TLogQuery : public TComponent {
   bool Active() const { return stmt_ != nullptr; }
   bool Eof() const { return eof_; }
   void Next();
-  // The current row's value of a column found by name ignoring case, as text (NULL: empty,
-  // longer values cut after 255 characters). Raises "LogQuery: Field 'X' not found".
-  Text FieldText(std::string_view column) const;
+  // The position of a column found by name ignoring case. Raises "LogQuery: Field 'X' not found".
   int FieldIndex(std::string_view column) const;
+  // The current row's value of that column as text (NULL: empty, longer values cut after 255
+  // characters); valid until the next row.
   std::string_view FieldView(int index) const;
-  int FieldCount() const { return static_cast<int>(columns_.size()); }
 
  private:
   struct Column {

@@ -7,14 +7,15 @@ void TStringList::Add(Text s) {
   items_.push_back(std::move(s));
 }
 
+bool TStringList::AddIfAbsent(Text s) {
+  if (!first_.try_emplace(FoldCaseLocale(s), Count()).second) return false;
+  items_.push_back(std::move(s));
+  return true;
+}
+
 void TStringList::Clear() {
   items_.clear();
   first_.clear();
-}
-
-int TStringList::IndexOf(std::string_view s) const {
-  const auto it = first_.find(FoldCaseLocale(s));
-  return it == first_.end() ? -1 : it->second;
 }
 
 }  // namespace vdx

@@ -23,8 +23,6 @@ bool SameUpper(std::string_view a, std::string_view b) {
 bool InPrefixList(std::string_view upperTrimmed) { return SameUpper(upperTrimmed, "UR"); }
 }  // namespace
 
-bool IsUrStation(std::string_view dxccPrefix) { return InPrefixList(Trimmed(dxccPrefix)); }
-
 int QsoPoints(const StationPair& p) {
   const std::string_view ownPrefix = Trimmed(p.OwnDxccPrefix);
   const std::string_view workedPrefix = Trimmed(p.DxccPrefix);

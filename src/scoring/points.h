@@ -11,8 +11,6 @@ struct StationPair {
   std::string_view Continent;
 };
 
-// True when the prefix, upper-cased and trimmed, is in the prefix list ":UR:".
-bool IsUrStation(std::string_view dxccPrefix);
 int QsoPoints(const StationPair& p);
 
 }  // namespace vdx

@@ -51,17 +51,9 @@ int TfmMainForm::ScoreQso(bool count) {
   stat->QsoCount += 1;
   stat->Points += points;
   if (const auto code = OblastCodeOfReport(ModuleCopy.ReportReceived.Get())) {
-    Text key = band + "|" + *code + "|";
-    if (oblastKeys_.IndexOf(key) < 0) {
-      stat->OblastCount += 1;
-      oblastKeys_.Add(std::move(key));
-    }
+    if (oblastKeys_.AddIfAbsent(band + "|" + *code + "|")) stat->OblastCount += 1;
   }
-  Text dxccKey = band + "|" + Text(prefix) + "|";
-  if (dxccKeys_.IndexOf(dxccKey) < 0) {
-    stat->DxccCount += 1;
-    dxccKeys_.Add(std::move(dxccKey));
-  }
+  if (dxccKeys_.AddIfAbsent(band + "|" + Text(prefix) + "|")) stat->DxccCount += 1;
   ShowDXList();
   return points;
 }

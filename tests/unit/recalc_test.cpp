@@ -15,6 +15,7 @@
 #include "platform/formstorage.h"
 #include "plugin/exports.h"
 #include "plugin/module_state.h"
+#include "plugin_fixture.h"
 #include "sqlite_fixture.h"
 #include "ui/main_form.h"
 
@@ -23,26 +24,15 @@ namespace {
 
 using Strings = std::vector<std::string>;
 
-class Recalc : public ::testing::Test {
+class Recalc : public test::PluginTest {
  protected:
   void SetUp() override {
-    Application.PrintErrors = false;
-    Application.ClearShownErrors();
-    detail::ClearSettingsForTesting();
-    SetHostExecutablePathForTesting(dir.File("host.exe"));
-    data.TableName.Set("Log");
-    data.OwnDxccPrefix.Set("UR");
-    data.OwnContinent.Set("EU");
+    PluginTest::SetUp();
     data.Band.Set("7");
-  }
-  void TearDown() override {
-    Release();
-    Application.ProcessMessages();
-    SetHostExecutablePathForTesting("");
   }
   // Makes the log file from sql and opens the window on it (its first show re-scores the log).
   TfmMainForm& Open(const std::string& sql, const std::string& file = "log.db") {
-    db = std::make_unique<SqliteDb>(dir.File(file), sql);
+    db = std::make_unique<test::LogDb>(dir.File(file), sql);
     data.Connection = db->Handle();
     return Run();
   }
@@ -75,11 +65,6 @@ class Recalc : public ::testing::Test {
     std::sort(s.begin(), s.end());
     return s;
   }
-  static Strings Errors() { return Application.ShownErrors(); }
-
-  TempFolder dir;
-  std::unique_ptr<SqliteDb> db;
-  TContestData data{};
 };
 
 const Strings kBlank{"", "", "", ""};
@@ -217,7 +202,7 @@ TEST_F(Recalc, TableNameIsOnlyEverAnIdentifier) {
   std::string sql = "CREATE TABLE x (a);\nINSERT INTO x VALUES (1);\n";
   for (size_t i = 0; i < std::size(names); ++i)
     sql += LogTableSql(names[i]) + InsertSql(names[i], "('K1A" + std::to_string(i) + "','14','CW','','K','K','NA','')");
-  db = std::make_unique<SqliteDb>(dir.File("log.db"), sql);
+  db = std::make_unique<test::LogDb>(dir.File("log.db"), sql);
   data.Connection = db->Handle();
   for (size_t i = 0; i < std::size(names); ++i) {
     SCOPED_TRACE(names[i]);
@@ -272,7 +257,7 @@ TEST_F(Recalc, FailuresAreShownAndTheWindowGoesOn) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     Application.ClearShownErrors();
-    db = std::make_unique<SqliteDb>(dir.File(std::string(c.name) + ".db"), c.sql);
+    db = std::make_unique<test::LogDb>(dir.File(std::string(c.name) + ".db"), c.sql);
     data.Connection = c.connect ? db->Handle() : nullptr;
     data.TableName.Set(c.table);
     TfmMainForm& form = Run();
@@ -325,7 +310,7 @@ TEST_F(Recalc, ReleaseDuringTheRunDestroysTheWindowOnlyAfterIt) {
     released = fmMainForm;
     Release();
   });
-  db = std::make_unique<SqliteDb>(dir.File("log.db"),
+  db = std::make_unique<test::LogDb>(dir.File("log.db"),
                                   LogTableSql() + InsertSql("Log",
                                                             "('UT1AA','14','CW','599 UR05','UR','UT1','EU','16'),"
                                                             "('DL1AA','7','CW','599 001','DL','DL','EU','14')"));

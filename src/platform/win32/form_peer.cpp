@@ -33,8 +33,6 @@ FormPeer::FormPeer(TForm& form) : WindowPeer(form), form_(form) {
 
 FormPeer::~FormPeer() { form_.FrameInsets = nullptr; }
 
-void FormPeer::StateChanged() { WindowPeer::StateChanged(); }
-
 void FormPeer::BoundsChanged() {
   if (hwnd_ == nullptr || syncing_) return;
   syncing_ = true;

@@ -13,7 +13,6 @@ class FormPeer : public WindowPeer {
  public:
   explicit FormPeer(TForm& form);
   ~FormPeer() override;
-  void StateChanged() override;
   void BoundsChanged() override;
   bool HandleMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) override;
 
