@@ -1,8 +1,6 @@
 // The statistics window and the oblast window as real Win32 windows.
 #include <windows.h>
 #include <commctrl.h>
-#include <sql.h>
-#include <sqlext.h>
 
 #include <gtest/gtest.h>
 
@@ -10,6 +8,7 @@
 #include <string>
 
 #include "dialog_watcher.h"
+#include "log_database.h"
 #include "platform/application.h"
 #include "platform/files.h"
 #include "plugin/exports.h"
@@ -19,20 +18,9 @@
 
 namespace {
 
-std::string g_work;  // a Unix folder for the log databases (the ODBC driver takes Unix paths)
 constexpr const char* kHostName = "vdxwindowtest";
 
-void Pump(DWORD ms) {
-  const DWORD start = GetTickCount();
-  do {
-    MSG msg;
-    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-      TranslateMessage(&msg);
-      DispatchMessageA(&msg);
-    }
-    Sleep(5);
-  } while (GetTickCount() - start < ms);
-}
+void Pump(DWORD ms) { vdxtest::PumpMessages(ms); }
 
 std::string WindowsTempFolder() {
   char buf[MAX_PATH];
@@ -40,48 +28,9 @@ std::string WindowsTempFolder() {
   return std::string(buf) + "vdx-window-test\\";
 }
 
-class Odbc {
- public:
-  explicit Odbc(const std::string& unixPath, const std::string& sql) {
-    SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &env_);
-    SQLSetEnvAttr(env_, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
-    SQLAllocHandle(SQL_HANDLE_DBC, env_, &dbc_);
-    DeleteFileA(unixPath.c_str());
-    std::remove(unixPath.c_str());
-    const std::string cs = "Driver={SQLite3};Database=" + unixPath;
-    const SQLRETURN r = SQLDriverConnect(dbc_, nullptr, reinterpret_cast<SQLCHAR*>(const_cast<char*>(cs.c_str())),
-                                         SQL_NTS, nullptr, 0, nullptr, SQL_DRIVER_NOPROMPT);
-    EXPECT_TRUE(SQL_SUCCEEDED(r)) << cs;
-    size_t start = 0;
-    while (start < sql.size()) {
-      size_t end = sql.find(";\n", start);
-      if (end == std::string::npos) end = sql.size();
-      const std::string stmt = sql.substr(start, end - start);
-      start = end + 2;
-      SQLHSTMT h = nullptr;
-      SQLAllocHandle(SQL_HANDLE_STMT, dbc_, &h);
-      EXPECT_TRUE(SQL_SUCCEEDED(SQLExecDirect(h, reinterpret_cast<SQLCHAR*>(const_cast<char*>(stmt.c_str())), SQL_NTS)))
-          << stmt;
-      SQLFreeHandle(SQL_HANDLE_STMT, h);
-    }
-  }
-  ~Odbc() {
-    SQLDisconnect(dbc_);
-    SQLFreeHandle(SQL_HANDLE_DBC, dbc_);
-    SQLFreeHandle(SQL_HANDLE_ENV, env_);
-  }
-  SQLHDBC Handle() const { return dbc_; }
-
- private:
-  SQLHENV env_ = nullptr;
-  SQLHDBC dbc_ = nullptr;
-};
-
-const char* kSchema =
-    "CREATE TABLE \"Log\"(\"CallSign\" TEXT, \"DigiBand\" TEXT, \"QSOMode\" TEXT, \"QSOReportRecived\" TEXT, "
-    "\"DXCCPrefix\" TEXT, \"MainPrefix\" TEXT, \"Continent\" TEXT, \"CQZone\" TEXT);\n"
-    "INSERT INTO \"Log\" VALUES('UT1AA','14','CW','599 UR05','UR','UT1','EU','16');\n"
-    "INSERT INTO \"Log\" VALUES('DL1AA','7','CW','599 001','DL','DL1','EU','14')";
+// The log each test opens on: UR05 worked on 14, and a QSO on 7.
+const std::vector<vdxtest::Qso> kLog = {{"UT1AA", "14", "CW", "UR", "EU", "599 UR05", "UT1"},
+                                        {"DL1AA", "7", "CW", "DL", "EU", "599 001", "DL1"}};
 
 class WindowTest : public ::testing::Test {
  protected:
@@ -106,11 +55,12 @@ class WindowTest : public ::testing::Test {
     Pump(50);
   }
   HWND Open(bool withLog = true) {
-    if (withLog) {
-      db = std::make_unique<Odbc>(g_work + "/" + ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".db",
-                                  kSchema);
-      data.Connection = db->Handle();
+    if (withLog && !db) {
+      db = std::make_unique<vdxtest::LogDatabase>(
+          vdxtest::LogDatabase::PathFor(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+      EXPECT_TRUE(db->Connected() && db->CreateLog("Log", kLog)) << db->Error();
     }
+    if (withLog) data.Connection = db->Handle();
     const auto h = ::Run(0, &data);
     EXPECT_NE(h, 0u);
     Pump(50);
@@ -147,7 +97,7 @@ class WindowTest : public ::testing::Test {
     SendMessageA(h, WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
   }
 
-  std::unique_ptr<Odbc> db;
+  std::unique_ptr<vdxtest::LogDatabase> db;
   vdx::TContestData data{};
 };
 
@@ -387,9 +337,5 @@ TEST_F(Placement, OffScreenPlacementIsMovedBackOnScreen) {
 
 int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
-  for (int i = 1; i < argc; ++i) {
-    const std::string a = argv[i];
-    if (a.rfind("--work=", 0) == 0) g_work = a.substr(7);
-  }
   return RUN_ALL_TESTS();
 }
