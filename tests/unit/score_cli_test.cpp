@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "sqlite_fixture.h"
+#include "vondrel_version.h"
 
 namespace vdx::sqlitetest {
 namespace {
@@ -286,6 +287,13 @@ TEST_F(ScoreCli, BadInputGivesOneLineAndStatusOne) {
     EXPECT_NE(lines[0].find(c.message), std::string::npos) << lines[0];
   }
   EXPECT_FALSE(std::filesystem::exists(dir.File("missing.db")));
+}
+
+TEST_F(ScoreCli, VersionIsTheProjectVersion) {
+  const Outcome o = Run({"--version"});
+  EXPECT_EQ(o.status, 0);
+  EXPECT_EQ(o.out, "vondrel-score " VDX_VERSION "\n");
+  EXPECT_EQ(o.err, "");
 }
 
 TEST_F(ScoreCli, SampleLogCountsEachCallBandAndModeOnce) {

@@ -1,8 +1,8 @@
 # Drives vondrel-host over the sample log like a logger and compares its lines with what the log
 # itself says: the points and dupes of a replay are computed here from the table with SQL.
 #   cmake -DHOST=vondrel-host.exe -DWINE_RUN=tools/wine-run -DSAMPLE_SQL=examples/sample-log.sql
-#         -DWORK=folder -P host_session.cmake
-foreach(v HOST WINE_RUN SAMPLE_SQL WORK)
+#         -DWORK=folder -DVERSION=x.y.z -P host_session.cmake
+foreach(v HOST WINE_RUN SAMPLE_SQL WORK VERSION)
   if(NOT DEFINED ${v})
     message(FATAL_ERROR "${v} is not set")
   endif()
@@ -95,6 +95,11 @@ foreach(bad "frobnicate" "pump" "pump soon" "score UT1ZZZ 14 CW")
     fail("vondrel-host info ${bad}: exit ${rc}, stdout \"${out}\", stderr \"${err}\"")
   endif()
 endforeach()
+execute_process(COMMAND bash ${WINE_RUN} ${HOST} --version OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE rc)
+string(REPLACE "\r" "" out "${out}")
+if(NOT rc EQUAL 0 OR NOT out STREQUAL "vondrel-host ${VERSION}\n")
+  fail("vondrel-host --version: exit ${rc}, stdout \"${out}\", stderr \"${err}\"")
+endif()
 execute_process(COMMAND bash ${WINE_RUN} ${HOST} --db ${DB}.missing run
   OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE rc)
 if(NOT rc EQUAL 1 OR NOT err MATCHES "ODBC")

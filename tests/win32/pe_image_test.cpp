@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "plugin_library.h"
+#include "vondrel_version.h"
 
 namespace vdxtest {
 namespace {
@@ -123,6 +124,11 @@ TEST_F(PeImage, IsPe32I386Dll) {
   EXPECT_EQ(file_->Nt().FileHeader.Machine, IMAGE_FILE_MACHINE_I386);
   EXPECT_EQ(file_->Nt().OptionalHeader.Magic, IMAGE_NT_OPTIONAL_HDR32_MAGIC);
   EXPECT_NE(file_->Nt().FileHeader.Characteristics & IMAGE_FILE_DLL, 0);
+}
+
+TEST_F(PeImage, ImageVersionIsTheProjectVersion) {
+  EXPECT_EQ(file_->Nt().OptionalHeader.MajorImageVersion, VDX_VERSION_MAJOR);
+  EXPECT_EQ(file_->Nt().OptionalHeader.MinorImageVersion, VDX_VERSION_MINOR);
 }
 
 TEST_F(PeImage, ExportsExactlyTheSixEntryPointsByNameAndOrdinal) {

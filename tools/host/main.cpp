@@ -4,6 +4,7 @@
 //
 //   vondrel-host --db /unix/path/log.db [--table Log] [--dll path] [--own-prefix UR]
 //                [--own-continent EU] [--caption TEXT] [--dismiss-dialogs] COMMAND...
+//   vondrel-host --version
 //
 // --dismiss-dialogs closes the plug-in's message boxes (pressing their default button) and
 // prints a line "dialog: CAPTION: TEXT" for each after the command that showed it; without it
@@ -32,6 +33,7 @@
 #include <sqlext.h>
 
 #include "dialog_watcher.h"
+#include "vondrel_version.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -569,6 +571,10 @@ class Session {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+    std::printf("vondrel-host %s\n", VDX_VERSION);
+    return 0;
+  }
   try {
     Options options;
     std::vector<Command> commands;

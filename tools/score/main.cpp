@@ -3,6 +3,7 @@
 //
 //   vondrel-score LOG.db [--table NAME] [--own-prefix UR] [--own-continent EU] [--json]
 //   vondrel-score --odbc "CONNECTION STRING" [same options]
+//   vondrel-score --version
 //
 // LOG.db is an existing SQLite file, opened through the SQLite3 ODBC driver and never created.
 // The window is built headless and its first show re-scores the table. With --json the output
@@ -27,6 +28,7 @@
 #include "plugin/module_state.h"
 #include "scoring/statistic.h"
 #include "ui/main_form.h"
+#include "vondrel_version.h"
 
 namespace {
 
@@ -35,7 +37,8 @@ struct Failure : std::runtime_error {
 };
 
 constexpr const char* kUsage =
-    "usage: vondrel-score LOG.db | --odbc CONNECTION [--table NAME] [--own-prefix UR] [--own-continent EU] [--json]";
+    "usage: vondrel-score LOG.db | --odbc CONNECTION [--table NAME] [--own-prefix UR] [--own-continent EU] [--json]"
+    " | --version";
 
 // ---------------------------------------------------------------- the command line
 
@@ -226,6 +229,10 @@ void PrintJson(const Result& r) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 2 && std::string_view(argv[1]) == "--version") {
+    std::printf("vondrel-score %s\n", VDX_VERSION);
+    return 0;
+  }
   try {
     const Options o = ParseArgs(argc, argv);
     const OdbcConnection db(o.odbc.empty() ? SqliteConnectionString(o.file) : o.odbc);
