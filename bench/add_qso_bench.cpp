@@ -1,24 +1,25 @@
-// _AddQSO against the size of the register, and the memory one registered QSO costs.
+// Registering one QSO against the size of the register, and the memory one registered QSO costs.
 //
-// For a register of n QSOs (n = 1,000 and n = 100,000) a fresh statistics window on an empty
-// log is filled with n distinct QSOs through AddQSO, then n/10 further distinct QSOs are added
-// in batches of ten, each batch timed; the register grows by a tenth at most while it is
-// measured. The per-QSO times of all batches of all rounds give the median. The rounds of the
+// One registration is what _AddQSO has the contest core do: score the QSO with counting, then
+// rebuild the grid's texts and the score line. For a register of n QSOs (n = 1,000 and
+// n = 100,000) a fresh contest is filled with n distinct QSOs, then n/10 further distinct QSOs
+// are added in batches of ten, each batch timed; the register grows by a tenth at most while it
+// is measured. The per-QSO times of all batches of all rounds give the median. The rounds of the
 // two sizes are interleaved, so drifts of the machine touch both alike.
 //
 // Memory: every allocation of this binary goes through the counting operator new below. The
 // bytes the heap hands out (malloc_usable_size) that are live after filling 100,000 QSOs, less
 // those live before, divided by 100,000.
 //
-// For reference: the median of one GetScore (scoring without counting) on the full register.
+// For reference: the median of one scoring without counting (_GetScore's work) on the full
+// register.
 #include <malloc.h>
 
 #include <cstdint>
 #include <cstdio>
-#include <filesystem>
+#include <memory>
 #include <new>
 #include <string>
-#include <unistd.h>
 
 #include <benchmark/benchmark.h>
 
@@ -102,22 +103,24 @@ struct Samples {
   std::vector<double> scoreNs;  // per GetScore, one value per batch
 };
 
-void Fill(TContestData& data, const std::vector<LogQso>& log, size_t n) {
-  for (size_t i = 0; i < n; ++i) {
-    SetQso(data, log[i]);
-    if (AddQSO(&data) <= 0) Fail("QSO " + log[i].call + " was not registered");
-  }
+// One registration: the QSO scored with counting, then the totals rebuilt.
+int Register(TContest& contest, TotalsView& view, const LogQso& q) {
+  const int points = contest.Score(FieldsOf(q), true);
+  view.Rebuild(contest);
+  return points;
 }
 
-void TimeBatches(TContestData& data, const std::vector<LogQso>& log, size_t from, size_t to, bool add,
-                 std::vector<double>& out) {
+void Fill(TContest& contest, TotalsView& view, const std::vector<LogQso>& log, size_t n) {
+  for (size_t i = 0; i < n; ++i)
+    if (Register(contest, view, log[i]) <= 0) Fail("QSO " + log[i].call + " was not registered");
+}
+
+void TimeBatches(TContest& contest, TotalsView& view, const std::vector<LogQso>& log, size_t from, size_t to,
+                 bool add, std::vector<double>& out) {
   for (size_t i = from; i + kBatch <= to; i += kBatch) {
     std::int32_t sum = 0;
     const auto t0 = Clock::now();
-    for (size_t j = i; j < i + kBatch; ++j) {
-      SetQso(data, log[j]);
-      sum += add ? AddQSO(&data) : GetScore(&data);
-    }
+    for (size_t j = i; j < i + kBatch; ++j) sum += add ? Register(contest, view, log[j]) : contest.Score(FieldsOf(log[j]), false);
     const auto t1 = Clock::now();
     benchmark::DoNotOptimize(sum);
     if (sum <= 0) Fail("a timed QSO was not scored");
@@ -125,63 +128,50 @@ void TimeBatches(TContestData& data, const std::vector<LogQso>& log, size_t from
   }
 }
 
-// One round: a fresh window, n QSOs registered, then the timed part. When memory is asked for,
+// One round: a fresh contest, n QSOs registered, then the timed part. When memory is asked for,
 // the bytes allocated and still live across the filling are counted.
-void Round(TContestData& data, size_t n, std::uint64_t seed, Samples& s, bool scoreToo, double* bytesPerQso,
-           double* blocksPerQso) {
+void Round(size_t n, std::uint64_t seed, Samples& s, bool scoreToo, double* bytesPerQso, double* blocksPerQso) {
   const size_t extra = n / 10;
   const size_t scored = scoreToo ? 1000 : 0;
   const std::vector<LogQso> log = MakeLog(n + scored + extra, seed);
-  OpenPlugin(data);
+  auto contest = std::make_unique<TContest>();
+  TotalsView view;
   if (bytesPerQso != nullptr) {
     g_liveBytes = g_liveBlocks = 0;
     g_counting = true;
   }
-  Fill(data, log, n);
+  Fill(*contest, view, log, n);
   if (bytesPerQso != nullptr) {
     g_counting = false;
     *bytesPerQso = static_cast<double>(g_liveBytes) / static_cast<double>(n);
     *blocksPerQso = static_cast<double>(g_liveBlocks) / static_cast<double>(n);
   }
-  if (fmMainForm->FQsoList().Count() != static_cast<int>(n)) Fail("the register does not hold every QSO");
-  if (scoreToo) TimeBatches(data, log, n, n + scored, false, s.scoreNs);
-  TimeBatches(data, log, n + scored, n + scored + extra, true, s.addNs);
-  ClosePlugin();
+  if (contest->Register().Count() != static_cast<int>(n)) Fail("the register does not hold every QSO");
+  if (scoreToo) TimeBatches(*contest, view, log, n, n + scored, false, s.scoreNs);
+  TimeBatches(*contest, view, log, n + scored, n + scored + extra, true, s.addNs);
 }
 
 }  // namespace
 
 int main() {
-  Application.PrintErrors = true;
-  char tmpl[] = "/tmp/vdx-bench-XXXXXX";
-  if (mkdtemp(tmpl) == nullptr) Fail("no temporary folder");
-  const std::filesystem::path dir(tmpl);
   double bytesPerQso = 0, blocksPerQso = 0;
   Samples small, large;
-  {
-    OdbcLog db((dir / "empty-log.db").string());
-    db.Exec(OdbcLog::Schema());
-    TContestData data = HostRecord(db.Handle());
-
-    constexpr size_t kSmall = 1000, kLarge = 100000;
-    constexpr int kLargeRounds = 3, kSmallRoundsEach = 40;
-    std::uint64_t seed = 1;
-    // A warm-up round of each size, not measured.
-    Samples discard;
-    Round(data, kSmall, seed++, discard, false, nullptr, nullptr);
-    Round(data, kLarge, seed++, discard, false, nullptr, nullptr);
-    for (int r = 0; r < kLargeRounds; ++r) {
-      Round(data, kLarge, seed++, large, true, r == 0 ? &bytesPerQso : nullptr, r == 0 ? &blocksPerQso : nullptr);
-      for (int k = 0; k < kSmallRoundsEach; ++k) Round(data, kSmall, seed++, small, false, nullptr, nullptr);
-    }
-    const double x = Median(small.addNs), y = Median(large.addNs);
-    std::printf("add_qso samples: n=1000 %zu batches of %d, n=100000 %zu batches of %d\n", small.addNs.size(), kBatch,
-                large.addNs.size(), kBatch);
-    std::printf("add_qso median: n=1000 %.0f ns, n=100000 %.0f ns, ratio Y/X = %.2f (goal <= 3)\n", x, y, y / x);
-    std::printf("get_score median: n=100000 %.0f ns\n", Median(large.scoreNs));
-    std::printf("memory: %.1f bytes per registered QSO (%.2f heap blocks per QSO)\n", bytesPerQso, blocksPerQso);
+  constexpr size_t kSmall = 1000, kLarge = 100000;
+  constexpr int kLargeRounds = 3, kSmallRoundsEach = 40;
+  std::uint64_t seed = 1;
+  // A warm-up round of each size, not measured.
+  Samples discard;
+  Round(kSmall, seed++, discard, false, nullptr, nullptr);
+  Round(kLarge, seed++, discard, false, nullptr, nullptr);
+  for (int r = 0; r < kLargeRounds; ++r) {
+    Round(kLarge, seed++, large, true, r == 0 ? &bytesPerQso : nullptr, r == 0 ? &blocksPerQso : nullptr);
+    for (int k = 0; k < kSmallRoundsEach; ++k) Round(kSmall, seed++, small, false, nullptr, nullptr);
   }
-  std::error_code ec;
-  std::filesystem::remove_all(dir, ec);
+  const double x = Median(small.addNs), y = Median(large.addNs);
+  std::printf("add_qso samples: n=1000 %zu batches of %d, n=100000 %zu batches of %d\n", small.addNs.size(), kBatch,
+              large.addNs.size(), kBatch);
+  std::printf("add_qso median: n=1000 %.0f ns, n=100000 %.0f ns, ratio Y/X = %.2f (goal <= 3)\n", x, y, y / x);
+  std::printf("get_score median: n=100000 %.0f ns\n", Median(large.scoreNs));
+  std::printf("memory: %.1f bytes per registered QSO (%.2f heap blocks per QSO)\n", bytesPerQso, blocksPerQso);
   return 0;
 }

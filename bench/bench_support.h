@@ -1,6 +1,6 @@
 #pragma once
-// Shared pieces of the benchmarks: a SQLite log reached through the ODBC driver, the plug-in
-// opened on it through its entry points, and a median.
+// Shared pieces of the benchmarks: a SQLite log reached through the ODBC driver, the QSOs of the
+// mix as the contest core reads them, and a median.
 #include <sql.h>
 #include <sqlext.h>
 
@@ -12,11 +12,8 @@
 #include <vector>
 
 #include "log_mix.h"
-#include "platform/application.h"
-#include "plugin/exports.h"
-#include "plugin/module_state.h"
-#include "plugin/records.h"
-#include "ui/main_form.h"
+#include "scoring/contest.h"
+#include "scoring/totals_grid.h"
 
 namespace vdx::bench {
 
@@ -74,37 +71,22 @@ class OdbcLog {
   SQLHDBC dbc_ = nullptr;
 };
 
-// The host's record with this station (a Ukrainian one in Europe) and the log table.
-inline TContestData HostRecord(SQLHDBC connection) {
-  TContestData data{};
-  data.Connection = connection;
-  data.TableName.Set("Log");
-  data.OwnDxccPrefix.Set("UR");
-  data.OwnContinent.Set("EU");
-  return data;
+// This station: a Ukrainian one in Europe.
+inline constexpr OwnStation kStation{"UR", "EU"};
+
+inline QsoFields FieldsOf(const LogQso& q) {
+  return {q.call, q.band, q.mode, q.report, q.dxcc, q.continent, kStation.DxccPrefix, kStation.Continent};
 }
 
-inline void SetQso(TContestData& data, const LogQso& q) {
-  data.CallSign.Set(q.call);
-  data.Band.Set(q.band);
-  data.Mode.Set(q.mode);
-  data.ReportReceived.Set(q.report);
-  data.DxccPrefix.Set(q.dxcc);
-  data.MainPrefix.Set(q.mainPrefix);
-  data.Continent.Set(q.continent);
-  data.CqZone.Set(q.cqZone);
-}
-
-// Opens the statistics window (which scores the log once) and answers it.
-inline TfmMainForm& OpenPlugin(const TContestData& data) {
-  if (Run(0, &data) == 0 || fmMainForm == nullptr) Fail("the statistics window did not open");
-  return *fmMainForm;
-}
-
-inline void ClosePlugin() {
-  Release();
-  Application.ProcessMessages();
-}
+// What the window rebuilds after each registered QSO: every grid cell's text and the score line.
+struct TotalsView {
+  Text cells[GridRowCount][GridColCount];
+  Text scoreLine;
+  void Rebuild(const TContest& contest) {
+    WriteTotals(contest.Statistics(), [this](int c, int r, Text t) { cells[r][c] = std::move(t); });
+    scoreLine = ScoreLine(contest.Total());
+  }
+};
 
 template <typename T>
 T Median(std::vector<T> v) {

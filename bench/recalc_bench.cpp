@@ -6,13 +6,12 @@
 //   fetch    the statement read with plain ODBC calls the way the log query reads it: every
 //            column bound as SQL_C_CHAR into a 256-byte cell, SQLFetch row by row, every cell's
 //            length looked at;
-//   rescore  RecalcStatisticExecute on a statistics window bound to the connection: the same
-//            read, and every row scored and registered.
+//   rescore  the contest core's re-score over the log query: the same read, every row scored
+//            and registered, the totals rebuilt.
 // The two alternate; after one unmeasured run of each, every run is timed, and the medians
 // are compared.
 #include <sql.h>
 #include <sqlext.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -23,7 +22,7 @@
 #include <benchmark/benchmark.h>
 
 #include "bench_support.h"
-#include "platform/files.h"
+#include "platform/logquery.h"
 
 namespace {
 using namespace vdx;
@@ -132,31 +131,37 @@ size_t BareFetch(SQLHDBC dbc, long long& checksum) {
   return rows;
 }
 
+// The re-score: the contest cleared, the table read and scored row by row, the totals rebuilt.
+void Rescore(TLogQuery& query, TContest& contest, TotalsView& view) {
+  contest.Clear();
+  TContest::OpenLog(query, "Log");
+  contest.ScoreLog(query, kStation);
+  query.Close();
+  view.Rebuild(contest);
+}
+
 }  // namespace
 
 // The one optional argument: how many timed runs of each (7 when absent; 1 under a profiler).
 int main(int argc, char** argv) {
   const int kRuns = argc > 1 ? std::max(1, std::atoi(argv[1])) : kDefaultRuns;
-  Application.PrintErrors = true;
   const std::string path = LogPath();
   if (!std::filesystem::exists(path)) {
     std::printf("making %s ...\n", path.c_str());
     std::fflush(stdout);
     MakeLogFile(path);
   }
-  // The plug-in looks for its list file beside the host; keep it out of the measurement.
-  char tmpl[] = "/tmp/vdx-bench-XXXXXX";
-  if (mkdtemp(tmpl) == nullptr) Fail("no temporary folder");
-  SetHostExecutablePathForTesting(std::string(tmpl) + "/host");
 
   std::vector<double> fetchMs, rescoreMs;
   int registered = 0;
-  {
+  try {
     OdbcLog db(path);
-    TContestData data = HostRecord(db.Handle());
-    TfmMainForm& form = OpenPlugin(data);  // scores the log once: the unmeasured re-score
-    if (form.LogQuery.StatementText() != kStatement)
-      Fail("the log query runs " + form.LogQuery.StatementText() + ", not " + kStatement);
+    TLogQuery query(nullptr, "LogQuery");
+    query.SetConnection(db.Handle());
+    TContest contest;
+    TotalsView view;
+    Rescore(query, contest, view);  // unmeasured
+    if (query.StatementText() != kStatement) Fail("the log query runs " + query.StatementText() + ", not " + kStatement);
     long long checksum = 0;
     if (BareFetch(db.Handle(), checksum) != kRows) Fail("the log does not hold every row");  // unmeasured
     for (int r = 0; r < kRuns; ++r) {
@@ -167,17 +172,17 @@ int main(int argc, char** argv) {
       fetchMs.push_back(Nanoseconds(t0, t1) / 1e6);
 
       t0 = Clock::now();
-      form.RecalcStatisticExecute(form);
+      Rescore(query, contest, view);
       t1 = Clock::now();
-      registered = form.FQsoList().Count();
+      registered = contest.Register().Count();
       rescoreMs.push_back(Nanoseconds(t0, t1) / 1e6);
     }
     benchmark::DoNotOptimize(checksum);
+    benchmark::DoNotOptimize(view.scoreLine);
     if (registered != static_cast<int>(kRows - kDuplicates)) Fail("the re-score registered the wrong QSOs");
-    ClosePlugin();
+  } catch (const std::exception& e) {
+    Fail(e.what());
   }
-  SetHostExecutablePathForTesting("");
-  std::filesystem::remove_all(tmpl);
 
   std::printf("recalc runs:");
   for (int r = 0; r < kRuns; ++r) std::printf(" %.0f/%.0f", fetchMs[static_cast<size_t>(r)], rescoreMs[static_cast<size_t>(r)]);

@@ -13,12 +13,13 @@
 #include <string>
 #include <vector>
 
+#include "host/module_copy.h"
 #include "platform/application.h"
 #include "platform/files.h"
 #include "plugin/exports.h"
-#include "plugin/module_state.h"
 #include "ui/dom_list_form.h"
 #include "ui/main_form.h"
+#include "ui/window_refs.h"
 
 namespace {
 

@@ -2,11 +2,12 @@
 // that reached the host would end its process and the operator's contest with it.
 #include "plugin/exports.h"
 
+#include "host/module_copy.h"
 #include "platform/application.h"
 #include "platform/errors.h"
 #include "platform/fpu_guard.h"
-#include "plugin/module_state.h"
 #include "ui/main_form.h"
+#include "ui/window_refs.h"
 
 using namespace vdx;
 
@@ -46,7 +47,7 @@ VDX_ENTRY std::uintptr_t Run(std::int32_t /*first*/, const TContestData* data) {
         Application.DestroyOwned(form);
         throw;
       }
-      fmMainForm = form;
+      SetMainForm(form);
     }
     form->Show();
     // The show may have pumped messages that released the window; answer what is left.
@@ -60,7 +61,7 @@ VDX_ENTRY void Release(void) {
     Application.Handle = RecordedApplicationHandle;
     if (fmMainForm != nullptr) {
       TfmMainForm* form = fmMainForm;
-      fmMainForm = nullptr;
+      SetMainForm(nullptr);
       form->Release();
     }
   } catch (...) {

@@ -2,8 +2,8 @@
 // The six entry points the host calls, with the register convention of Pascal hosts.
 #include <cstdint>
 
+#include "host/records.h"
 #include "platform/export_macros.h"
-#include "plugin/records.h"
 
 extern "C" {
 VDX_VISIBLE VDX_ENTRY void GrabNumber(const vdx::TContestData* data, vdx::ShortString* answer) VDX_EXPORT_AS("_GrabNumber");

@@ -1,10 +1,11 @@
 #include "ui/dom_list_form.h"
 
 #include "domfile/dom_list.h"
+#include "host/module_copy.h"
 #include "platform/application.h"
-#include "plugin/module_state.h"
 #include "scoring/band_table.h"
 #include "ui/main_form.h"
+#include "ui/window_refs.h"
 
 namespace vdx {
 
@@ -18,26 +19,22 @@ int FallbackBand() {
 }
 }  // namespace
 
-TfmMainForm* TfmDomList::Main() const { return dynamic_cast<TfmMainForm*>(Owner()); }
-
-TfmDomList::TfmDomList(TComponent* owner) : TForm(owner, "fmDomList") {
+TfmDomList::TfmDomList(TComponent* owner, TfmMainForm& main) : TForm(owner, "fmDomList"), main_(main) {
   ApplyLayout();
   DoCreate();
 }
 
 TfmDomList::~TfmDomList() {
   DoDestroy();
-  if (fmDomList == this) fmDomList = nullptr;
+  if (fmDomList == this) SetDomList(nullptr);
 }
 
 void TfmDomList::FormCreate(TForm&) {
   LV1.DoubleBuffered = true;
   LV1.ClearItems();
-  if (Main() != nullptr) {
-    for (const Text& line : Main()->FDomLines()) {
-      Text code;
-      if (DomLineOblastCode(line, code)) LV1.AddItem(std::move(code));
-    }
+  for (const Text& line : main_.FDomLines()) {
+    Text code;
+    if (DomLineOblastCode(line, code)) LV1.AddItem(std::move(code));
   }
   LV1.SetViewStyle(TViewStyle::Icon);
   LV1.SetViewStyle(TViewStyle::List);
@@ -45,7 +42,7 @@ void TfmDomList::FormCreate(TForm&) {
 
 void TfmDomList::FormShow(TForm&) {
   long long n = 0;
-  const bool number = Main() != nullptr && TryTextToInt(Main()->FormStorage1.StoredValue("CurrentBand"), n);
+  const bool number = TryTextToInt(main_.FormStorage1.StoredValue("CurrentBand"), n);
   SelectBand(number && n >= 1 && n <= 9 ? static_cast<int>(n) : FallbackBand());
 }
 
@@ -54,24 +51,24 @@ void TfmDomList::SelectBand(int n) {
   FCurrentBand = Text(BandText(n));
   // Every visible item is drawn again against the new band. While the whole log is re-scored
   // the repaint waits for the message loop, so it happens once, not once per row.
-  if (Main() != nullptr && Main()->Recalculating())
+  if (main_.Recalculating())
     LV1.Invalidate();
   else
     LV1.Repaint();
-  if (Main() != nullptr) Main()->FormStorage1.SetStoredValue("CurrentBand", IntToText(n));
+  main_.FormStorage1.SetStoredValue("CurrentBand", IntToText(n));
 }
 
 void TfmDomList::FormClose(TForm&, TCloseAction&) {
   Release();
-  if (fmDomList == this) fmDomList = nullptr;
+  if (fmDomList == this) SetDomList(nullptr);
 }
 
 void TfmDomList::RzBitBtn1Click(TRzBitBtn& sender) { SelectBand(sender.Tag); }
 
 void TfmDomList::LV1CustomDrawItem(TListView& sender, const TListItem* item, bool& /*defaultDraw*/) {
-  if (item == nullptr || Main() == nullptr) return;
+  if (item == nullptr) return;
   const Text target = FCurrentBand + "|" + item->Caption + "|";
-  for (const Text& key : Main()->FOblastKeys()) {
+  for (const Text& key : main_.FOblastKeys()) {
     if (key.find(target) != Text::npos) {
       sender.Canvas().Font.Color = clRed;
       sender.Canvas().Font.Bold = true;

@@ -13,7 +13,8 @@ class TfmMainForm;
 
 class TfmDomList : public TForm {
  public:
-  explicit TfmDomList(TComponent* owner);
+  // The statistics window both owns this one and supplies what it shows.
+  TfmDomList(TComponent* owner, TfmMainForm& main);
   ~TfmDomList() override;
 
   TFormStorage FormStorage1{this, "FormStorage1"};
@@ -45,7 +46,7 @@ class TfmDomList : public TForm {
   void ApplyLayout();
   // The statistics window that owns this one: its list lines, its oblast keys and its stored
   // band. (A window still waiting for its release keeps reading its own owner's state.)
-  TfmMainForm* Main() const;
+  TfmMainForm& main_;
   Text FCurrentBand;
 };
 

@@ -1,13 +1,14 @@
 #include "ui/main_form.h"
 
 #include "domfile/dom_list.h"
+#include "host/module_copy.h"
 #include "platform/application.h"
 #include "platform/files.h"
-#include "plugin/module_state.h"
 #include "scoring/band_table.h"
-#include "scoring/oblast_code.h"
-#include "scoring/points.h"
+#include "scoring/log_row.h"
+#include "scoring/totals_grid.h"
 #include "ui/dom_list_form.h"
+#include "ui/window_refs.h"
 
 namespace vdx {
 
@@ -28,33 +29,37 @@ TfmMainForm::~TfmMainForm() {
   // Placement saved, oblast window and system windows gone, while the state still exists.
   DoDestroy();
   LogQuery.Close();
-  if (fmMainForm == this) fmMainForm = nullptr;
+  if (fmMainForm == this) SetMainForm(nullptr);
 }
 
-bool TfmMainForm::IsDuplicate() const {
-  return qsoList_.Contains(ModuleCopy.CallSign.View(), ModuleCopy.Band.View(), ModuleCopy.Mode.View());
+namespace {
+// The module copy's QSO and own station, as the contest core reads them.
+QsoFields ModuleFields() {
+  return {ModuleCopy.CallSign.View(),   ModuleCopy.Band.View(),       ModuleCopy.Mode.View(),
+          ModuleCopy.ReportReceived.View(), ModuleCopy.DxccPrefix.View(), ModuleCopy.Continent.View(),
+          ModuleCopy.OwnDxccPrefix.View(),  ModuleCopy.OwnContinent.View()};
 }
 
-void TfmMainForm::AddToRegister() {
-  qsoList_.Add(TQSO(ModuleCopy.CallSign.Get(), ModuleCopy.Band.Get(), ModuleCopy.Mode.Get()));
+ShortString& ModuleSlot(LogColumn c) {
+  switch (c) {
+    case LogColumn::ReportReceived: return ModuleCopy.ReportReceived;
+    case LogColumn::DxccPrefix: return ModuleCopy.DxccPrefix;
+    case LogColumn::MainPrefix: return ModuleCopy.MainPrefix;
+    case LogColumn::CallSign: return ModuleCopy.CallSign;
+    case LogColumn::Band: return ModuleCopy.Band;
+    case LogColumn::Mode: return ModuleCopy.Mode;
+    case LogColumn::Continent: return ModuleCopy.Continent;
+    case LogColumn::CqZone: break;
+  }
+  return ModuleCopy.CqZone;
 }
+}  // namespace
+
+bool TfmMainForm::IsDuplicate() const { return contest_.IsDuplicate(ModuleFields()); }
 
 int TfmMainForm::ScoreQso(bool count) {
-  if (IsDuplicate()) return -1;
-  const Text band = ModuleCopy.Band.Get();
-  if (count) AddToRegister();
-  TStatistic* stat = count ? &statistics_.FindOrAdd(band) : nullptr;
-  const std::string_view ownPrefix = ModuleCopy.OwnDxccPrefix.View(), ownContinent = ModuleCopy.OwnContinent.View();
-  const std::string_view prefix = ModuleCopy.DxccPrefix.View(), continent = ModuleCopy.Continent.View();
-  const int points = QsoPoints({ownPrefix, ownContinent, prefix, continent});
-  if (!count) return points;
-  stat->QsoCount += 1;
-  stat->Points += points;
-  if (const auto code = OblastCodeOfReport(ModuleCopy.ReportReceived.Get())) {
-    if (oblastKeys_.AddIfAbsent(band + "|" + *code + "|")) stat->OblastCount += 1;
-  }
-  if (dxccKeys_.AddIfAbsent(band + "|" + Text(prefix) + "|")) stat->DxccCount += 1;
-  ShowDXList();
+  const int points = contest_.Score(ModuleFields(), count);
+  if (count && points >= 0) ShowDXList();
   return points;
 }
 
@@ -66,20 +71,8 @@ int TfmMainForm::AddQso() {
 }
 
 void TfmMainForm::ShowTotals() {
-  for (const TStatistic& s : statistics_.Items()) {
-    const int row = GridRowOfBand(s.Band);
-    if (row == 0) continue;
-    StringGrid1.SetCell(1, row, IntToText(s.QsoCount));
-    StringGrid1.SetCell(2, row, IntToText(s.Points));
-    StringGrid1.SetCell(3, row, IntToText(s.OblastCount));
-    StringGrid1.SetCell(4, row, IntToText(s.DxccCount));
-  }
-  const Totals t = SumStatistics(statistics_);
-  StringGrid1.SetCell(1, TotalRow, IntToText(t.Qsos));
-  StringGrid1.SetCell(2, TotalRow, IntToText(t.Points));
-  StringGrid1.SetCell(3, TotalRow, IntToText(t.Oblasts));
-  StringGrid1.SetCell(4, TotalRow, IntToText(t.Dxcc));
-  Label1.SetCaption(ScoreLine(t));
+  WriteTotals(contest_.Statistics(), [this](int c, int r, Text t) { StringGrid1.SetCell(c, r, std::move(t)); });
+  Label1.SetCaption(ScoreLine(contest_.Total()));
 }
 
 void TfmMainForm::ShowDXList() {
@@ -93,11 +86,7 @@ Text TfmMainForm::LookupDomValue() const { return vdx::LookupDomValue(domLines_,
 
 void TfmMainForm::FormShow(TForm&) {
   StringGrid1.SetSelection(-1, -1);
-  static constexpr const char* kHeaders[] = {"Band", "QSOs", "Points", "UR Oblast", "DXCC"};
-  for (int c = 0; c < 5; ++c) StringGrid1.SetCell(c, 0, kHeaders[c]);
-  for (const BandInfo& b : BandTable)
-    if (b.GridRow != 0) StringGrid1.SetCell(0, b.GridRow, Text(b.RowLabel));
-  StringGrid1.SetCell(0, TotalRow, "Total");
+  WriteGridLabels([this](int c, int r, Text t) { StringGrid1.SetCell(c, r, std::move(t)); });
   RecalcStatistic.Execute();
 }
 
@@ -106,7 +95,7 @@ void TfmMainForm::FormCloseQuery(TForm&, bool& canClose) { canClose = true; }
 void TfmMainForm::FormClose(TForm&, TCloseAction&) {
   Release();
   // A window still waiting for its release must not take a newer window's place.
-  if (fmMainForm == this) fmMainForm = nullptr;
+  if (fmMainForm == this) SetMainForm(nullptr);
 }
 
 bool TfmMainForm::WMSysCommand(TForm&, unsigned command) {
@@ -146,35 +135,15 @@ void TfmMainForm::RecalcFromLog() {
   const Text savedBand = ModuleCopy.Band.Get();
   for (int c = 1; c < StringGrid1.ColCount(); ++c)
     for (int r = 1; r < StringGrid1.RowCount(); ++r) StringGrid1.SetCell(c, r, Text());
-  qsoList_.Clear();
-  statistics_.Clear();
-  oblastKeys_.Clear();
-  dxccKeys_.Clear();
+  contest_.Clear();
   ShowDXList();
-  LogQuery.Close();
-  LogQuery.SetSelectAllOrderedBy(ModuleCopy.TableName.Get(), "CallSign");
-  LogQuery.Open();
+  TContest::OpenLog(LogQuery, ModuleCopy.TableName.View());
   Application.ProcessMessages();
-  // Column positions, each found by name at its first read, so a missing column raises where
-  // and when it always did.
-  struct Field {
-    const char* name;
-    int index = -1;
-    std::string_view Read(const TLogQuery& q) {
-      if (index < 0) index = q.FieldIndex(name);
-      return q.FieldView(index);
-    }
-  } fReport{"QSOReportRecived"}, fDxcc{"DXCCPrefix"}, fMain{"MainPrefix"}, fCall{"CallSign"}, fBand{"DigiBand"},
-      fMode{"QSOMode"}, fCont{"Continent"}, fZone{"CQZone"};
+  // Each row goes through the module copy, column by column, so a missing column raises where
+  // and when it always did and the copy holds what was read up to there.
+  TLogRowReader row;
   while (LogQuery.Active() && !LogQuery.Eof()) {
-    ModuleCopy.ReportReceived.Set(fReport.Read(LogQuery));
-    ModuleCopy.DxccPrefix.Set(fDxcc.Read(LogQuery));
-    ModuleCopy.MainPrefix.Set(fMain.Read(LogQuery));
-    ModuleCopy.CallSign.Set(fCall.Read(LogQuery));
-    ModuleCopy.Band.Set(fBand.Read(LogQuery));
-    ModuleCopy.Mode.Set(fMode.Read(LogQuery));
-    ModuleCopy.Continent.Set(UpperAscii(fCont.Read(LogQuery)));
-    ModuleCopy.CqZone.Set(fZone.Read(LogQuery));
+    row.Read(LogQuery, [](LogColumn c, std::string_view text) { ModuleSlot(c).Set(text); });
     ScoreQso(true);
     LogQuery.Next();
   }
@@ -184,8 +153,8 @@ void TfmMainForm::RecalcFromLog() {
 
 void TfmMainForm::btnOBL1Click(TRzBitBtn&) {
   if (fmDomList != nullptr) return;
-  TfmDomList& list = CreateOwned<TfmDomList>();
-  fmDomList = &list;
+  TfmDomList& list = CreateOwned<TfmDomList>(*this);
+  SetDomList(&list);
   list.Show();
 }
 

@@ -1,5 +1,7 @@
 #pragma once
-// TfmMainForm: the statistics window, and the owner of the whole contest state.
+// TfmMainForm: the statistics window. It owns the contest core and feeds it from the module
+// copy; its own methods show what the core holds.
+#include "host/records.h"
 #include "platform/actions.h"
 #include "platform/buttons.h"
 #include "platform/form.h"
@@ -8,9 +10,7 @@
 #include "platform/logquery.h"
 #include "platform/stdctrls.h"
 #include "platform/stringlist.h"
-#include "plugin/records.h"
-#include "scoring/qso_register.h"
-#include "scoring/statistic.h"
+#include "scoring/contest.h"
 
 namespace vdx {
 
@@ -33,7 +33,8 @@ class TfmMainForm : public TForm {
   TRzBitBtn RzBitBtn1{this, "RzBitBtn1"};
   TRzBitBtn RzBitBtn2{this, "RzBitBtn2"};
 
-  // Evaluation and registration.
+  // Evaluation and registration of the QSO in the module copy (see TContest::Score); a QSO
+  // registered with count also selects its band in the oblast window.
   int ScoreQso(bool count);
   bool IsDuplicate() const;
   // _AddQSO's work on the module copy: score with counting, then rebuild the totals.
@@ -54,20 +55,17 @@ class TfmMainForm : public TForm {
   void btnOBL1Click(TRzBitBtn& sender);
 
   // The contest state, read by the oblast window and by tests.
-  const TQsoRegister& FQsoList() const { return qsoList_; }
-  const TStatistics& FStatistics() const { return statistics_; }
-  const TStringList& FOblastKeys() const { return oblastKeys_; }
-  const TStringList& FDxccKeys() const { return dxccKeys_; }
+  const TContest& Contest() const { return contest_; }
+  const TQsoRegister& FQsoList() const { return contest_.Register(); }
+  const TStatistics& FStatistics() const { return contest_.Statistics(); }
+  const TStringList& FOblastKeys() const { return contest_.OblastKeys(); }
+  const TStringList& FDxccKeys() const { return contest_.DxccKeys(); }
   const TStringList& FDomLines() const { return domLines_; }
 
  private:
-  void AddToRegister();
   void ApplyLayout();
 
-  TStatistics statistics_;
-  TQsoRegister qsoList_;
-  TStringList oblastKeys_;
-  TStringList dxccKeys_;
+  TContest contest_;
   TStringList domLines_;
   int recalcDepth_ = 0;
 };

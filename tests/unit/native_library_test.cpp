@@ -2,9 +2,9 @@
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
+#include "host/records.h"
 #include "platform/errors.h"
 #include "platform/logquery.h"
-#include "plugin/records.h"
 
 namespace vdx {
 namespace {

@@ -4,13 +4,14 @@
 #include <gtest/gtest.h>
 #include <string>
 
+#include "host/module_copy.h"
 #include "platform/application.h"
 #include "platform/files.h"
 #include "platform/formstorage.h"
 #include "plugin/exports.h"
-#include "plugin/module_state.h"
 #include "sqlite_fixture.h"
 #include "ui/main_form.h"
+#include "ui/window_refs.h"
 
 namespace vdx::test {
 

@@ -10,14 +10,15 @@
 #include <string>
 #include <vector>
 
+#include "host/module_copy.h"
 #include "platform/application.h"
 #include "platform/files.h"
 #include "platform/formstorage.h"
 #include "plugin/exports.h"
-#include "plugin/module_state.h"
 #include "plugin_fixture.h"
 #include "sqlite_fixture.h"
 #include "ui/main_form.h"
+#include "ui/window_refs.h"
 
 namespace vdx::sqlitetest {
 namespace {

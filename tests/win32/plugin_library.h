@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "plugin/records.h"
+#include "host/records.h"
 
 namespace vdxtest {
 

@@ -1,17 +1,17 @@
-// vondrel-score: scores a contest log database the way the statistics window does and prints
-// what the window shows: its grid and its score line.
+// vondrel-score: scores a contest log database with the plug-in's contest core and prints what
+// the statistics window shows: its grid and its score line.
 //
 //   vondrel-score LOG.db [--table NAME] [--own-prefix UR] [--own-continent EU] [--json]
 //   vondrel-score --odbc "CONNECTION STRING" [same options]
 //   vondrel-score --version
 //
 // LOG.db is an existing SQLite file, opened through the SQLite3 ODBC driver and never created.
-// The window is built headless and its first show re-scores the table. With --json the output
+// The log query reads the table as the window's re-score does. With --json the output
 // is one object: {"rows": [{"band": "160", "cells": [QSOs, Points, Oblasts, DXCC]}, ...,
 // {"band": "Total", ...}], "score_line": "Score: ...", "score": S}, the cells as the grid's texts.
 //
 // Exit status 0 on success; 1, with one line on stderr, on a bad argument, a file that is not
-// there, a failed connection or an error the window showed (no such table, a missing column).
+// there, a failed connection or a database error (no such table, a missing column).
 #include <sql.h>
 #include <sqlext.h>
 
@@ -23,11 +23,9 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/application.h"
-#include "plugin/exports.h"
-#include "plugin/module_state.h"
-#include "scoring/statistic.h"
-#include "ui/main_form.h"
+#include "platform/logquery.h"
+#include "scoring/contest.h"
+#include "scoring/totals_grid.h"
 #include "vondrel_version.h"
 
 namespace {
@@ -134,7 +132,7 @@ class OdbcConnection {
   bool connected_ = false;
 };
 
-// ---------------------------------------------------------------- the window
+// ---------------------------------------------------------------- scoring
 
 struct Result {
   std::vector<std::vector<std::string>> grid;  // rows 0..7, columns 0..4
@@ -142,35 +140,22 @@ struct Result {
   long long score = 0;
 };
 
-// Opens the statistics window on the connection (its show re-scores the table), reads what it
-// shows and releases it again.
+// Scores the whole table over the connection and lays out the grid the window would show.
 Result ScoreLog(void* connection, const Options& o) {
   using namespace vdx;
-  TContestData data{};
-  data.Connection = connection;
-  data.TableName.Set(o.table);
-  data.OwnDxccPrefix.Set(o.ownPrefix);
-  data.OwnContinent.Set(o.ownContinent);
-  data.CaptionPrefix.Set("vondrel-score");
-  Application.PrintErrors = false;
-  ::Run(0, &data);
-  struct Releaser {
-    ~Releaser() {
-      ::Release();
-      Application.ProcessMessages();
-    }
-  } releaser;
-  if (!Application.ShownErrors().empty()) throw Failure(Application.ShownErrors().front());
-  if (fmMainForm == nullptr) throw Failure("cannot open the statistics window");
-  const TfmMainForm& form = *fmMainForm;
+  TLogQuery query(nullptr, "LogQuery");
+  query.SetConnection(connection);
+  TContest contest;
+  TContest::OpenLog(query, o.table);
+  contest.ScoreLog(query, {o.ownPrefix, o.ownContinent});
+  query.Close();
   Result r;
-  for (int row = 0; row < form.StringGrid1.RowCount(); ++row) {
-    r.grid.emplace_back();
-    for (int col = 0; col < form.StringGrid1.ColCount(); ++col)
-      r.grid.back().push_back(form.StringGrid1.Cell(col, row));
-  }
-  r.scoreLine = form.Label1.Caption();
-  r.score = SumStatistics(form.FStatistics()).Score();
+  r.grid.assign(GridRowCount, std::vector<std::string>(GridColCount));
+  auto set = [&](int c, int row, Text t) { r.grid[static_cast<size_t>(row)][static_cast<size_t>(c)] = std::move(t); };
+  WriteGridLabels(set);
+  WriteTotals(contest.Statistics(), set);
+  r.scoreLine = ScoreLine(contest.Total());
+  r.score = contest.Total().Score();
   return r;
 }
 

@@ -8,13 +8,14 @@
 #include <string>
 
 #include "dialog_watcher.h"
+#include "host/module_copy.h"
 #include "log_database.h"
 #include "platform/application.h"
 #include "platform/files.h"
 #include "plugin/exports.h"
-#include "plugin/module_state.h"
 #include "ui/dom_list_form.h"
 #include "ui/main_form.h"
+#include "ui/window_refs.h"
 
 namespace {
 

@@ -1,12 +1,10 @@
-#include "plugin/module_state.h"
+#include "host/module_copy.h"
 
 #include <cstring>
 
 namespace vdx {
 
 TContestData ModuleCopy{};
-TfmMainForm* fmMainForm = nullptr;
-TfmDomList* fmDomList = nullptr;
 std::uintptr_t RecordedApplicationHandle = 0;
 
 void CopyToModule(const TContestData* data) {

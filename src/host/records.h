@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "plugin/shortstring.h"
+#include "host/shortstring.h"
 
 namespace vdx {
 

@@ -1,0 +1,74 @@
+#pragma once
+// TContest: the contest core. Everything that turns QSOs into the statistics, without a window:
+// the worked-QSO register with its duplicate test, the per-band statistics, and the two
+// multiplier key lists ("band|oblast|" and "band|DXCC prefix|", each counted once per band).
+// The statistics window owns one and feeds it from its module copy; the command-line scorer and
+// the benchmarks feed it log rows straight from the log query. Errors (of the database, say)
+// reach the caller as exceptions; nothing here shows or records them.
+//
+// Costs, for a register of n QSOs over b bands:
+//   Score      O(log n) for the duplicate test and the register's insert, O(b) to find the
+//              band's statistic (b is nine at most in a real log), O(1) per key list lookup
+//   Clear      O(n)
+//   Total      O(b)
+//   ScoreLog   one Score per row, plus the row's read (see TLogRowReader)
+#include <string_view>
+
+#include "platform/logquery.h"
+#include "platform/stringlist.h"
+#include "scoring/qso_register.h"
+#include "scoring/statistic.h"
+
+namespace vdx {
+
+// The texts one evaluation reads: the QSO's and the own station's.
+struct QsoFields {
+  std::string_view CallSign;
+  std::string_view Band;
+  std::string_view Mode;
+  std::string_view ReportReceived;
+  std::string_view DxccPrefix;
+  std::string_view Continent;
+  std::string_view OwnDxccPrefix;
+  std::string_view OwnContinent;
+};
+
+// The own station, for scoring log rows (the log holds only the other side).
+struct OwnStation {
+  std::string_view DxccPrefix;
+  std::string_view Continent;
+};
+
+class TContest {
+ public:
+  // -1 for a duplicate (same callsign, band and mode already registered), otherwise the QSO's
+  // points (1, 2, 5 or 10). With count, a QSO that is no duplicate is registered: its band's
+  // statistic gains the QSO and its points, and an oblast (from the report) or DXCC prefix not
+  // yet worked on that band adds its key and one to the band's count.
+  int Score(const QsoFields& fields, bool count);
+  // True when the register holds an entry with the same callsign, band and mode (ordinally).
+  bool IsDuplicate(const QsoFields& fields) const {
+    return register_.Contains(fields.CallSign, fields.Band, fields.Mode);
+  }
+  // Forgets every QSO, statistic and key.
+  void Clear();
+  Totals Total() const { return SumStatistics(statistics_); }
+
+  // Sets the query to the log table in callsign order and opens it (raises on a failure).
+  static void OpenLog(TLogQuery& query, std::string_view table);
+  // Scores every row from the query's current one to its end, with counting.
+  void ScoreLog(TLogQuery& query, const OwnStation& own);
+
+  const TQsoRegister& Register() const { return register_; }
+  const TStatistics& Statistics() const { return statistics_; }
+  const TStringList& OblastKeys() const { return oblastKeys_; }
+  const TStringList& DxccKeys() const { return dxccKeys_; }
+
+ private:
+  TQsoRegister register_;
+  TStatistics statistics_;
+  TStringList oblastKeys_;
+  TStringList dxccKeys_;
+};
+
+}  // namespace vdx

@@ -1,0 +1,45 @@
+#pragma once
+// What the statistics grid shows, cell by cell: five columns (band, QSOs, points, oblasts,
+// DXCC) and eight rows (the headers, the six contest bands, the total). The window writes these
+// texts into its grid; the command-line scorer into a table of its own, so both show the same.
+#include <string_view>
+
+#include "platform/text.h"
+#include "scoring/band_table.h"
+#include "scoring/statistic.h"
+
+namespace vdx {
+
+inline constexpr int GridColCount = 5;
+inline constexpr int GridRowCount = 8;
+
+// The header row and the label of each band row and of the total row: set(col, row, text).
+template <typename SetCell>
+void WriteGridLabels(SetCell&& set) {
+  static constexpr std::string_view kHeaders[] = {"Band", "QSOs", "Points", "UR Oblast", "DXCC"};
+  for (int c = 0; c < GridColCount; ++c) set(c, 0, Text(kHeaders[c]));
+  for (const BandInfo& b : BandTable)
+    if (b.GridRow != 0) set(0, b.GridRow, Text(b.RowLabel));
+  set(0, TotalRow, Text("Total"));
+}
+
+// The four counters of each statistic whose band has a grid row, then those of the total row.
+// Rows of bands without a statistic are not written. Costs one pass over the statistics.
+template <typename SetCell>
+void WriteTotals(const TStatistics& statistics, SetCell&& set) {
+  for (const TStatistic& s : statistics.Items()) {
+    const int row = GridRowOfBand(s.Band);
+    if (row == 0) continue;
+    set(1, row, IntToText(s.QsoCount));
+    set(2, row, IntToText(s.Points));
+    set(3, row, IntToText(s.OblastCount));
+    set(4, row, IntToText(s.DxccCount));
+  }
+  const Totals t = SumStatistics(statistics);
+  set(1, TotalRow, IntToText(t.Qsos));
+  set(2, TotalRow, IntToText(t.Points));
+  set(3, TotalRow, IntToText(t.Oblasts));
+  set(4, TotalRow, IntToText(t.Dxcc));
+}
+
+}  // namespace vdx

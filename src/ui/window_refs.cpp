@@ -1,0 +1,16 @@
+#include "ui/window_refs.h"
+
+namespace vdx {
+
+namespace {
+TfmMainForm* mainForm = nullptr;
+TfmDomList* domList = nullptr;
+}  // namespace
+
+TfmMainForm* const& fmMainForm = mainForm;
+TfmDomList* const& fmDomList = domList;
+
+void SetMainForm(TfmMainForm* form) { mainForm = form; }
+void SetDomList(TfmDomList* form) { domList = form; }
+
+}  // namespace vdx
