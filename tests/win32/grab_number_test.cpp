@@ -1,6 +1,6 @@
 // _GrabNumber answers the domestic-list value for the record's main prefix. The list is
-// <folder of the host executable>\Plugins\Vondrel.DOM, read when the window is built; these
-// suites run from copies of the test executable in folders of their own (see CMakeLists.txt).
+// <folder of the host executable>\Plugins\Vondrel.DOM, read when the window is built; each case
+// runs from a link of the test executable in a folder of its own (see CMakeLists.txt).
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -87,15 +87,24 @@ TEST_F(GrabNumber, LeavesTheAnswerAloneWithoutWindow) {
   EXPECT_TRUE(Untouched(Grab("EM0"))) << "after the window is gone";
 }
 
-// Run with the DLL in another folder than the executable: a list beside the DLL, or in a
-// Plugins folder beside it, is not the host's list.
-using GrabNumberApart = GrabNumber;
+// The DLL in another folder than the executable (a copy in a subfolder of the executable's): a
+// list beside the DLL, or in a Plugins folder beside it, is not the host's list.
+class GrabNumberApart : public GrabNumber {
+ protected:
+  static void SetUpTestSuite() {
+    const std::string folder = ExecutableFolder() + "apart\\";
+    CreateDirectoryA(folder.c_str(), nullptr);
+    const std::string copy = folder + "VondrelDXContest.dll";
+    if (CopyFileA(PluginPath().c_str(), copy.c_str(), FALSE)) PluginPath() = copy;
+    GrabNumber::SetUpTestSuite();
+  }
+};
 
 TEST_F(GrabNumberApart, ListBesideTheDllIsNotRead) {
   const std::string dllFolder = PluginPath().substr(0, PluginPath().find_last_of("\\/") + 1);
   ASSERT_NE(CompareStringA(LOCALE_INVARIANT, NORM_IGNORECASE, dllFolder.c_str(), -1, ExecutableFolder().c_str(), -1),
             CSTR_EQUAL)
-      << "run with --dll= naming a DLL in another folder";
+      << "the DLL must lie in another folder than the executable";
   ASSERT_TRUE(WriteList(dllFolder));
   ASSERT_TRUE(WriteList(dllFolder + "Plugins\\"));
   DeleteFileA((ExecutableFolder() + "Plugins\\Vondrel.DOM").c_str());

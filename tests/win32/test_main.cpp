@@ -1,5 +1,8 @@
 // Runs the suite. --dll=PATH (Unix or Windows path) names the plug-in to load; without it the
-// plug-in is the VondrelDXContest.dll in this executable's folder.
+// plug-in is the VondrelDXContest.dll in this executable's folder. The process starts as a host
+// without stored settings: the plug-in's key for this executable's name is removed first.
+
+#include <windows.h>
 
 #include <gtest/gtest.h>
 
@@ -27,5 +30,6 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
+  RegDeleteTreeA(HKEY_CURRENT_USER, ("Software\\" + vdxtest::ExecutableBaseName()).c_str());
   return RUN_ALL_TESTS();
 }

@@ -65,6 +65,15 @@ inline std::string ExecutableFolder() {
   return s.substr(0, s.find_last_of("\\/") + 1);
 }
 
+// The running executable's file name without its extension.
+inline std::string ExecutableBaseName() {
+  char buf[MAX_PATH * 2] = {};
+  const DWORD n = GetModuleFileNameA(nullptr, buf, sizeof buf);
+  std::string s(buf, n);
+  s = s.substr(s.find_last_of("\\/") + 1);
+  return s.substr(0, s.find_last_of('.'));
+}
+
 inline bool FileExists(const std::string& windowsPath) {
   const DWORD a = GetFileAttributesA(windowsPath.c_str());
   return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY) == 0;

@@ -19,15 +19,11 @@
 
 namespace {
 
-constexpr const char* kHostName = "vdxwindowtest";
-
 void Pump(DWORD ms) { vdxtest::PumpMessages(ms); }
 
-std::string WindowsTempFolder() {
-  char buf[MAX_PATH];
-  GetTempPathA(MAX_PATH, buf);
-  return std::string(buf) + "vdx-window-test\\";
-}
+// The settings key of this host: each test case runs as an executable of its own name (see
+// CMakeLists.txt), so the key and the Plugins folder beside the executable are its alone.
+std::string HostKey() { return "Software\\" + vdx::HostExecutableBaseName(); }
 
 // The log each test opens on: UR05 worked on 14, and a QSO on 7.
 const std::vector<vdxtest::Qso> kLog = {{"UT1AA", "14", "CW", "UR", "EU", "599 UR05", "UT1"},
@@ -39,12 +35,10 @@ class WindowTest : public ::testing::Test {
     // Each test starts from a user profile without stored placement, except the one that reads
     // what the previous process stored.
     if (std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) != "RestoreInSecondProcess")
-      RegDeleteTreeA(HKEY_CURRENT_USER, (std::string("Software\\") + kHostName).c_str());
-    const std::string folder = WindowsTempFolder();
-    CreateDirectoryA(folder.c_str(), nullptr);
-    CreateDirectoryA((folder + "Plugins").c_str(), nullptr);
-    std::ofstream(folder + "Plugins\\Vondrel.DOM", std::ios::binary) << "UT1=UR05 Kyivska\r\nUT2=UR07 Lvivska\r\n";
-    vdx::SetHostExecutablePathForTesting(folder + kHostName + ".exe");
+      RegDeleteTreeA(HKEY_CURRENT_USER, HostKey().c_str());
+    const std::string plugins = vdxtest::ExecutableFolder() + "Plugins";
+    CreateDirectoryA(plugins.c_str(), nullptr);
+    std::ofstream(plugins + "\\Vondrel.DOM", std::ios::binary) << "UT1=UR05 Kyivska\r\nUT2=UR07 Lvivska\r\n";
     data = vdx::TContestData{};
     data.TableName.Set("Log");
     data.OwnDxccPrefix.Set("UR");
@@ -272,7 +266,7 @@ TEST_F(Errors, AFailedRecalculationShowsItsMessageAndTheWindowGoesOn) {
 
 class Placement : public WindowTest {
  protected:
-  static std::string Key(const char* section) { return std::string("Software\\") + kHostName + "\\" + section; }
+  static std::string Key(const char* section) { return HostKey() + "\\" + section; }
   static std::string ReadValue(const char* section, const char* name) {
     char buf[64] = {};
     DWORD size = sizeof buf;
@@ -289,7 +283,7 @@ class Placement : public WindowTest {
 };
 
 TEST_F(Placement, SaveInFirstProcess) {
-  RegDeleteTreeA(HKEY_CURRENT_USER, (std::string("Software\\") + kHostName).c_str());
+  RegDeleteTreeA(HKEY_CURRENT_USER, HostKey().c_str());
   HWND h = Open();
   SetWindowPos(h, nullptr, 111, 122, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
   ClickWindow(ChildWithText(h, "UR Oblast"));
