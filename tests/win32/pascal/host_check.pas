@@ -1,6 +1,8 @@
 { Loads VondrelDXContest.dll the way a Pascal logging host does and exercises its six
   exports with Pascal's default (register) calling convention: first argument in EAX,
-  second in EDX, result in EAX, EBX/ESI/EDI/EBP preserved by the callee.
+  second in EDX, result in EAX, EBX/ESI/EDI/EBP preserved by the callee. The records, the
+  procedural types and the external declarations are those of the shipped unit VondrelPlugin;
+  the program lies beside the DLL, so the external declarations bind to the same module.
 
   Usage: host_check.exe <path of VondrelDXContest.dll> <path of an SQLite log database>
 
@@ -14,69 +16,24 @@ program host_check;
 {$apptype console}
 
 uses
-  windows;
+  windows, VondrelPlugin;
 
 type
-  PContestData = ^TContestData;
-  TContestData = packed record
-    Connection: Pointer;                  { ODBC connection handle (HDBC) of the host }
-    Reserved0: array[0..7] of Byte;
-    TableName: ShortString;
-    CallSign: ShortString;
-    Reserved1: array[0..15] of Byte;
-    Band: ShortString;                    { slot 0 }
-    Mode: ShortString;
-    Continent: ShortString;
-    ReportReceived: ShortString;
-    Reserved2: array[4..6] of ShortString;
-    MainPrefix: ShortString;              { slot 7 }
-    DxccPrefix: ShortString;
-    CqZone: ShortString;
-    Reserved3: array[10..12] of ShortString;
-    CaptionPrefix: ShortString;           { slot 13 }
-    OwnContinent: ShortString;
-    Reserved4: ShortString;
-    OwnDxccPrefix: ShortString;           { slot 16 }
-    Reserved5: array[17..20] of ShortString;
-  end;
-
-  PPluginInfo = ^TPluginInfo;
-  TPluginInfo = packed record
-    PluginName: ShortString;
-    PluginValue: LongInt;
-    PluginKind: ShortString;
-    KindValue: LongInt;
-  end;
-
-{$if SizeOf(TContestData) <> 5916}
-  {$error TContestData must occupy 5916 bytes}
-{$endif}
-{$if SizeOf(TPluginInfo) <> 520}
-  {$error TPluginInfo must occupy 520 bytes}
-{$endif}
-
-type
-  TGrabNumber = procedure(Data: PContestData; Answer: PShortString);
-  TRelease = procedure;
-  TGetScore = function(Data: PContestData): LongInt;
-  TAddQSO = function(Data: PContestData): LongInt;
-  TRun = function(First: LongInt; Data: PContestData): HWND;
-  TGetInfo = procedure(Info: PPluginInfo);
-
   TEntryPoints = record
-    GrabNumber: TGrabNumber;
-    Release: TRelease;
-    GetScore: TGetScore;
-    AddQSO: TAddQSO;
-    Run: TRun;
-    GetInfo: TGetInfo;
+    GrabNumber: TGrabNumberProc;
+    Release: TReleaseProc;
+    GetScore: TGetScoreProc;
+    AddQSO: TAddQSOProc;
+    Run: TRunProc;
+    GetInfo: TGetInfoProc;
   end;
 
   TAddressTable = array[1..6] of Pointer;   { indexed by export ordinal }
 
 const
   ExportNames: array[1..6] of PChar =
-    ('_GrabNumber', '_Release', '_GetScore', '_AddQSO', '_Run', '_GetInfo');
+    (VondrelGrabNumberName, VondrelReleaseName, VondrelGetScoreName, VondrelAddQSOName,
+     VondrelRunName, VondrelGetInfoName);
 
 { ---- ODBC (odbc32.dll, ANSI entry points without suffix) ---- }
 const
@@ -270,12 +227,12 @@ var
 
 procedure Bind(const Table: TAddressTable; out E: TEntryPoints);
 begin
-  E.GrabNumber := TGrabNumber(Table[1]);
-  E.Release := TRelease(Table[2]);
-  E.GetScore := TGetScore(Table[3]);
-  E.AddQSO := TAddQSO(Table[4]);
-  E.Run := TRun(Table[5]);
-  E.GetInfo := TGetInfo(Table[6]);
+  E.GrabNumber := TGrabNumberProc(Table[VondrelGrabNumberOrdinal]);
+  E.Release := TReleaseProc(Table[VondrelReleaseOrdinal]);
+  E.GetScore := TGetScoreProc(Table[VondrelGetScoreOrdinal]);
+  E.AddQSO := TAddQSOProc(Table[VondrelAddQSOOrdinal]);
+  E.Run := TRunProc(Table[VondrelRunOrdinal]);
+  E.GetInfo := TGetInfoProc(Table[VondrelGetInfoOrdinal]);
 end;
 
 procedure SetStation(const Call, Dxcc, Main, Cont, Zone: ShortString);
@@ -341,18 +298,21 @@ begin
   Want.PluginValue := 1;
   Want.PluginKind := 'mervik_contest';
   Want.KindValue := 1;
-  for Route := 0 to 1 do
+  for Route := 0 to 2 do
   begin
     FillChar(Got, SizeOf(Got), $FF);
-    if Route = 0 then
-    begin
-      Tag := 'by name';
-      Named.GetInfo(@Got);
-    end
+    case Route of
+      0: begin
+           Tag := 'by name';
+           Named.GetInfo(@Got);
+         end;
+      1: begin
+           Tag := 'by ordinal';
+           Numbered.GetInfo(@Got);
+         end;
     else
-    begin
-      Tag := 'by ordinal';
-      Numbered.GetInfo(@Got);
+      Tag := 'through the external declaration';
+      VondrelPlugin.GetInfo(@Got);
     end;
     W := PByte(@Want);
     G := PByte(@Got);
@@ -402,6 +362,8 @@ begin
   PumpMessages(100);
   Again := Numbered.Run(0, @Data);
   Expect(Again = StatsWindow, 'second Run gave another handle');
+  Again := VondrelPlugin.Run(0, @Data);
+  Expect(Again = StatsWindow, 'Run through the external declaration gave another handle');
 end;
 
 procedure CheckScoring;
@@ -415,6 +377,12 @@ begin
   ExpectInt(Named.AddQSO(@Data), 2, 'AddQSO of a station on the own continent');
   SetStation('W1AW', 'W', 'W', 'NA', '5');
   ExpectInt(Named.GetScore(@Data), 5, 'GetScore of a station on another continent');
+  { The same calls through the unit's external declarations. }
+  SetStation('UT2AA', 'UR', 'UT', 'EU', '16');
+  ExpectInt(VondrelPlugin.GetScore(@Data), 1, 'external GetScore of an own-country station');
+  ExpectInt(VondrelPlugin.AddQSO(@Data), 1, 'external AddQSO of an own-country station');
+  ExpectInt(VondrelPlugin.AddQSO(@Data), -1, 'repeated external AddQSO');
+  ExpectInt(Named.GetScore(@Data), -1, 'GetScore by name of what the external AddQSO counted');
 end;
 
 procedure CheckRegisters;
