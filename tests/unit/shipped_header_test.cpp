@@ -7,7 +7,7 @@
 #include <cstring>
 #include <string>
 
-#include "plugin/records.h"
+#include "host/records.h"
 #include "vondrel_plugin.h"
 
 namespace {
