@@ -1,0 +1,192 @@
+#include "logs/adif_reader.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+
+#include "logs/band_mode.h"
+#include "logs/callsign.h"
+
+namespace vdx::logs {
+namespace {
+
+// The fields the reader uses; everything else is read past.
+enum Field : int {
+  kCall, kBand, kFreq, kMode, kSubmode, kRstRcvd, kSrxString, kSrx, kStationCallsign, kOperator,
+  kQsoDate, kTimeOn, kRstSent, kStxString, kStx, kFieldCount
+};
+constexpr std::array<std::string_view, kFieldCount> kFieldNames{
+    "CALL", "BAND", "FREQ", "MODE", "SUBMODE", "RST_RCVD", "SRX_STRING", "SRX", "STATION_CALLSIGN",
+    "OPERATOR", "QSO_DATE", "TIME_ON", "RST_SENT", "STX_STRING", "STX"};
+
+bool EqualsUpper(std::string_view name, std::string_view upper) {
+  if (name.size() != upper.size()) return false;
+  for (size_t i = 0; i < name.size(); ++i) {
+    char c = name[i];
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    if (c != upper[i]) return false;
+  }
+  return true;
+}
+
+int FieldOf(std::string_view name) {
+  for (int f = 0; f < kFieldCount; ++f)
+    if (EqualsUpper(name, kFieldNames[f])) return f;
+  return -1;
+}
+
+struct Record {
+  std::array<std::string_view, kFieldCount> values{};
+  std::array<bool, kFieldCount> present{};
+  bool open = false;   // a field or tag of this record has been read
+  int line = 0;
+  void Clear() { *this = Record{}; }
+  std::string_view operator[](Field f) const { return values[f]; }
+};
+
+Text JoinReport(std::string_view rst, std::string_view exchange) {
+  const Text a = TrimControl(rst), b = TrimControl(exchange);
+  if (a.empty()) return b;
+  if (b.empty()) return a;
+  return a + " " + b;
+}
+
+class Reader {
+ public:
+  explicit Reader(std::string_view bytes) : s_(bytes) {}
+
+  LogRead Run() {
+    if (s_.starts_with("\xEF\xBB\xBF")) pos_ = 3;
+    const bool headerExpected = pos_ >= s_.size() || s_[pos_] != '<';
+    bool sawEoh = false;
+    while (true) {
+      const size_t lt = s_.find('<', pos_);
+      if (lt == std::string_view::npos) break;
+      const size_t gt = s_.find_first_of("<>", lt + 1);
+      if (gt == std::string_view::npos) {
+        if (rec_.open) Skip(rec_.line, "the file ends inside a field tag");
+        rec_.Clear();
+        pos_ = s_.size();
+        break;
+      }
+      if (s_[gt] == '<') {  // a lone '<' in text between fields
+        pos_ = gt;
+        continue;
+      }
+      const std::string_view tag = s_.substr(lt + 1, gt - lt - 1);
+      const size_t colon = tag.find(':');
+      const std::string_view name = tag.substr(0, colon);
+      if (name.empty()) {
+        pos_ = gt + 1;
+        continue;
+      }
+      if (colon == std::string_view::npos) {
+        pos_ = gt + 1;
+        if (EqualsUpper(name, "EOR")) {
+          if (!rec_.open) rec_.line = LineAt(lt);
+          Finish();
+        } else if (EqualsUpper(name, "EOH")) {
+          sawEoh = true;
+          rec_.Clear();  // what came before were header fields
+        }
+        continue;
+      }
+      std::string_view lengthText = tag.substr(colon + 1);
+      lengthText = lengthText.substr(0, lengthText.find(':'));  // drop the type indicator
+      size_t length = 0;
+      const auto [end, ec] = std::from_chars(lengthText.data(), lengthText.data() + lengthText.size(), length);
+      if (ec != std::errc() || end != lengthText.data() + lengthText.size()) {
+        pos_ = gt + 1;  // not a field tag: text between fields
+        continue;
+      }
+      if (!rec_.open) {
+        rec_.open = true;
+        rec_.line = LineAt(lt);
+      }
+      const size_t data = gt + 1;
+      if (length > s_.size() - data) {
+        Skip(rec_.line, "field " + Text(name) + " has length " + std::to_string(length) +
+                            ", which runs past the end of the file");
+        rec_.Clear();
+        pos_ = s_.size();
+        break;
+      }
+      if (const int f = FieldOf(name); f >= 0 && !rec_.present[f]) {
+        rec_.values[f] = s_.substr(data, length);
+        rec_.present[f] = true;
+      }
+      pos_ = data + length;
+    }
+    if (rec_.open) {
+      out_.Notes.push_back({rec_.line, "a last record without <EOR>", "line " + std::to_string(rec_.line)});
+      Finish();
+    }
+    if (headerExpected && !sawEoh && !out_.Qsos.empty())
+      out_.Notes.push_back({1, "a header without <EOH>", "line 1"});
+    return std::move(out_);
+  }
+
+ private:
+  int LineAt(size_t pos) {
+    line_ += static_cast<int>(std::count(s_.begin() + static_cast<std::ptrdiff_t>(counted_),
+                                         s_.begin() + static_cast<std::ptrdiff_t>(pos), '\n'));
+    counted_ = pos;
+    return line_;
+  }
+
+  void Skip(int line, Text why) { out_.Skipped.push_back({line, std::move(why)}); }
+
+  void Finish() {
+    const Record& r = rec_;
+    if (out_.OwnCall.empty()) {
+      const std::string_view own = !TrimControl(r[kStationCallsign]).empty() ? r[kStationCallsign] : r[kOperator];
+      out_.OwnCall = NormaliseCall(own);
+    }
+    LogQso q;
+    q.Line = r.line;
+    q.CallSign = NormaliseCall(r[kCall]);
+    if (q.CallSign.empty()) {
+      Skip(r.line, "no callsign");
+      rec_.Clear();
+      return;
+    }
+    std::optional<Text> band;
+    if (r.present[kBand]) band = BandOfAdifName(r[kBand]);
+    if (!band && r.present[kFreq]) band = BandOfMhzText(r[kFreq]);
+    if (!band) {
+      Skip(r.line, r.present[kBand]  ? "no band: '" + Text(r[kBand]) + "' is no ADIF band"
+                   : r.present[kFreq] ? "no band: frequency '" + Text(r[kFreq]) + "' is no number of MHz"
+                                      : "no band: neither BAND nor FREQ");
+      rec_.Clear();
+      return;
+    }
+    q.Band = std::move(*band);
+    q.Mode = ModeOfAdif(r[kMode], r[kSubmode]);
+    const std::string_view srx = r.present[kSrxString] ? r[kSrxString] : r[kSrx];
+    q.ReportReceived = JoinReport(r[kRstRcvd], srx);
+    if (const auto hz = DecimalToHz(r[kFreq], 1000000)) q.FrequencyKhz = KhzText(*hz);
+    const Text date = TrimControl(r[kQsoDate]);
+    if (date.size() == 8) q.Date = date.substr(0, 4) + "-" + date.substr(4, 2) + "-" + date.substr(6, 2);
+    const Text time = TrimControl(r[kTimeOn]);
+    if (time.size() >= 4) q.Time = time.substr(0, 4);
+    q.RstSent = TrimControl(r[kRstSent]);
+    q.ExchangeSent = TrimControl(r.present[kStxString] ? r[kStxString] : r[kStx]);
+    q.RstReceived = TrimControl(r[kRstRcvd]);
+    q.ExchangeReceived = TrimControl(srx);
+    out_.Qsos.push_back(std::move(q));
+    rec_.Clear();
+  }
+
+  std::string_view s_;
+  size_t pos_ = 0;
+  size_t counted_ = 0;
+  int line_ = 1;
+  Record rec_;
+  LogRead out_;
+};
+
+}  // namespace
+
+LogRead ReadAdif(std::string_view bytes) { return Reader(bytes).Run(); }
+
+}  // namespace vdx::logs

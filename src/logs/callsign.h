@@ -1,0 +1,26 @@
+#pragma once
+// Callsigns as loggers write them, and the parts of a callsign that the country lookup and the
+// domestic multiplier list work on.
+#include <string_view>
+
+#include "platform/text.h"
+
+namespace vdx::logs {
+
+// Trimmed and upper-cased: a logger that writes "ut0zz " means UT0ZZ.
+Text NormaliseCall(std::string_view call);
+
+// The callsign without one trailing operating suffix that keeps the station's country:
+// /P, /M, /QRP, /A, /B; and without /MM or /AM, which leave the station in no country at all.
+struct StrippedCall {
+  std::string_view Call;
+  bool NoCountry = false;    // /MM (maritime mobile) or /AM (aeronautical mobile)
+};
+StrippedCall StripOperatingSuffix(std::string_view call);
+
+// The main prefix, the key of the domestic multiplier list: the callsign without its operating
+// suffix, up to and including its last digit ("UT0ZZ/P" -> "UT0", "DL/UT0ZZ" -> "DL/UT0");
+// a callsign without a digit is its own main prefix.
+Text MainPrefix(std::string_view call);
+
+}  // namespace vdx::logs

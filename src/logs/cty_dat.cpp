@@ -1,0 +1,155 @@
+#include "logs/cty_dat.h"
+
+#include <charconv>
+
+#include "logs/callsign.h"
+
+namespace vdx::logs {
+namespace {
+
+[[noreturn]] void Fail(int line, const Text& why) {
+  throw CtyError("cty.dat line " + std::to_string(line) + ": " + why);
+}
+
+std::string_view Trim(std::string_view s) {
+  while (!s.empty() && static_cast<unsigned char>(s.front()) <= 32) s.remove_prefix(1);
+  while (!s.empty() && static_cast<unsigned char>(s.back()) <= 32) s.remove_suffix(1);
+  return s;
+}
+
+bool ParseInt(std::string_view s, int& out) {
+  s = Trim(s);
+  const auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+  return ec == std::errc() && p == s.data() + s.size();
+}
+
+// Reads the file line by line, keeping the line number for messages.
+class Lines {
+ public:
+  explicit Lines(std::string_view s) : s_(s) {}
+  bool Next(std::string_view& line) {
+    if (pos_ >= s_.size()) return false;
+    const size_t nl = s_.find('\n', pos_);
+    line = s_.substr(pos_, nl == std::string_view::npos ? std::string_view::npos : nl - pos_);
+    pos_ = nl == std::string_view::npos ? s_.size() : nl + 1;
+    ++number_;
+    return true;
+  }
+  int Number() const { return number_; }
+
+ private:
+  std::string_view s_;
+  size_t pos_ = 0;
+  int number_ = 0;
+};
+
+}  // namespace
+
+CtyDat CtyDat::Parse(std::string_view bytes) {
+  CtyDat db;
+  Lines lines(bytes);
+  std::string_view line;
+  while (lines.Next(line)) {
+    if (Trim(line).empty()) continue;
+    // The entity's header line: eight fields, each ended by ':'.
+    std::string_view fields[8];
+    std::string_view rest = line;
+    for (auto& field : fields) {
+      const size_t colon = rest.find(':');
+      if (colon == std::string_view::npos) Fail(lines.Number(), "an entity line needs eight fields ended by ':'");
+      field = Trim(rest.substr(0, colon));
+      rest = rest.substr(colon + 1);
+    }
+    CtyEntity entity;
+    entity.Name = Text(fields[0]);
+    if (!ParseInt(fields[1], entity.CqZone) || !ParseInt(fields[2], entity.ItuZone))
+      Fail(lines.Number(), "the CQ and ITU zones must be numbers");
+    entity.Continent = Text(fields[3]);
+    std::string_view primary = fields[7];
+    if (primary.starts_with('*')) primary.remove_prefix(1);
+    if (primary.empty() || entity.Continent.size() != 2) Fail(lines.Number(), "no primary prefix or continent");
+    entity.DxccPrefix = Text(primary);
+    const auto index = static_cast<std::uint32_t>(db.entities_.size());
+    const Entry base{index, entity.CqZone, {entity.Continent[0], entity.Continent[1]}};
+    db.entities_.push_back(std::move(entity));
+
+    // Its prefixes and exact callsigns, up to ';'.
+    bool ended = false;
+    while (!ended) {
+      if (!lines.Next(line)) Fail(lines.Number(), "the list of " + db.entities_.back().Name + " has no ';'");
+      const size_t semi = line.find(';');
+      if (semi != std::string_view::npos) {
+        ended = true;
+        line = line.substr(0, semi);
+      }
+      while (!line.empty()) {
+        const size_t comma = line.find(',');
+        std::string_view token = Trim(line.substr(0, comma));
+        line = comma == std::string_view::npos ? std::string_view{} : line.substr(comma + 1);
+        if (token.empty()) continue;
+        const bool exact = token.starts_with('=');
+        if (exact) token.remove_prefix(1);
+        const size_t mods = token.find_first_of("([<{~");
+        const std::string_view key = token.substr(0, mods);
+        if (key.empty()) Fail(lines.Number(), "an empty prefix");
+        Entry e = base;
+        for (std::string_view m = mods == std::string_view::npos ? std::string_view{} : token.substr(mods); !m.empty();) {
+          const char open = m[0];
+          const char close = open == '(' ? ')' : open == '[' ? ']' : open == '<' ? '>' : open == '{' ? '}' : open == '~' ? '~' : 0;
+          const size_t end = close == 0 ? std::string_view::npos : m.find(close, 1);
+          if (end == std::string_view::npos) Fail(lines.Number(), "a broken override in " + Text(token));
+          const std::string_view inner = m.substr(1, end - 1);
+          if (open == '(' && !ParseInt(inner, e.cqZone)) Fail(lines.Number(), "a CQ zone that is no number in " + Text(token));
+          if (open == '{') {
+            if (inner.size() != 2) Fail(lines.Number(), "a continent that is not two letters in " + Text(token));
+            e.continent[0] = inner[0];
+            e.continent[1] = inner[1];
+          }
+          m.remove_prefix(end + 1);
+        }
+        Table& table = exact ? db.exact_ : db.prefixes_;
+        table.emplace(Text(key), e);  // the first entity that lists it keeps it
+        if (!exact && key.size() > db.longestPrefix_) db.longestPrefix_ = key.size();
+      }
+    }
+  }
+  if (db.entities_.empty()) throw CtyError("cty.dat holds no entity");
+  return db;
+}
+
+CtyCountry CtyDat::Country(const Entry& e) const {
+  const CtyEntity& entity = entities_[e.entity];
+  return {entity.DxccPrefix, std::string_view(e.continent, 2), e.cqZone, &entity, false};
+}
+
+const CtyDat::Entry* CtyDat::LongestPrefix(std::string_view call) const {
+  for (size_t len = std::min(call.size(), longestPrefix_); len > 0; --len)
+    if (const auto it = prefixes_.find(call.substr(0, len)); it != prefixes_.end()) return &it->second;
+  return nullptr;
+}
+
+CtyCountry CtyDat::Lookup(std::string_view call) const {
+  if (const auto it = exact_.find(call); it != exact_.end()) return Country(it->second);
+  const StrippedCall stripped = StripOperatingSuffix(call);
+  if (stripped.NoCountry) return {{}, {}, 0, nullptr, true};
+  std::string_view target = stripped.Call;
+  Text moved;  // K1ABC/4 as K4ABC
+  if (const size_t slash = target.find('/'); slash != std::string_view::npos) {
+    const std::string_view before = target.substr(0, slash);
+    const std::string_view after = target.substr(slash + 1);
+    const size_t areaDigit = before.find_last_of("0123456789");
+    if (after.size() == 1 && after[0] >= '0' && after[0] <= '9' && areaDigit != std::string_view::npos) {
+      moved = Text(before);
+      moved[areaDigit] = after[0];
+      target = moved;
+    } else if (before.empty() || after.empty()) {
+      target = before.empty() ? after : before;
+    } else {
+      target = after.size() < before.size() ? after : before;
+    }
+  }
+  if (const Entry* e = LongestPrefix(target)) return Country(*e);
+  return {};
+}
+
+}  // namespace vdx::logs

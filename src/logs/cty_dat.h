@@ -1,0 +1,79 @@
+#pragma once
+// The cty.dat country file, and the country of a callsign as contest loggers find it.
+//
+// Each entity of the file is a header line "Name: CQ: ITU: Continent: lat: lon: tz: Prefix:"
+// followed by its prefixes and exact callsigns ("=CALL"), separated by commas and ended by ';'.
+// A prefix or callsign may carry overrides of its own: (CQ zone), [ITU zone], {continent},
+// <lat/lon>, ~tz~. Parsing builds two hash tables, exact callsigns and prefixes; a lookup costs
+// one probe for the exact callsign and one per prefix length, never a walk over the prefixes.
+// Where the file lists a callsign or prefix twice, the first entity keeps it.
+#include <cstdint>
+#include <stdexcept>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/text.h"
+
+namespace vdx::logs {
+
+// A cty.dat that cannot be read; what() names the line.
+struct CtyError : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+struct CtyEntity {
+  Text Name;
+  Text DxccPrefix;  // the file's primary prefix without a leading '*' (marked entities count as their own)
+  Text Continent;
+  int CqZone = 0;
+  int ItuZone = 0;
+};
+
+// The country of a callsign; texts empty (and CqZone 0) when it has none.
+struct CtyCountry {
+  std::string_view DxccPrefix;
+  std::string_view Continent;
+  int CqZone = 0;
+  const CtyEntity* Entity = nullptr;  // null: no entity
+  bool NoCountry = false;             // /MM or /AM: the station is in no country
+};
+
+class CtyDat {
+ public:
+  // Parses the whole file; raises CtyError on the first line it cannot read.
+  static CtyDat Parse(std::string_view bytes);
+
+  // The country of a trimmed, upper-cased callsign:
+  // 1. an exact callsign entry for the whole callsign as given, slashes included;
+  // 2. otherwise without one trailing /P, /M, /QRP, /A, /B; /MM and /AM are in no country;
+  // 3. with a slash left, the shorter part is the prefix (on a tie the part before the slash);
+  //    a single digit after the slash replaces the callsign's area digit (K1ABC/4 is K4ABC);
+  // 4. the longest prefix the file lists gives the entity, with that entry's overrides.
+  CtyCountry Lookup(std::string_view call) const;
+
+  const std::vector<CtyEntity>& Entities() const { return entities_; }
+  size_t PrefixCount() const { return prefixes_.size(); }
+  size_t ExactCount() const { return exact_.size(); }
+
+ private:
+  struct Entry {
+    std::uint32_t entity;
+    int cqZone;
+    char continent[2];
+  };
+  struct Hash {
+    using is_transparent = void;
+    size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+  };
+  using Table = std::unordered_map<Text, Entry, Hash, std::equal_to<>>;
+
+  CtyCountry Country(const Entry& e) const;
+  const Entry* LongestPrefix(std::string_view call) const;
+
+  std::vector<CtyEntity> entities_;
+  Table exact_, prefixes_;
+  size_t longestPrefix_ = 0;
+};
+
+}  // namespace vdx::logs

@@ -1,0 +1,45 @@
+#pragma once
+// What the log readers hand on: one record per QSO in file order, and for each record they could
+// not use one skip naming its line and why. Readers take the file's bytes and never touch a file,
+// so a fuzzer or a test feeds them any bytes at all.
+#include <string>
+#include <vector>
+
+#include "platform/text.h"
+
+namespace vdx::logs {
+
+struct LogQso {
+  int Line = 0;               // 1-based line of the file where the record begins
+  Text CallSign;              // trimmed and upper-cased
+  Text Band;                  // "1.8" ... "28", or the text of another band or frequency in MHz
+  Text Mode;                  // "CW", "SSB", "RTTY", "FM", or the logged mode upper-cased
+  Text ReportReceived;        // received report and exchange joined by one blank: "599 UR05"
+  // Kept for writing the log again (Cabrillo); none of them changes a figure.
+  Text FrequencyKhz;          // as a whole or decimal number of kHz; empty when the log has none
+  Text Date;                  // YYYY-MM-DD, or empty
+  Text Time;                  // HHMM, or empty
+  Text RstSent, ExchangeSent;
+  Text RstReceived, ExchangeReceived;
+};
+
+struct LogSkip {
+  int Line = 0;
+  Text Reason;                // "no callsign", "no band", ...
+};
+
+// A note about the file that changes no figure (for instance a last record with no <EOR>).
+struct LogNote {
+  int Line = 0;
+  Text Kind;                  // one text per kind, so that notes can be counted by kind
+  Text Example;
+};
+
+struct LogRead {
+  std::vector<LogQso> Qsos;
+  std::vector<LogSkip> Skipped;
+  std::vector<LogNote> Notes;
+  Text OwnCall;               // the own station as the file gives it, trimmed and upper-cased
+};
+
+}  // namespace vdx::logs
