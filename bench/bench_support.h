@@ -31,6 +31,10 @@ inline std::string Diag(SQLSMALLINT type, SQLHANDLE h) {
   return reinterpret_cast<const char*>(msg);
 }
 
+inline void Check(SQLRETURN r, SQLSMALLINT type, SQLHANDLE h, const char* what) {
+  if (!SQL_SUCCEEDED(r)) Fail(std::string(what) + ": " + Diag(type, h));
+}
+
 // An ODBC connection to a SQLite file (created when missing).
 class OdbcLog {
  public:
@@ -60,8 +64,42 @@ class OdbcLog {
   }
   SQLHDBC Handle() const { return dbc_; }
 
-  static const char* Schema() {
-    return "CREATE TABLE IF NOT EXISTS \"Log\"(\"QSOId\" INTEGER PRIMARY KEY, \"CallSign\" TEXT, \"DigiBand\" TEXT, "
+  // Appends the rows to a table of Schema()'s layout, in one transaction.
+  void Insert(const std::string& table, const std::vector<LogQso>& rows) {
+    Check(SQLSetConnectAttr(dbc_, SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_OFF), 0),
+          SQL_HANDLE_DBC, dbc_, "autocommit off");
+    SQLHSTMT st = nullptr;
+    Check(SQLAllocHandle(SQL_HANDLE_STMT, dbc_, &st), SQL_HANDLE_DBC, dbc_, "statement");
+    const std::string insert = "INSERT INTO \"" + table +
+                               "\"(\"CallSign\",\"DigiBand\",\"QSOMode\",\"QSOReportRecived\",\"DXCCPrefix\","
+                               "\"MainPrefix\",\"Continent\",\"CQZone\") VALUES(?,?,?,?,?,?,?,?)";
+    Check(SQLPrepare(st, reinterpret_cast<SQLCHAR*>(const_cast<char*>(insert.c_str())), SQL_NTS), SQL_HANDLE_STMT,
+          st, "prepare");
+    char cells[8][64] = {};
+    SQLLEN lens[8] = {};
+    for (SQLUSMALLINT c = 0; c < 8; ++c)
+      Check(SQLBindParameter(st, static_cast<SQLUSMALLINT>(c + 1), SQL_PARAM_INPUT, SQL_C_CHAR, SQL_VARCHAR, 63, 0,
+                             cells[c], sizeof cells[c], &lens[c]),
+            SQL_HANDLE_STMT, st, "bind");
+    for (const LogQso& q : rows) {
+      const std::string* fields[8] = {&q.call, &q.band, &q.mode, &q.report, &q.dxcc, &q.mainPrefix, &q.continent,
+                                      &q.cqZone};
+      for (int c = 0; c < 8; ++c) {
+        const size_t n = std::min<size_t>(fields[c]->size(), 63);
+        fields[c]->copy(cells[c], n);
+        cells[c][n] = '\0';
+        lens[c] = static_cast<SQLLEN>(n);
+      }
+      Check(SQLExecute(st), SQL_HANDLE_STMT, st, "insert");
+    }
+    SQLFreeHandle(SQL_HANDLE_STMT, st);
+    Check(SQLEndTran(SQL_HANDLE_DBC, dbc_, SQL_COMMIT), SQL_HANDLE_DBC, dbc_, "commit");
+    Check(SQLSetConnectAttr(dbc_, SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_ON), 0),
+          SQL_HANDLE_DBC, dbc_, "autocommit on");
+  }
+
+  static std::string Schema(const std::string& table = "Log") {
+    return "CREATE TABLE IF NOT EXISTS \"" + table + "\"(\"QSOId\" INTEGER PRIMARY KEY, \"CallSign\" TEXT, \"DigiBand\" TEXT, "
            "\"QSOMode\" TEXT, \"QSOReportRecived\" TEXT, \"DXCCPrefix\" TEXT, \"MainPrefix\" TEXT, "
            "\"Continent\" TEXT, \"CQZone\" TEXT)";
   }

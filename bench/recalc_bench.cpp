@@ -37,10 +37,6 @@ std::string LogPath() {
   return std::string(VDX_BENCH_DATA_DIR) + "/recalc-log-" + std::to_string(kRows) + "-v1.db";
 }
 
-void Check(SQLRETURN r, SQLSMALLINT type, SQLHANDLE h, const char* what) {
-  if (!SQL_SUCCEEDED(r)) Fail(std::string(what) + ": " + Diag(type, h));
-}
-
 // Writes the log file: kRows - kDuplicates distinct QSOs and kDuplicates repeats of earlier
 // ones, in the shuffled order of the mix; a twentieth of the continents in lower case.
 void MakeLogFile(const std::string& path) {
@@ -60,35 +56,7 @@ void MakeLogFile(const std::string& path) {
       if (rng() % 20 == 0)
         for (char& c : q.continent) c = static_cast<char>(c - 'A' + 'a');
 
-    SQLHDBC dbc = db.Handle();
-    Check(SQLSetConnectAttr(dbc, SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_OFF), 0),
-          SQL_HANDLE_DBC, dbc, "autocommit off");
-    SQLHSTMT st = nullptr;
-    Check(SQLAllocHandle(SQL_HANDLE_STMT, dbc, &st), SQL_HANDLE_DBC, dbc, "statement");
-    const char* insert =
-        "INSERT INTO \"Log\"(\"CallSign\",\"DigiBand\",\"QSOMode\",\"QSOReportRecived\",\"DXCCPrefix\","
-        "\"MainPrefix\",\"Continent\",\"CQZone\") VALUES(?,?,?,?,?,?,?,?)";
-    Check(SQLPrepare(st, reinterpret_cast<SQLCHAR*>(const_cast<char*>(insert)), SQL_NTS), SQL_HANDLE_STMT, st,
-          "prepare");
-    char cells[8][64] = {};
-    SQLLEN lens[8] = {};
-    for (SQLUSMALLINT c = 0; c < 8; ++c)
-      Check(SQLBindParameter(st, static_cast<SQLUSMALLINT>(c + 1), SQL_PARAM_INPUT, SQL_C_CHAR, SQL_VARCHAR, 63, 0,
-                             cells[c], sizeof cells[c], &lens[c]),
-            SQL_HANDLE_STMT, st, "bind");
-    for (const LogQso& q : rows) {
-      const std::string* fields[8] = {&q.call, &q.band, &q.mode, &q.report, &q.dxcc, &q.mainPrefix, &q.continent,
-                                      &q.cqZone};
-      for (int c = 0; c < 8; ++c) {
-        const size_t n = std::min<size_t>(fields[c]->size(), 63);
-        fields[c]->copy(cells[c], n);
-        cells[c][n] = '\0';
-        lens[c] = static_cast<SQLLEN>(n);
-      }
-      Check(SQLExecute(st), SQL_HANDLE_STMT, st, "insert");
-    }
-    SQLFreeHandle(SQL_HANDLE_STMT, st);
-    Check(SQLEndTran(SQL_HANDLE_DBC, dbc, SQL_COMMIT), SQL_HANDLE_DBC, dbc, "commit");
+    db.Insert("Log", rows);
   }
   std::filesystem::rename(tmp, path);
 }

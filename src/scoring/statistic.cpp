@@ -3,9 +3,20 @@
 namespace vdx {
 
 TStatistic& TStatistics::FindOrAdd(std::string_view band) {
-  for (TStatistic& s : items_)
-    if (s.Band == band) return s;
-  return items_.emplace_back(Text(band), 0, 0, 0, 0);
+  if (const auto it = index_.find(band); it != index_.end()) return items_[it->second];
+  items_.emplace_back(Text(band), 0, 0, 0, 0);
+  try {
+    index_.emplace(Text(band), items_.size() - 1);
+  } catch (...) {
+    items_.pop_back();  // no statistic the index cannot find
+    throw;
+  }
+  return items_.back();
+}
+
+void TStatistics::Clear() {
+  items_.clear();
+  index_.clear();
 }
 
 Totals SumStatistics(const TStatistics& stats) {

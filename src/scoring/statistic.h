@@ -1,6 +1,14 @@
 #pragma once
 // Per-band counters and their list, one statistic per band text in order of first use.
+//
+// A host may write frequencies rather than bands, so a log can hold as many band texts as
+// rows: the statistic of a band is found through a hash of its text (amortised O(1)), never by
+// a walk over the list, while the list itself keeps the order in which the bands were first used.
+#include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/text.h"
@@ -20,14 +28,20 @@ struct TStatistic {
 
 class TStatistics {
  public:
-  // The statistic whose Band equals the text ordinally; created with zero counters when none.
+  // The statistic whose Band equals the text ordinally; created with zero counters, at the end,
+  // when none. The reference holds until the next FindOrAdd or Clear.
   TStatistic& FindOrAdd(std::string_view band);
-  void Clear() { items_.clear(); }
+  void Clear();
   int Count() const { return static_cast<int>(items_.size()); }
   const std::vector<TStatistic>& Items() const { return items_; }
 
  private:
+  struct Hash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+  };
   std::vector<TStatistic> items_;
+  std::unordered_map<Text, std::size_t, Hash, std::equal_to<>> index_;  // band text -> position
 };
 
 struct Totals {
