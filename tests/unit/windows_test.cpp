@@ -121,6 +121,30 @@ TEST_F(Windows, MarksFollowTheSelectedBand) {
   EXPECT_EQ(MarkOf(l, "UR07"), Mark::Black);
 }
 
+TEST_F(Windows, OnlyTheKeyOfExactlyTheSelectedBandMarks) {
+  WriteList("A=UR05\r\nB=UR07\r\nC=UR09\r\nD=UR11\r\nE=UR13\r\n");
+  Open();
+  TfmDomList& l = OpenList();
+  // Band texts that hold a band text of the table inside them are bands of their own.
+  Add({"UT1AA", "114", "CW", "UR", "EU", "599 UR05"});
+  Add({"UT2AA", "x14", "CW", "UR", "EU", "599 UR07"});
+  Add({"UT3AA", " 14", "CW", "UR", "EU", "599 UR11"});
+  Add({"UT4AA", "0.137", "CW", "UR", "EU", "599 UR09"});
+  Add({"UT5AA", "14", "CW", "UR", "EU", "599 UR13"});
+  EXPECT_EQ(fmMainForm->StringGrid1.Cell(3, 4), "1");  // the 20 m row counts only band "14"
+  EXPECT_EQ(fmMainForm->StringGrid1.Cell(3, 3), "");
+  const struct {
+    int band;
+    const char* redBold;  // the one code marked; every other is black
+  } cases[] = {{5, "UR13"}, {3, ""}, {1, ""}, {4, ""}};
+  for (const auto& c : cases) {
+    l.SelectBand(c.band);
+    for (const char* code : {"UR05", "UR07", "UR09", "UR11", "UR13"})
+      EXPECT_EQ(MarkOf(l, code), std::string(code) == c.redBold ? Mark::RedBold : Mark::Black)
+          << code << " on band " << c.band;
+  }
+}
+
 TEST_F(Windows, CountedQsosMoveTheOblastWindowDuplicatesAndPreviewsDoNot) {
   WriteList("A=UR05\r\n");
   Open();
