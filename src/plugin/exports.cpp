@@ -50,8 +50,10 @@ VDX_ENTRY std::uintptr_t Run(std::int32_t /*first*/, const TContestData* data) {
       SetMainForm(form);
     }
     form->Show();
-    // The show may have pumped messages that released the window; answer what is left.
-    return Application.IsLiveForm(form) ? form->WindowHandle() : 0;
+    // The first show pumps messages: a host call handled there may have released this window
+    // (it then goes at the next pump) and may have built another. Answer the window the entry
+    // points reach now, if any.
+    return fmMainForm != nullptr ? fmMainForm->WindowHandle() : 0;
   });
 }
 

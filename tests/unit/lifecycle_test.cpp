@@ -107,6 +107,38 @@ TEST_F(Lifecycle, OblastWindowGoesWithItsStatisticsWindow) {
   EXPECT_TRUE(fmDomList->Visible());
 }
 
+TEST_F(Lifecycle, RunAnswersTheWindowTheEntryPointsReachWhenItReturns) {
+  db = std::make_unique<LogDb>(dir.File("log.db"));
+  data.Connection = db->Handle();
+  // A host call handled by the first show's message pump.
+  const struct {
+    const char* what;
+    bool nestedRun;
+  } cases[] = {{"release", false}, {"release, then a nested run", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::uintptr_t nested = 0;
+    detail::PostToLoop([&] {
+      Release();
+      if (c.nestedRun) nested = ::Run(0, &data);
+    });
+    const std::uintptr_t answer = ::Run(0, &data);
+    Application.ProcessMessages();  // the released window goes
+    if (!c.nestedRun) {
+      EXPECT_EQ(answer, 0u);
+      EXPECT_EQ(fmMainForm, nullptr);
+      continue;
+    }
+    ASSERT_NE(fmMainForm, nullptr);
+    EXPECT_NE(answer, 0u);
+    EXPECT_EQ(answer, nested);
+    EXPECT_EQ(answer, fmMainForm->WindowHandle());
+    EXPECT_EQ(::Run(0, &data), answer);  // still the one window
+    Release();
+    Application.ProcessMessages();
+  }
+}
+
 TEST_F(Lifecycle, ShutdownDestroysWindowsWithAReleasePending) {
   TfmMainForm& form = Open();
   form.RzBitBtn2.Click();

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -102,6 +103,63 @@ TEST_F(Lifecycle, ReleaseIsDeferredAndActsOnce) {
   PumpMessages(200);
   EXPECT_TRUE(IsWindow(second)) << "an earlier release reached the new window";
   EXPECT_EQ(Add(kNewQso), 2) << "the new window's register is not empty";
+}
+
+// A host window whose posted message makes a host call: run by whatever pumps the thread's
+// messages next, the plug-in's own pumps included.
+class HostCall {
+ public:
+  explicit HostCall(std::function<void()> call) {
+    WNDCLASSA wc{};
+    wc.lpfnWndProc = Proc;
+    wc.hInstance = GetModuleHandleA(nullptr);
+    wc.lpszClassName = "VdxTestHostCall";
+    RegisterClassA(&wc);  // fails harmlessly when already there
+    window_ = CreateWindowExA(0, wc.lpszClassName, "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, wc.hInstance, nullptr);
+    call_ = std::move(call);
+  }
+  ~HostCall() {
+    DestroyWindow(window_);
+    call_ = nullptr;
+  }
+  bool Post() const { return window_ != nullptr && PostMessageA(window_, WM_APP + 7, 0, 0); }
+
+ private:
+  static LRESULT CALLBACK Proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+    if (msg == WM_APP + 7 && call_) {
+      auto call = call_;
+      call();
+      return 0;
+    }
+    return DefWindowProcA(hwnd, msg, wp, lp);
+  }
+  static inline std::function<void()> call_;
+  HWND window_ = nullptr;
+};
+
+TEST_F(Lifecycle, RunAnswersTheWindowLeftWhenItReturns) {
+  for (const bool nestedRun : {false, true}) {
+    SCOPED_TRACE(nestedRun ? "release, then a nested run, in the first show's pump" : "release in the first show's pump");
+    HWND nested = nullptr;
+    HostCall call([&] {
+      Plugin().Release();
+      if (nestedRun) nested = Run();
+    });
+    ASSERT_TRUE(call.Post());
+    const HWND answer = Run();
+    PumpMessages(100);  // the released window goes
+    if (!nestedRun) {
+      EXPECT_EQ(answer, nullptr);
+      continue;
+    }
+    ASSERT_NE(nested, nullptr);
+    EXPECT_EQ(answer, nested);
+    EXPECT_TRUE(IsWindow(answer) && IsWindowVisible(answer));
+    EXPECT_EQ(Run(), answer);
+    EXPECT_EQ(Add(kNewQso), 2) << "the window left is not the one the entry points reach";
+    Plugin().Release();
+    EXPECT_TRUE(PumpUntilDestroyed(answer));
+  }
 }
 
 TEST_F(Lifecycle, CloseHidesAndNextRunStartsFresh) {
