@@ -4,8 +4,10 @@ namespace vdx {
 
 namespace {
 Text& TestPath() {
-  static Text path;
-  return path;
+  // Never destroyed: windows still open when the process ends save their placement from the
+  // application object's destructor, which may run after this object's would have.
+  static auto* path = new Text;
+  return *path;
 }
 }  // namespace
 

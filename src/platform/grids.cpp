@@ -3,8 +3,13 @@
 namespace vdx {
 
 namespace {
-const Text kEmpty;
+// Never destroyed: grids still open when the process ends go with the application object,
+// whose destructor may run after this object's would have.
+const Text& EmptyCell() {
+  static const auto* empty = new Text;
+  return *empty;
 }
+}  // namespace
 
 TStringGrid::TStringGrid(TComponent* owner, Text name) : TWinControl(owner, std::move(name)) {
   cells_.resize(static_cast<size_t>(cols_ * rows_));
@@ -22,7 +27,7 @@ void TStringGrid::SetSize(int cols, int rows) {
 }
 
 const Text& TStringGrid::Cell(int col, int row) const {
-  if (col < 0 || row < 0 || col >= cols_ || row >= rows_) return kEmpty;
+  if (col < 0 || row < 0 || col >= cols_ || row >= rows_) return EmptyCell();
   return cells_[static_cast<size_t>(row * cols_ + col)];
 }
 
