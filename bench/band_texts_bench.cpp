@@ -9,8 +9,6 @@
 // (RecalcStatisticExecute, the Recalc button's work); the table is chosen by the record the host
 // passes with its calls. After one unmeasured run of each, every run is timed, and the medians
 // are compared.
-#include <unistd.h>
-
 #include <cstdio>
 #include <filesystem>
 #include <set>
@@ -20,7 +18,7 @@
 #include <benchmark/benchmark.h>
 
 #include "bench_support.h"
-#include "platform/files.h"
+#include "platform/logquery.h"
 
 namespace {
 using namespace vdx;
@@ -74,15 +72,16 @@ struct Side {
 };
 
 // One re-score of the side's table; answers its milliseconds.
-double Rescore(TContestData& data, const Side& side) {
-  data.TableName.Set(side.table);
-  GetScore(&data);  // a host call: the record, and with it the table name, reaches the plug-in
-  TfmMainForm& form = *fmMainForm;
+double Rescore(TLogQuery& query, TContest& contest, TotalsView& view, const Side& side) {
   const auto t0 = Clock::now();
-  form.RecalcStatisticExecute(form);
+  contest.Clear();
+  TContest::OpenLog(query, side.table);
+  contest.ScoreLog(query, kStation);
+  query.Close();
+  view.Rebuild(contest);
   const auto t1 = Clock::now();
-  if (form.FQsoList().Count() != static_cast<int>(kRows)) Fail(std::string(side.table) + ": rows not registered");
-  if (form.FStatistics().Count() != static_cast<int>(side.statistics)) Fail(std::string(side.table) + ": statistics");
+  if (contest.Register().Count() != static_cast<int>(kRows)) Fail(std::string(side.table) + ": rows not registered");
+  if (contest.Statistics().Count() != static_cast<int>(side.statistics)) Fail(std::string(side.table) + ": statistics");
   return Nanoseconds(t0, t1) / 1e6;
 }
 
@@ -91,32 +90,29 @@ double Rescore(TContestData& data, const Side& side) {
 // The one optional argument: how many timed runs of each side (5 when absent).
 int main(int argc, char** argv) {
   const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : kDefaultRuns;
-  Application.PrintErrors = true;
   const std::string path = LogPath();
   if (!std::filesystem::exists(path)) {
     std::printf("making %s ...\n", path.c_str());
     std::fflush(stdout);
     MakeLogFile(path);
   }
-  char tmpl[] = "/tmp/vdx-bench-XXXXXX";
-  if (mkdtemp(tmpl) == nullptr) Fail("no temporary folder");
-  SetHostExecutablePathForTesting(std::string(tmpl) + "/host");
-
   Side one{"OneBand", 1, {}}, many{"ManyBands", kRows, {}};
-  {
+  try {
     OdbcLog db(path);
-    TContestData data = HostRecord(db.Handle());
-    data.TableName.Set(one.table);
-    OpenPlugin(data);
-    Rescore(data, many);  // unmeasured
+    TLogQuery query(nullptr, "LogQuery");
+    query.SetConnection(db.Handle());
+    TContest contest;
+    TotalsView view;
+    Rescore(query, contest, view, one);  // unmeasured
+    Rescore(query, contest, view, many);
     for (int r = 0; r < runs; ++r) {
-      one.ms.push_back(Rescore(data, one));
-      many.ms.push_back(Rescore(data, many));
+      one.ms.push_back(Rescore(query, contest, view, one));
+      many.ms.push_back(Rescore(query, contest, view, many));
     }
-    ClosePlugin();
+    benchmark::DoNotOptimize(view.scoreLine);
+  } catch (const std::exception& e) {
+    Fail(e.what());
   }
-  SetHostExecutablePathForTesting("");
-  std::filesystem::remove_all(tmpl);
 
   std::printf("band texts runs:");
   for (int r = 0; r < runs; ++r)

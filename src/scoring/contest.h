@@ -7,8 +7,9 @@
 // reach the caller as exceptions; nothing here shows or records them.
 //
 // Costs, for a register of n QSOs over b bands:
-//   Score      O(log n) for the duplicate test and the register's insert, O(b) to find the
-//              band's statistic (b is nine at most in a real log), O(1) per key list lookup
+//   Score      O(log n) for the duplicate test and the register's insert, O(1) to find the
+//              band's statistic (by a hash: a host writing frequencies gives a band text per
+//              QSO), O(1) per key list lookup
 //   Clear      O(n)
 //   Total      O(b)
 //   ScoreLog   one Score per row, plus the row's read (see TLogRowReader)

@@ -15,8 +15,8 @@
 
 #include "platform/files.h"
 #include "plugin/exports.h"
-#include "plugin/module_state.h"
-#include "plugin/records.h"
+#include "ui/window_refs.h"
+#include "host/records.h"
 #include "ui/main_form.h"
 
 namespace {
