@@ -28,6 +28,10 @@ function(vdx_version_resource target filename description)
   set(rc ${CMAKE_CURRENT_BINARY_DIR}/${target}.version.rc)
   configure_file(${VDX_VERSION_RC_TEMPLATE} ${rc} @ONLY)
   target_sources(${target} PRIVATE ${rc})
-  # The PE header's image version (major.minor), which the linker takes from VERSION.
-  set_target_properties(${target} PROPERTIES VERSION ${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR})
+  # The PE header's image version (major.minor). Not through the VERSION property, which for an
+  # executable also renames the file after the version (with a symbolic link) when cross
+  # building; CMake's link rule writes its own image version from that property, so this one
+  # goes with the libraries, after it on the command line, where the linker takes the last.
+  target_link_libraries(${target} PRIVATE
+    -Wl,--major-image-version,${PROJECT_VERSION_MAJOR},--minor-image-version,${PROJECT_VERSION_MINOR})
 endfunction()

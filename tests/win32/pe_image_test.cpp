@@ -16,6 +16,7 @@
 
 #include "plugin_library.h"
 #include "vondrel_version.h"
+#include "wine_paths.h"
 
 namespace vdxtest {
 namespace {
@@ -141,14 +142,30 @@ TEST_F(PeImage, ExportsExactlyTheSixEntryPointsByNameAndOrdinal) {
   EXPECT_STRCASEEQ(exports->moduleName.c_str(), "VondrelDXContest.dll");
 }
 
-TEST_F(PeImage, ImportsOnlySystemLibraries) {
+// The system libraries a Windows installation always has.
+bool IsSystemLibrary(const std::string& m) {
   const std::vector<std::string> allowed = {"kernel32.dll", "user32.dll",   "gdi32.dll", "comctl32.dll",
                                             "advapi32.dll", "odbc32.dll",   "msvcrt.dll"};
+  return std::find(allowed.begin(), allowed.end(), m) != allowed.end() || m.rfind("api-ms-win-", 0) == 0;
+}
+
+TEST_F(PeImage, ImportsOnlySystemLibraries) {
   const auto modules = file_->ImportedModules();
   EXPECT_FALSE(modules.empty());
-  for (const std::string& m : modules) {
-    const bool ok = std::find(allowed.begin(), allowed.end(), m) != allowed.end() || m.rfind("api-ms-win-", 0) == 0;
-    EXPECT_TRUE(ok) << "imports " << m;
+  for (const std::string& m : modules) EXPECT_TRUE(IsSystemLibrary(m)) << "imports " << m;
+}
+
+// The two programs of the release zip run on a bare Windows too: static runtime, no DLL of ours.
+TEST(PeExecutables, ShippedProgramsImportOnlySystemLibraries) {
+  for (const char* unixPath : {VDX_HOST_EXE, VDX_SCORE_EXE}) {
+    SCOPED_TRACE(unixPath);
+    const PeFile exe(ToWindowsPath(unixPath));
+    ASSERT_TRUE(exe.Valid());
+    EXPECT_EQ(exe.Nt().FileHeader.Characteristics & IMAGE_FILE_DLL, 0);
+    EXPECT_EQ(exe.Nt().OptionalHeader.MajorImageVersion, VDX_VERSION_MAJOR);
+    const auto modules = exe.ImportedModules();
+    EXPECT_FALSE(modules.empty());
+    for (const std::string& m : modules) EXPECT_TRUE(IsSystemLibrary(m)) << "imports " << m;
   }
 }
 

@@ -12,12 +12,19 @@
 //
 // Exit status 0 on success; 1, with one line on stderr, on a bad argument, a file that is not
 // there, a failed connection or a database error (no such table, a missing column).
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#include <windows.h>  // before the ODBC headers, which build on its types there
+#endif
 #include <sql.h>
 #include <sqlext.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <iterator>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -32,6 +39,12 @@ namespace {
 
 struct Failure : std::runtime_error {
   using std::runtime_error::runtime_error;
+};
+
+// A connection the driver manager refused, with the SQLSTATE it gave.
+struct ConnectFailure : Failure {
+  ConnectFailure(const std::string& text, std::string sqlState) : Failure(text), state(std::move(sqlState)) {}
+  std::string state;
 };
 
 constexpr const char* kUsage =
@@ -81,14 +94,14 @@ Options ParseArgs(int argc, char** argv) {
 }
 
 // The SQLite3 driver's connection string for an existing file (NoCreat: never make one).
-std::string SqliteConnectionString(const std::string& path) {
+std::string SqliteConnectionString(const std::string& path, const std::string& driver) {
   std::error_code ec;
   const auto status = std::filesystem::status(path, ec);
   if (!std::filesystem::exists(status)) throw Failure(path + ": no such file");
   if (!std::filesystem::is_regular_file(status)) throw Failure(path + ": not a regular file");
   // The driver splits its connection string at ';' and takes no quoting.
   if (path.find(';') != std::string::npos) throw Failure(path + ": a path with ';' cannot be passed to the driver");
-  return "Driver={SQLite3};Database=" + path + ";NoCreat=1";
+  return "Driver={" + driver + "};Database=" + path + ";NoCreat=1";
 }
 
 // ---------------------------------------------------------------- ODBC
@@ -104,7 +117,11 @@ class OdbcConnection {
     std::string in = connectionString;
     const SQLRETURN rc = SQLDriverConnect(dbc_, nullptr, reinterpret_cast<SQLCHAR*>(in.data()), SQL_NTS, nullptr, 0,
                                           nullptr, SQL_DRIVER_NOPROMPT);
-    if (!SQL_SUCCEEDED(rc)) throw Failure("cannot connect: " + Diagnostic());
+    if (!SQL_SUCCEEDED(rc)) {
+      std::string state;
+      const std::string text = Diagnostic(state);
+      throw ConnectFailure("cannot connect: " + text, state);
+    }
     connected_ = true;
   }
   ~OdbcConnection() {
@@ -118,12 +135,13 @@ class OdbcConnection {
   SQLHDBC Handle() const { return dbc_; }
 
  private:
-  std::string Diagnostic() const {
+  std::string Diagnostic(std::string& sqlState) const {
     SQLCHAR state[6] = {}, text[512] = {};
     SQLINTEGER native = 0;
     SQLSMALLINT len = 0;
     if (!SQL_SUCCEEDED(SQLGetDiagRec(SQL_HANDLE_DBC, dbc_, 1, state, &native, text, sizeof text, &len)))
       return "no diagnostic";
+    sqlState = reinterpret_cast<const char*>(state);
     return reinterpret_cast<const char*>(text);
   }
 
@@ -131,6 +149,19 @@ class OdbcConnection {
   SQLHDBC dbc_ = SQL_NULL_HDBC;
   bool connected_ = false;
 };
+
+// The SQLite ODBC driver is registered as "SQLite3" with unixODBC (Debian, and Wine, whose
+// odbc32 hands over to unixODBC) and as "SQLite3 ODBC Driver" by its Windows installer.
+std::unique_ptr<OdbcConnection> ConnectSqlite(const std::string& path) {
+  const char* const drivers[] = {"SQLite3", "SQLite3 ODBC Driver"};
+  for (size_t i = 0;; ++i) {
+    try {
+      return std::make_unique<OdbcConnection>(SqliteConnectionString(path, drivers[i]));
+    } catch (const ConnectFailure& f) {
+      if (f.state != "IM002" || i + 1 == std::size(drivers)) throw;  // IM002: no such driver
+    }
+  }
+}
 
 // ---------------------------------------------------------------- scoring
 
@@ -214,14 +245,19 @@ void PrintJson(const Result& r) {
 }  // namespace
 
 int main(int argc, char** argv) {
+#ifdef _WIN32
+  // The same bytes on every system: Windows' C runtime would print each "\n" as "\r\n".
+  _setmode(_fileno(stdout), _O_BINARY);
+  _setmode(_fileno(stderr), _O_BINARY);
+#endif
   if (argc == 2 && std::string_view(argv[1]) == "--version") {
     std::printf("vondrel-score %s\n", VDX_VERSION);
     return 0;
   }
   try {
     const Options o = ParseArgs(argc, argv);
-    const OdbcConnection db(o.odbc.empty() ? SqliteConnectionString(o.file) : o.odbc);
-    const Result r = ScoreLog(db.Handle(), o);
+    const auto db = o.odbc.empty() ? ConnectSqlite(o.file) : std::make_unique<OdbcConnection>(o.odbc);
+    const Result r = ScoreLog(db->Handle(), o);
     if (o.json)
       PrintJson(r);
     else
