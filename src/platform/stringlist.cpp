@@ -13,11 +13,6 @@ bool TStringList::AddIfAbsent(Text s) {
   return true;
 }
 
-int TStringList::IndexOf(std::string_view s) const {
-  const auto it = first_.find(FoldCaseLocale(s));
-  return it == first_.end() ? -1 : it->second;
-}
-
 void TStringList::Clear() {
   items_.clear();
   first_.clear();

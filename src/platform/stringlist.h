@@ -15,8 +15,6 @@ class TStringList {
   void Add(Text s);
   // Appends s unless an entry equals it ignoring case; true when it was appended.
   bool AddIfAbsent(Text s);
-  // The first entry equal to s ignoring case, or -1.
-  int IndexOf(std::string_view s) const;
   void Clear();
   int Count() const { return static_cast<int>(items_.size()); }
   const Text& operator[](int i) const { return items_.at(static_cast<size_t>(i)); }

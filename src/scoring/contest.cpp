@@ -16,11 +16,10 @@ int TContest::Score(const QsoFields& f, bool count) {
   TStatistic& stat = statistics_.FindOrAdd(f.Band);
   stat.QsoCount += 1;
   stat.Points += points;
-  const Text band(f.Band);
   if (const auto code = OblastCodeOfReport(f.ReportReceived)) {
-    if (oblastKeys_.AddIfAbsent(band + "|" + *code + "|")) stat.OblastCount += 1;
+    if (oblastKeys_.AddIfAbsent(f.Band, *code)) stat.OblastCount += 1;
   }
-  if (dxccKeys_.AddIfAbsent(band + "|" + Text(f.DxccPrefix) + "|")) stat.DxccCount += 1;
+  if (dxccKeys_.AddIfAbsent(f.Band, f.DxccPrefix)) stat.DxccCount += 1;
   return points;
 }
 

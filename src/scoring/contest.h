@@ -1,7 +1,7 @@
 #pragma once
 // TContest: the contest core. Everything that turns QSOs into the statistics, without a window:
 // the worked-QSO register with its duplicate test, the per-band statistics, and the two
-// multiplier key lists ("band|oblast|" and "band|DXCC prefix|", each counted once per band).
+// multiplier key lists (band and oblast, band and DXCC prefix, each counted once per band).
 // The statistics window owns one and feeds it from its module copy; the command-line scorer and
 // the benchmarks feed it log rows straight from the log query. Errors (of the database, say)
 // reach the caller as exceptions; nothing here shows or records them.
@@ -16,7 +16,7 @@
 #include <string_view>
 
 #include "platform/logquery.h"
-#include "platform/stringlist.h"
+#include "scoring/multiplier_keys.h"
 #include "scoring/qso_register.h"
 #include "scoring/statistic.h"
 
@@ -62,14 +62,14 @@ class TContest {
 
   const TQsoRegister& Register() const { return register_; }
   const TStatistics& Statistics() const { return statistics_; }
-  const TStringList& OblastKeys() const { return oblastKeys_; }
-  const TStringList& DxccKeys() const { return dxccKeys_; }
+  const TMultiplierKeys& OblastKeys() const { return oblastKeys_; }
+  const TMultiplierKeys& DxccKeys() const { return dxccKeys_; }
 
  private:
   TQsoRegister register_;
   TStatistics statistics_;
-  TStringList oblastKeys_;
-  TStringList dxccKeys_;
+  TMultiplierKeys oblastKeys_;
+  TMultiplierKeys dxccKeys_;
 };
 
 }  // namespace vdx

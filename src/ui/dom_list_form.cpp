@@ -67,14 +67,11 @@ void TfmDomList::RzBitBtn1Click(TRzBitBtn& sender) { SelectBand(sender.Tag); }
 
 void TfmDomList::LV1CustomDrawItem(TListView& sender, const TListItem* item, bool& /*defaultDraw*/) {
   if (item == nullptr) return;
-  const TStringList& keys = main_.FOblastKeys();
+  const TMultiplierKeys& keys = main_.FOblastKeys();
   if (keys.Count() == 0) return;  // no keys yet: the list's own font
   // Marked only by the key of exactly this band and code: a band text that merely contains the
-  // selected one ("114", " 14") is a band of its own. Keys are added only when absent, so the
-  // one entry equal ignoring case is the only candidate for equal bytes.
-  const Text target = FCurrentBand + "|" + item->Caption + "|";
-  const int i = keys.IndexOf(target);
-  const bool worked = i >= 0 && keys[i] == target;
+  // selected one ("114", " 14") is a band of its own.
+  const bool worked = keys.ContainsExactly(FCurrentBand, item->Caption);
   sender.Canvas().Font.Color = worked ? clRed : clBlack;
   if (worked) sender.Canvas().Font.Bold = true;
 }

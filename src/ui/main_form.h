@@ -58,8 +58,8 @@ class TfmMainForm : public TForm {
   const TContest& Contest() const { return contest_; }
   const TQsoRegister& FQsoList() const { return contest_.Register(); }
   const TStatistics& FStatistics() const { return contest_.Statistics(); }
-  const TStringList& FOblastKeys() const { return contest_.OblastKeys(); }
-  const TStringList& FDxccKeys() const { return contest_.DxccKeys(); }
+  const TMultiplierKeys& FOblastKeys() const { return contest_.OblastKeys(); }
+  const TMultiplierKeys& FDxccKeys() const { return contest_.DxccKeys(); }
   const TStringList& FDomLines() const { return domLines_; }
 
  private:

@@ -57,11 +57,7 @@ class Recalc : public test::PluginTest {
     for (const TQSO& q : fmMainForm->FQsoList().Entries()) out.push_back(q.CallSign + "/" + q.Band + "/" + q.Mode);
     return out;
   }
-  static Strings Keys(const TStringList& list) {
-    Strings out;
-    for (int i = 0; i < list.Count(); ++i) out.push_back(list[i]);
-    return out;
-  }
+  static Strings Keys(const TMultiplierKeys& list) { return list.Texts(); }
   static Strings Sorted(Strings s) {
     std::sort(s.begin(), s.end());
     return s;

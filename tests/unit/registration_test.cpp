@@ -84,11 +84,35 @@ TEST_F(Registration, MultipliersCountOncePerBand) {
   Add({"DL2AA", "14", "CW", "dl", "EU", ""});          // prefixes differing in case: one multiplier
   Add({"DL3AA", "14", "CW", "DL ", "EU", ""});         // differing by a blank: two
   Add({"DL4AA", "14", "CW", "", "EU", ""});            // an empty prefix is a multiplier too
-  const auto& oblasts = fmMainForm->FOblastKeys().Items();
+  const auto& oblasts = fmMainForm->FOblastKeys().Texts();
   EXPECT_EQ(oblasts, (std::vector<std::string>{"14|UR05|", "21|UR05|", "14|UR07|"}));
-  EXPECT_EQ(fmMainForm->FDxccKeys().Items(), (std::vector<std::string>{"14|UR|", "21|UR|", "14|DL|", "14|DL |", "14||"}));
+  EXPECT_EQ(fmMainForm->FDxccKeys().Texts(), (std::vector<std::string>{"14|UR|", "21|UR|", "14|DL|", "14|DL |", "14||"}));
   EXPECT_EQ(Row(4), (std::vector<std::string>{"6", "10", "2", "4"}));
   EXPECT_EQ(Row(5), (std::vector<std::string>{"1", "1", "1", "1"}));
+}
+
+TEST_F(Registration, BarsInBandOrPrefixTextsNeverJoinTwoMultipliers) {
+  // Each pair joined with bars would give one text; they are two multipliers all the same.
+  const struct {
+    Qso a, b;
+  } cases[] = {
+      {{"DL1AA", "14|X", "CW", "UR", "EU", ""}, {"DL2AA", "14", "CW", "X|UR", "EU", ""}},
+      {{"DL3AA", "|", "CW", "", "EU", ""}, {"DL4AA", "", "CW", "|", "EU", ""}},
+      {{"DL5AA", "7|", "CW", "DL", "EU", ""}, {"DL6AA", "7", "CW", "|DL", "EU", ""}},
+      {{"DL7AA", "21|UR", "CW", "", "EU", ""}, {"DL8AA", "21", "CW", "UR|", "EU", ""}},
+  };
+  int dxcc = 0;
+  for (const auto& c : cases) {
+    EXPECT_GT(Add(c.a), 0);
+    EXPECT_GT(Add(c.b), 0);
+    dxcc += 2;
+    EXPECT_EQ(Cell(4, 7), std::to_string(dxcc)) << c.a.band << " / " << c.b.prefix;
+  }
+  EXPECT_EQ(Cell(4, 4), "1");  // band "14" holds only its own prefix
+  // Letter case still makes no second multiplier, in either part.
+  Add({"DL9AA", "14", "CW", "x|ur", "EU", ""});
+  Add({"DL9AB", "14|x", "CW", "ur", "EU", ""});
+  EXPECT_EQ(Cell(4, 7), std::to_string(dxcc));
 }
 
 TEST_F(Registration, TotalsAndScoreLineOverAllBands) {
@@ -103,7 +127,7 @@ TEST_F(Registration, TotalsAndScoreLineOverAllBands) {
   EXPECT_EQ(Row(7), (std::vector<std::string>{"6", "20", "2", "6"}));
   EXPECT_EQ(ScoreLine(), "Score: 20*(2+6)=160");
   EXPECT_EQ(fmMainForm->FStatistics().Count(), 6);
-  EXPECT_EQ(fmMainForm->FDxccKeys().Items().back(), "|JA|");
+  EXPECT_EQ(fmMainForm->FDxccKeys().Texts().back(), "|JA|");
   // Rows of contest bands without a statistic keep their text (blank after the show's run).
   for (int r : {1, 2, 3, 5, 6}) EXPECT_EQ(Row(r), (std::vector<std::string>{"", "", "", ""})) << r;
 }
