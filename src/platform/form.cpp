@@ -138,8 +138,16 @@ bool TForm::SysCommand(unsigned command) {
 
 TForm::BusyScope::BusyScope(TForm& f) : form_(f) { ++form_.busy_; }
 
+void TForm::PlacementSettled() {
+  if (destroying_) return;
+  for (FormPlacementHook* h : std::vector<FormPlacementHook*>(hooks_)) Application.RunHandler([&] { h->SaveOnChange(); });
+}
+
 TForm::BusyScope::~BusyScope() {
-  if (--form_.busy_ == 0 && form_.releaseDeferred_) {
+  if (--form_.busy_ != 0) return;
+  // What changed while the handler ran (the band a re-score ends on) is saved once, now.
+  form_.PlacementSettled();
+  if (form_.releaseDeferred_) {
     form_.releaseDeferred_ = false;
     form_.Release();
   }

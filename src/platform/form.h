@@ -19,6 +19,9 @@ class FormPlacementHook {
   virtual void RestoreBeforeShow() = 0;
   virtual void SaveOnClose() = 0;
   virtual void SaveOnDestroy() = 0;
+  // The window came to rest after a change: a move or resize by the system ended, or a handler
+  // that kept the form busy returned.
+  virtual void SaveOnChange() = 0;
 
  protected:
   ~FormPlacementHook() = default;
@@ -92,6 +95,9 @@ class TForm : public TWinControl {
   void SystemBoundsChanged(const TRect& outer, int clientWidth, int clientHeight);
   // The system minimized, maximized or restored the window.
   void SystemStateChanged(TWindowState s) { state_ = s; }
+  // The system window came to rest after a move or resize (the end of the operator's drag, or
+  // a move by another program): the placement hooks save what changed.
+  void PlacementSettled();
 
  protected:
   // Subclasses call it at the end of their construction.

@@ -1,5 +1,6 @@
 #include "platform/formstorage.h"
 
+#include "platform/application.h"
 #include "platform/files.h"
 
 namespace vdx {
@@ -33,17 +34,25 @@ Text TFormStorage::StoredValue(std::string_view name) const {
 }
 
 void TFormStorage::SetStoredValue(std::string_view name, Text value) {
-  for (auto& [n, v] : values_)
-    if (n == name) {
-      v = std::move(value);
-      return;
-    }
-  for (auto& [n, v] : values_)
-    if (SameTextLocale(n, name)) {
-      v = std::move(value);
-      return;
-    }
-  values_.emplace_back(Text(name), std::move(value));
+  auto entry = values_.end();
+  for (auto it = values_.begin(); it != values_.end() && entry == values_.end(); ++it)
+    if (it->first == name) entry = it;
+  for (auto it = values_.begin(); it != values_.end() && entry == values_.end(); ++it)
+    if (SameTextLocale(it->first, name)) entry = it;
+  if (entry == values_.end()) {
+    values_.emplace_back(Text(name), std::move(value));
+    entry = std::prev(values_.end());
+  } else if (entry->second == value) {
+    return;
+  } else {
+    entry->second = std::move(value);
+  }
+  if (shown_ && form_ != nullptr && !form_->Busy()) WriteValue(entry->first, entry->second);
+}
+
+void TFormStorage::WriteValue(const Text& name, const Text& value) {
+  // A failing store is shown like any other error; the caller (a band selection) goes on.
+  Application.RunHandler([&] { detail::WriteSetting(KeyPath(), section_, name, value); });
 }
 
 void TFormStorage::RestorePlacement() {
@@ -103,6 +112,10 @@ void TFormStorage::SaveOnClose() {
   if (!shown_) return;
   SavePlacement();
   saved_ = true;
+}
+
+void TFormStorage::SaveOnChange() {
+  if (shown_) SavePlacement();
 }
 
 void TFormStorage::SaveOnDestroy() {

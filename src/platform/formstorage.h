@@ -2,7 +2,9 @@
 // TFormStorage: keeps a form's placement and a collection of named stored values, persisted
 // under the current user's settings in "Software\" + host executable name + "\" + section
 // (the registry on Windows; a process-wide store headless). Restored before the form's show
-// handler; saved when its close is granted or when it is destroyed.
+// handler. Once the form has been shown, saved when it changes (a stored value set to a new
+// text, the window come to rest after a move or resize), when its close is granted and when it
+// is destroyed: a host that ends its process without destroying the window loses nothing.
 #include <map>
 #include <optional>
 
@@ -19,7 +21,9 @@ class TFormStorage : public TComponent, private FormPlacementHook {
   bool StorePosition = true;
   bool StoreState = true;
 
-  // Stored values: found by name ignoring case, kept as text.
+  // Stored values: found by name ignoring case, kept as text. A new text of a shown form's value
+  // is written at once, or, while the form is busy (a re-score selects a band per row), once
+  // when the form is no longer busy.
   Text StoredValue(std::string_view name) const;
   void SetStoredValue(std::string_view name, Text value);
 
@@ -34,6 +38,8 @@ class TFormStorage : public TComponent, private FormPlacementHook {
   void RestoreBeforeShow() override;
   void SaveOnClose() override;
   void SaveOnDestroy() override;
+  void SaveOnChange() override;
+  void WriteValue(const Text& name, const Text& value);
 
   TForm* form_ = nullptr;
   Text section_;

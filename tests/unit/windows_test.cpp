@@ -243,6 +243,26 @@ TEST_F(Windows, CurrentBandAndPlacementSurviveANewWindow) {
   EXPECT_EQ(l2.BoundsRect(), (TRect{200, 150, 600, 400}));
 }
 
+TEST_F(Windows, ABandIsStoredWhenSelectedWhileTheWindowsLive) {
+  WriteList("A=UR05\r\n");
+  db = std::make_unique<LogDb>(dir.File("log.db"));
+  db->Exec("INSERT INTO \"Log\" VALUES(1,'UT1AA','1.8','CW','599 UR05','UR','UT1','EU','16');\n"
+           "INSERT INTO \"Log\" VALUES(2,'UT2AA','14','CW','599 UR07','UR','UT2','EU','16');");
+  Open();
+  TfmDomList& l = OpenList();
+  auto stored = [&] {
+    return detail::ReadSetting(fmMainForm->FormStorage1.KeyPath(), "TfmMainForm", "CurrentBand").value_or("none");
+  };
+  l.RzBitBtn9.Click();
+  EXPECT_EQ(stored(), "9");
+  Add({"DL1AA", "3.5", "CW", "DL", "EU", ""});  // the window follows the QSO's band
+  EXPECT_EQ(stored(), "2");
+  fmMainForm->RzBitBtn1.Click();  // a re-score ends on the band of the last row read
+  EXPECT_EQ(DownButton(l), "14");
+  EXPECT_EQ(stored(), "5");
+  EXPECT_EQ(Errors(), std::vector<std::string>{});
+}
+
 TEST_F(Windows, RecalculationMovesAnOpenOblastWindowAndRestoresTheBand) {
   WriteList("A=UR05\r\nB=UR07\r\n");
   db = std::make_unique<LogDb>(dir.File("log.db"));

@@ -72,16 +72,30 @@ bool FormPeer::HandleMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) {
         return true;
       }
       return false;
-    case WM_SIZE:
+    case WM_SIZE: {
+      const bool fromSystem = !syncing_;
       syncing_ = true;
       form_.SystemStateChanged(wp == SIZE_MINIMIZED   ? TWindowState::Minimized
                                : wp == SIZE_MAXIMIZED ? TWindowState::Maximized
                                                       : TWindowState::Normal);
       syncing_ = false;
       TakeSystemBounds();
+      if (fromSystem && !moving_) form_.PlacementSettled();
       return false;
-    case WM_MOVE:
+    }
+    case WM_MOVE: {
+      const bool fromSystem = !syncing_;
       TakeSystemBounds();
+      if (fromSystem && !moving_) form_.PlacementSettled();
+      return false;
+    }
+    // The operator drags or sizes the window: saved once, when the drag ends.
+    case WM_ENTERSIZEMOVE:
+      moving_ = true;
+      return false;
+    case WM_EXITSIZEMOVE:
+      moving_ = false;
+      form_.PlacementSettled();
       return false;
     default:
       return WindowPeer::HandleMessage(msg, wp, lp, result);

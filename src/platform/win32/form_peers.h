@@ -19,6 +19,7 @@ class FormPeer : public WindowPeer {
  private:
   void TakeSystemBounds();
   TForm& form_;
+  bool moving_ = false;  // inside the system's move or size loop
 };
 
 // Panel and splitter: a plain window in the control's colour.
