@@ -51,6 +51,13 @@ HWND ChildWithText(HWND parent, const char* text) {
   return f.found;
 }
 
+// A top-level window of this thread (other test processes share the desktop).
+HWND OwnWindowWithText(const char* text) {
+  FindText f{text, nullptr};
+  EnumThreadWindows(GetCurrentThreadId(), MatchText, reinterpret_cast<LPARAM>(&f));
+  return f.found;
+}
+
 void Click(HWND h) {
   SendMessageA(h, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
   SendMessageA(h, WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
@@ -75,7 +82,7 @@ class StoredPlacement : public PluginTest {
     SetWindowPos(main, nullptr, 111, 122, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     SendMessageA(main, WM_EXITSIZEMOVE, 0, 0);
     Click(ChildWithText(main, "UR Oblast"));
-    const HWND list = FindWindowA(nullptr, "UR Oblast");
+    const HWND list = OwnWindowWithText("UR Oblast");
     ASSERT_NE(list, nullptr);
     SetWindowPos(list, nullptr, 133, 344, 400, 200, SWP_NOZORDER | SWP_NOACTIVATE);
     const HWND band24 = ChildWithText(list, "24");
@@ -96,7 +103,7 @@ class StoredPlacement : public PluginTest {
     EXPECT_EQ(m.left, 111);
     EXPECT_EQ(m.top, 122);
     Click(ChildWithText(main, "UR Oblast"));
-    const HWND list = FindWindowA(nullptr, "UR Oblast");
+    const HWND list = OwnWindowWithText("UR Oblast");
     ASSERT_NE(list, nullptr);
     const RECT l = WindowRect(list);
     EXPECT_EQ(l.left, 133);
