@@ -1,9 +1,6 @@
 #pragma once
 // Shared pieces of the benchmarks: a SQLite log reached through the ODBC driver, the QSOs of the
 // mix as the contest core reads them, and a median.
-#include <sql.h>
-#include <sqlext.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -14,6 +11,7 @@
 #include "log_mix.h"
 #include "scoring/contest.h"
 #include "scoring/totals_grid.h"
+#include "support/odbc.h"
 
 namespace vdx::bench {
 
@@ -22,54 +20,34 @@ namespace vdx::bench {
   std::exit(1);
 }
 
-inline std::string Diag(SQLSMALLINT type, SQLHANDLE h) {
-  SQLCHAR state[6] = {};
-  SQLCHAR msg[1024] = {};
-  SQLINTEGER native = 0;
-  SQLSMALLINT len = 0;
-  if (!SQL_SUCCEEDED(SQLGetDiagRec(type, h, 1, state, &native, msg, sizeof msg, &len))) return "no diagnostics";
-  return reinterpret_cast<const char*>(msg);
-}
-
 inline void Check(SQLRETURN r, SQLSMALLINT type, SQLHANDLE h, const char* what) {
-  if (!SQL_SUCCEEDED(r)) Fail(std::string(what) + ": " + Diag(type, h));
+  if (!SQL_SUCCEEDED(r)) Fail(std::string(what) + ": " + support::OdbcDiagnostic(type, h));
 }
 
-// An ODBC connection to a SQLite file (created when missing).
+// An ODBC connection to a SQLite file (created when missing); a failure ends the benchmark.
 class OdbcLog {
  public:
-  explicit OdbcLog(const std::string& path) {
-    SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &env_);
-    SQLSetEnvAttr(env_, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
-    SQLAllocHandle(SQL_HANDLE_DBC, env_, &dbc_);
-    const std::string cs = "Driver={SQLite3};Database=" + path;
-    const SQLRETURN r = SQLDriverConnect(dbc_, nullptr, reinterpret_cast<SQLCHAR*>(const_cast<char*>(cs.c_str())),
-                                         SQL_NTS, nullptr, 0, nullptr, SQL_DRIVER_NOPROMPT);
-    if (!SQL_SUCCEEDED(r)) Fail("cannot connect to " + path + ": " + Diag(SQL_HANDLE_DBC, dbc_));
+  explicit OdbcLog(const std::string& path) try : db_(support::SqliteConnectionString(path, true)) {
+  } catch (const support::OdbcError& e) {
+    Fail(e.what());
   }
-  ~OdbcLog() {
-    SQLDisconnect(dbc_);
-    SQLFreeHandle(SQL_HANDLE_DBC, dbc_);
-    SQLFreeHandle(SQL_HANDLE_ENV, env_);
-  }
-  OdbcLog(const OdbcLog&) = delete;
-  OdbcLog& operator=(const OdbcLog&) = delete;
 
   void Exec(const std::string& sql) {
-    SQLHSTMT h = nullptr;
-    SQLAllocHandle(SQL_HANDLE_STMT, dbc_, &h);
-    const SQLRETURN r = SQLExecDirect(h, reinterpret_cast<SQLCHAR*>(const_cast<char*>(sql.c_str())), SQL_NTS);
-    if (!SQL_SUCCEEDED(r) && r != SQL_NO_DATA) Fail("SQL failed: " + sql + ": " + Diag(SQL_HANDLE_STMT, h));
-    SQLFreeHandle(SQL_HANDLE_STMT, h);
+    try {
+      db_.Exec(sql);
+    } catch (const support::OdbcError& e) {
+      Fail(e.what());
+    }
   }
-  SQLHDBC Handle() const { return dbc_; }
+  SQLHDBC Handle() const { return db_.Handle(); }
 
   // Appends the rows to a table of Schema()'s layout, in one transaction.
   void Insert(const std::string& table, const std::vector<LogQso>& rows) {
-    Check(SQLSetConnectAttr(dbc_, SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_OFF), 0),
-          SQL_HANDLE_DBC, dbc_, "autocommit off");
+    const SQLHDBC dbc = db_.Handle();
+    Check(SQLSetConnectAttr(dbc, SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_OFF), 0),
+          SQL_HANDLE_DBC, dbc, "autocommit off");
     SQLHSTMT st = nullptr;
-    Check(SQLAllocHandle(SQL_HANDLE_STMT, dbc_, &st), SQL_HANDLE_DBC, dbc_, "statement");
+    Check(SQLAllocHandle(SQL_HANDLE_STMT, dbc, &st), SQL_HANDLE_DBC, dbc, "statement");
     const std::string insert = "INSERT INTO \"" + table +
                                "\"(\"CallSign\",\"DigiBand\",\"QSOMode\",\"QSOReportRecived\",\"DXCCPrefix\","
                                "\"MainPrefix\",\"Continent\",\"CQZone\") VALUES(?,?,?,?,?,?,?,?)";
@@ -93,9 +71,9 @@ class OdbcLog {
       Check(SQLExecute(st), SQL_HANDLE_STMT, st, "insert");
     }
     SQLFreeHandle(SQL_HANDLE_STMT, st);
-    Check(SQLEndTran(SQL_HANDLE_DBC, dbc_, SQL_COMMIT), SQL_HANDLE_DBC, dbc_, "commit");
-    Check(SQLSetConnectAttr(dbc_, SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_ON), 0),
-          SQL_HANDLE_DBC, dbc_, "autocommit on");
+    Check(SQLEndTran(SQL_HANDLE_DBC, dbc, SQL_COMMIT), SQL_HANDLE_DBC, dbc, "commit");
+    Check(SQLSetConnectAttr(dbc, SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_ON), 0),
+          SQL_HANDLE_DBC, dbc, "autocommit on");
   }
 
   static std::string Schema(const std::string& table = "Log") {
@@ -105,8 +83,7 @@ class OdbcLog {
   }
 
  private:
-  SQLHENV env_ = nullptr;
-  SQLHDBC dbc_ = nullptr;
+  support::OdbcConnection db_;
 };
 
 // This station: a Ukrainian one in Europe.

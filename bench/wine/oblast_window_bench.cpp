@@ -4,18 +4,18 @@
 //
 //   oblast_window_bench.exe /unix/path/log.db [rows]
 #include <windows.h>
-#include <sql.h>
-#include <sqlext.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "host/module_copy.h"
 #include "platform/application.h"
 #include "platform/files.h"
+#include "support/odbc.h"
 #include "plugin/exports.h"
 #include "ui/dom_list_form.h"
 #include "ui/main_form.h"
@@ -23,20 +23,13 @@
 
 namespace {
 
-void Exec(SQLHDBC dbc, const std::string& sql) {
-  SQLHSTMT h = nullptr;
-  SQLAllocHandle(SQL_HANDLE_STMT, dbc, &h);
-  SQLExecDirect(h, reinterpret_cast<SQLCHAR*>(const_cast<char*>(sql.c_str())), SQL_NTS);
-  SQLFreeHandle(SQL_HANDLE_STMT, h);
-}
-
-void FillLog(SQLHDBC dbc, int rows) {
-  Exec(dbc, "DROP TABLE IF EXISTS \"Log\"");
-  Exec(dbc,
+void FillLog(vdx::support::OdbcConnection& db, int rows) {
+  db.Exec("DROP TABLE IF EXISTS \"Log\"");
+  db.Exec(
        "CREATE TABLE \"Log\"(\"CallSign\" TEXT, \"DigiBand\" TEXT, \"QSOMode\" TEXT, \"QSOReportRecived\" TEXT, "
        "\"DXCCPrefix\" TEXT, \"MainPrefix\" TEXT, \"Continent\" TEXT, \"CQZone\" TEXT)");
   // One recursive statement writes the whole log: no per-row round trips through the driver.
-  Exec(dbc,
+  db.Exec(
        "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i + 1 < " + std::to_string(rows) +
            ") INSERT INTO \"Log\" SELECT "
            "CASE i % 5 WHEN 0 THEN 'UT' ELSE 'DL' END || (i % 10) || char(65 + (i / 10) % 26, 65 + (i / 260) % 26, "
@@ -71,18 +64,14 @@ int main(int argc, char** argv) {
   const std::string path = argv[1];
   const int rows = argc > 2 ? std::atoi(argv[2]) : 100000;
 
-  SQLHENV env = nullptr;
-  SQLHDBC dbc = nullptr;
-  SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &env);
-  SQLSetEnvAttr(env, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
-  SQLAllocHandle(SQL_HANDLE_DBC, env, &dbc);
-  const std::string cs = "Driver={SQLite3};Database=" + path;
-  if (!SQL_SUCCEEDED(SQLDriverConnect(dbc, nullptr, reinterpret_cast<SQLCHAR*>(const_cast<char*>(cs.c_str())), SQL_NTS,
-                                      nullptr, 0, nullptr, SQL_DRIVER_NOPROMPT))) {
-    std::fprintf(stderr, "cannot open %s\n", path.c_str());
+  std::unique_ptr<vdx::support::OdbcConnection> db;
+  try {
+    db = std::make_unique<vdx::support::OdbcConnection>(vdx::support::SqliteConnectionString(path, true));
+    FillLog(*db, rows);
+  } catch (const vdx::support::OdbcError& e) {
+    std::fprintf(stderr, "%s: %s\n", path.c_str(), e.what());
     return 1;
   }
-  FillLog(dbc, rows);
 
   // The list file gives the oblast window its 25 codes.
   char temp[MAX_PATH];
@@ -99,7 +88,7 @@ int main(int argc, char** argv) {
   vdx::SetHostExecutablePathForTesting(folder + "bench.exe");
 
   vdx::TContestData data{};
-  data.Connection = dbc;
+  data.Connection = db->Handle();
   data.TableName.Set("Log");
   data.OwnDxccPrefix.Set("UR");
   data.OwnContinent.Set("EU");
@@ -127,8 +116,5 @@ int main(int argc, char** argv) {
               vdx::fmDomList != nullptr ? vdx::fmDomList->CurrentBand().c_str() : "-");
   Release();
   vdx::Application.ProcessMessages();
-  SQLDisconnect(dbc);
-  SQLFreeHandle(SQL_HANDLE_DBC, dbc);
-  SQLFreeHandle(SQL_HANDLE_ENV, env);
   return 0;
 }

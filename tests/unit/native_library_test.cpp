@@ -1,28 +1,27 @@
 // The native build of the plug-in as a shared library, and the identifier quoting of its query.
-#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include "host/records.h"
 #include "platform/errors.h"
 #include "platform/logquery.h"
+#include "support/library.h"
 
 namespace vdx {
 namespace {
 
 TEST(NativeLibrary, ExportsTheSixEntryPointsByTheirNames) {
-  void* lib = dlopen(VDX_NATIVE_LIBRARY, RTLD_NOW | RTLD_LOCAL);
-  ASSERT_NE(lib, nullptr) << dlerror();
+  const support::Library lib(VDX_NATIVE_LIBRARY);
+  ASSERT_TRUE(lib.Loaded()) << lib.Error();
   for (const char* name : {"_GrabNumber", "_Release", "_GetScore", "_AddQSO", "_Run", "_GetInfo"})
-    EXPECT_NE(dlsym(lib, name), nullptr) << name;
-  EXPECT_EQ(dlsym(lib, "GetInfo"), nullptr);  // only the underscored names
+    EXPECT_NE(lib.Symbol(name), nullptr) << name;
+  EXPECT_EQ(lib.Symbol("GetInfo"), nullptr);  // only the underscored names
   using GetInfoFn = void (*)(TPluginInfo*);
   using GetScoreFn = std::int32_t (*)(const TContestData*);
   TPluginInfo info{};
-  reinterpret_cast<GetInfoFn>(dlsym(lib, "_GetInfo"))(&info);
+  lib.Function<GetInfoFn>("_GetInfo")(&info);
   EXPECT_EQ(info.PluginKind.Get(), "mervik_contest");
   TContestData data{};
-  EXPECT_EQ(reinterpret_cast<GetScoreFn>(dlsym(lib, "_GetScore"))(&data), 0);  // no window
-  dlclose(lib);
+  EXPECT_EQ(lib.Function<GetScoreFn>("_GetScore")(&data), 0);  // no window
 }
 
 TEST(QuoteIdentifier, DelimitsAndDoublesTheQuoteCharacter) {

@@ -2,12 +2,13 @@
 // A real SQLite log file, made from SQL text in a temporary folder and reached through the
 // SQLite3 ODBC driver, with the connection open for as long as the object lives.
 #include <gtest/gtest.h>
-#include <sql.h>
-#include <sqlext.h>
 #include <unistd.h>
 
 #include <filesystem>
+#include <memory>
 #include <string>
+
+#include "support/odbc.h"
 
 namespace vdx::sqlitetest {
 
@@ -58,28 +59,16 @@ class SqliteDb {
  public:
   // Creates (or opens) the file and runs the statements of sql, separated by ";\n".
   explicit SqliteDb(std::string path, const std::string& sql = "") : path_(std::move(path)) {
-    SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &env_);
-    SQLSetEnvAttr(env_, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
-    SQLAllocHandle(SQL_HANDLE_DBC, env_, &dbc_);
-    std::string cs = "Driver={SQLite3};Database=" + path_;
-    const SQLRETURN r = SQLDriverConnect(dbc_, nullptr, reinterpret_cast<SQLCHAR*>(cs.data()), SQL_NTS, nullptr, 0,
-                                         nullptr, SQL_DRIVER_NOPROMPT);
-    connected_ = SQL_SUCCEEDED(r);
-    if (!connected_) {
-      ADD_FAILURE() << "cannot connect to " << path_;
+    try {
+      db_ = std::make_unique<support::OdbcConnection>(support::SqliteConnectionString(path_, true));
+    } catch (const support::OdbcError& e) {
+      ADD_FAILURE() << "cannot connect to " << path_ << ": " << e.what();
       return;
     }
     Exec(sql);
   }
-  ~SqliteDb() {
-    if (connected_) SQLDisconnect(dbc_);
-    SQLFreeHandle(SQL_HANDLE_DBC, dbc_);
-    SQLFreeHandle(SQL_HANDLE_ENV, env_);
-  }
-  SqliteDb(const SqliteDb&) = delete;
-  SqliteDb& operator=(const SqliteDb&) = delete;
 
-  SQLHDBC Handle() const { return dbc_; }
+  SQLHDBC Handle() const { return db_ ? db_->Handle() : SQL_NULL_HDBC; }
   const std::string& Path() const { return path_; }
 
   void Exec(const std::string& sql) {
@@ -87,38 +76,34 @@ class SqliteDb {
     while (start < sql.size()) {
       size_t end = sql.find(";\n", start);
       if (end == std::string::npos) end = sql.size();
-      std::string stmt = sql.substr(start, end - start);
+      const std::string stmt = sql.substr(start, end - start);
       start = end + 2;
       if (stmt.find_first_not_of(" \n\t;") == std::string::npos) continue;
-      SQLHSTMT h = nullptr;
-      SQLAllocHandle(SQL_HANDLE_STMT, dbc_, &h);
-      const SQLRETURN r = SQLExecDirect(h, reinterpret_cast<SQLCHAR*>(stmt.data()), SQL_NTS);
-      if (!SQL_SUCCEEDED(r) && r != SQL_NO_DATA) ADD_FAILURE() << "SQL failed: " << stmt;
-      SQLFreeHandle(SQL_HANDLE_STMT, h);
+      try {
+        if (db_) db_->Exec(stmt);
+      } catch (const support::OdbcError& e) {
+        ADD_FAILURE() << e.what();
+      }
     }
   }
 
   // The first column of the first row of a query, as a number (a failure, and -1, when none).
   long long QueryNumber(const std::string& sql) {
-    SQLHSTMT h = nullptr;
-    SQLAllocHandle(SQL_HANDLE_STMT, dbc_, &h);
-    std::string text = sql;
-    long long value = 0;
-    SQLLEN ind = 0;
-    const bool ok = SQL_SUCCEEDED(SQLExecDirect(h, reinterpret_cast<SQLCHAR*>(text.data()), SQL_NTS)) &&
-                    SQL_SUCCEEDED(SQLFetch(h)) && SQL_SUCCEEDED(SQLGetData(h, 1, SQL_C_SBIGINT, &value, 0, &ind)) &&
-                    ind != SQL_NULL_DATA;
-    SQLFreeHandle(SQL_HANDLE_STMT, h);
-    if (ok) return value;
+    try {
+      support::OdbcStatement st(Handle());
+      st.Exec(sql);
+      if (st.Fetch())
+        if (const auto n = st.Number(1)) return *n;
+    } catch (const support::OdbcError& e) {
+      ADD_FAILURE() << e.what();
+    }
     ADD_FAILURE() << "query gave no number: " << sql;
     return -1;
   }
 
  private:
   std::string path_;
-  SQLHENV env_ = nullptr;
-  SQLHDBC dbc_ = nullptr;
-  bool connected_ = false;
+  std::unique_ptr<support::OdbcConnection> db_;
 };
 
 }  // namespace vdx::sqlitetest

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "plugin_fixture.h"
-#include "wine_paths.h"
+#include "support/wine_paths.h"
 
 namespace vdxtest {
 namespace {

@@ -16,7 +16,7 @@
 
 #include "plugin_library.h"
 #include "vondrel_version.h"
-#include "wine_paths.h"
+#include "support/wine_paths.h"
 
 namespace vdxtest {
 namespace {

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "dialog_watcher.h"
+#include "support/dialog_watcher.h"
 #include "log_database.h"
 #include "plugin_library.h"
 
@@ -70,7 +70,7 @@ class PluginTest : public testing::Test {
   std::unique_ptr<LogDatabase> db_;
   TContestData record_{};
   std::vector<HWND> windows_;
-  DialogWatcher dialogs_;
+  vdx::support::DialogWatcher dialogs_;
 };
 
 inline PluginLibrary* PluginTest::plugin_ = nullptr;

@@ -9,8 +9,17 @@
 #include <string_view>
 
 #include "host/records.h"
+#include "support/library.h"
+#include "support/wine_paths.h"
 
 namespace vdxtest {
+
+using vdx::support::ExecutableBaseName;
+using vdx::support::ExecutableFolder;
+using vdx::support::FileExists;
+using vdx::support::ToUnixPath;
+using vdx::support::ToWindowsPath;
+using vdx::support::WriteWholeFile;
 
 using vdx::ShortString;
 using vdx::TContestData;
@@ -31,30 +40,19 @@ std::string& PluginPath();
 class PluginLibrary {
  public:
   PluginLibrary() : PluginLibrary(PluginPath()) {}
-  explicit PluginLibrary(const std::string& windowsPath) : module_(LoadLibraryA(windowsPath.c_str())) {
-    if (module_ == nullptr) return;
-    GrabNumber = Entry<GrabNumberFn>("_GrabNumber");
-    Release = Entry<ReleaseFn>("_Release");
-    GetScore = Entry<GetScoreFn>("_GetScore");
-    AddQSO = Entry<AddQsoFn>("_AddQSO");
-    Run = Entry<RunFn>("_Run");
-    GetInfo = Entry<GetInfoFn>("_GetInfo");
+  explicit PluginLibrary(const std::string& windowsPath) : library_(windowsPath) {
+    GrabNumber = library_.Function<GrabNumberFn>("_GrabNumber");
+    Release = library_.Function<ReleaseFn>("_Release");
+    GetScore = library_.Function<GetScoreFn>("_GetScore");
+    AddQSO = library_.Function<AddQsoFn>("_AddQSO");
+    Run = library_.Function<RunFn>("_Run");
+    GetInfo = library_.Function<GetInfoFn>("_GetInfo");
   }
-  ~PluginLibrary() { Unload(); }
-  PluginLibrary(const PluginLibrary&) = delete;
-  PluginLibrary& operator=(const PluginLibrary&) = delete;
 
-  bool Loaded() const {
-    return module_ != nullptr && GrabNumber && Release && GetScore && AddQSO && Run && GetInfo;
-  }
-  HMODULE Module() const { return module_; }
+  bool Loaded() const { return library_.Loaded() && GrabNumber && Release && GetScore && AddQSO && Run && GetInfo; }
+  HMODULE Module() const { return static_cast<HMODULE>(library_.Handle()); }
   // FreeLibrary; true when the system accepted it.
-  bool Unload() {
-    if (module_ == nullptr) return false;
-    const BOOL ok = FreeLibrary(module_);
-    module_ = nullptr;
-    return ok != FALSE;
-  }
+  bool Unload() { return library_.Unload(); }
 
   GrabNumberFn GrabNumber = nullptr;
   ReleaseFn Release = nullptr;
@@ -64,11 +62,7 @@ class PluginLibrary {
   GetInfoFn GetInfo = nullptr;
 
  private:
-  template <typename F>
-  F Entry(const char* name) const {
-    return reinterpret_cast<F>(reinterpret_cast<void*>(GetProcAddress(module_, name)));
-  }
-  HMODULE module_;
+  vdx::support::Library library_;
 };
 
 inline std::string Str(const ShortString& s) { return std::string(s.Chars, s.Length); }

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "dialog_watcher.h"
+#include "support/dialog_watcher.h"
 #include "log_database.h"
 #include "plugin_library.h"
 
@@ -117,7 +117,7 @@ TEST(RegisterConvention, EveryEntryPointKeepsPreservedRegistersAndStack) {
   LogDatabase db(LogDatabase::PathFor("register_convention"));
   ASSERT_TRUE(db.Connected()) << db.Error();
   ASSERT_TRUE(db.CreateLog("Log", {{"UR5AAA", "14", "CW", "UR", "EU"}})) << db.Error();
-  DialogWatcher dialogs;
+  vdx::support::DialogWatcher dialogs;
 
   TContestData record = MakeRecord(db.Handle(), "Log");
   SetQso(record, {"DL1ZZZ", "7", "CW", "DL", "EU", "599 001", "DL1"});

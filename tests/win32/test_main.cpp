@@ -11,7 +11,7 @@
 #include <string>
 
 #include "plugin_library.h"
-#include "wine_paths.h"
+#include "support/wine_paths.h"
 
 namespace vdxtest {
 std::string& PluginPath() {

@@ -8,7 +8,7 @@
 
 #include <string>
 
-#include "dialog_watcher.h"
+#include "support/dialog_watcher.h"
 #include "log_database.h"
 #include "plugin_library.h"
 
@@ -45,7 +45,7 @@ class Unload : public testing::Test {
   LogDatabase db_{LogDatabase::PathFor(std::string("Unload.") +
                                        testing::UnitTest::GetInstance()->current_test_info()->name())};
   TContestData record_ = MakeRecord(db_.Handle(), "Log");
-  DialogWatcher dialogs_;
+  vdx::support::DialogWatcher dialogs_;
 };
 
 TEST_F(Unload, ReleaseThenFreeBeforeMessagesArePumped) {

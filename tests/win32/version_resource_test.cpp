@@ -10,7 +10,7 @@
 
 #include "plugin_library.h"
 #include "vondrel_version.h"
-#include "wine_paths.h"
+#include "support/wine_paths.h"
 
 #ifndef VDX_HOST_EXE
 #error "VDX_HOST_EXE (the built vondrel-host.exe) must be defined"

@@ -15,10 +15,7 @@
 #ifdef _WIN32
 #include <fcntl.h>
 #include <io.h>
-#include <windows.h>  // before the ODBC headers, which build on its types there
 #endif
-#include <sql.h>
-#include <sqlext.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -33,18 +30,13 @@
 #include "platform/logquery.h"
 #include "scoring/contest.h"
 #include "scoring/totals_grid.h"
+#include "support/odbc.h"
 #include "vondrel_version.h"
 
 namespace {
 
 struct Failure : std::runtime_error {
   using std::runtime_error::runtime_error;
-};
-
-// A connection the driver manager refused, with the SQLSTATE it gave.
-struct ConnectFailure : Failure {
-  ConnectFailure(const std::string& text, std::string sqlState) : Failure(text), state(std::move(sqlState)) {}
-  std::string state;
 };
 
 constexpr const char* kUsage =
@@ -101,63 +93,17 @@ std::string SqliteConnectionString(const std::string& path, const std::string& d
   if (!std::filesystem::is_regular_file(status)) throw Failure(path + ": not a regular file");
   // The driver splits its connection string at ';' and takes no quoting.
   if (path.find(';') != std::string::npos) throw Failure(path + ": a path with ';' cannot be passed to the driver");
-  return "Driver={" + driver + "};Database=" + path + ";NoCreat=1";
+  return vdx::support::SqliteConnectionString(path, false, driver);
 }
-
-// ---------------------------------------------------------------- ODBC
-
-class OdbcConnection {
- public:
-  explicit OdbcConnection(const std::string& connectionString) {
-    if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &env_)))
-      throw Failure("cannot allocate an ODBC environment");
-    SQLSetEnvAttr(env_, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
-    if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_DBC, env_, &dbc_)))
-      throw Failure("cannot allocate an ODBC connection");
-    std::string in = connectionString;
-    const SQLRETURN rc = SQLDriverConnect(dbc_, nullptr, reinterpret_cast<SQLCHAR*>(in.data()), SQL_NTS, nullptr, 0,
-                                          nullptr, SQL_DRIVER_NOPROMPT);
-    if (!SQL_SUCCEEDED(rc)) {
-      std::string state;
-      const std::string text = Diagnostic(state);
-      throw ConnectFailure("cannot connect: " + text, state);
-    }
-    connected_ = true;
-  }
-  ~OdbcConnection() {
-    if (connected_) SQLDisconnect(dbc_);
-    if (dbc_ != SQL_NULL_HDBC) SQLFreeHandle(SQL_HANDLE_DBC, dbc_);
-    if (env_ != SQL_NULL_HENV) SQLFreeHandle(SQL_HANDLE_ENV, env_);
-  }
-  OdbcConnection(const OdbcConnection&) = delete;
-  OdbcConnection& operator=(const OdbcConnection&) = delete;
-
-  SQLHDBC Handle() const { return dbc_; }
-
- private:
-  std::string Diagnostic(std::string& sqlState) const {
-    SQLCHAR state[6] = {}, text[512] = {};
-    SQLINTEGER native = 0;
-    SQLSMALLINT len = 0;
-    if (!SQL_SUCCEEDED(SQLGetDiagRec(SQL_HANDLE_DBC, dbc_, 1, state, &native, text, sizeof text, &len)))
-      return "no diagnostic";
-    sqlState = reinterpret_cast<const char*>(state);
-    return reinterpret_cast<const char*>(text);
-  }
-
-  SQLHENV env_ = SQL_NULL_HENV;
-  SQLHDBC dbc_ = SQL_NULL_HDBC;
-  bool connected_ = false;
-};
 
 // The SQLite ODBC driver is registered as "SQLite3" with unixODBC (Debian, and Wine, whose
 // odbc32 hands over to unixODBC) and as "SQLite3 ODBC Driver" by its Windows installer.
-std::unique_ptr<OdbcConnection> ConnectSqlite(const std::string& path) {
+std::unique_ptr<vdx::support::OdbcConnection> ConnectSqlite(const std::string& path) {
   const char* const drivers[] = {"SQLite3", "SQLite3 ODBC Driver"};
   for (size_t i = 0;; ++i) {
     try {
-      return std::make_unique<OdbcConnection>(SqliteConnectionString(path, drivers[i]));
-    } catch (const ConnectFailure& f) {
+      return std::make_unique<vdx::support::OdbcConnection>(SqliteConnectionString(path, drivers[i]));
+    } catch (const vdx::support::OdbcError& f) {
       if (f.state != "IM002" || i + 1 == std::size(drivers)) throw;  // IM002: no such driver
     }
   }
@@ -256,7 +202,7 @@ int main(int argc, char** argv) {
   }
   try {
     const Options o = ParseArgs(argc, argv);
-    const auto db = o.odbc.empty() ? ConnectSqlite(o.file) : std::make_unique<OdbcConnection>(o.odbc);
+    const auto db = o.odbc.empty() ? ConnectSqlite(o.file) : std::make_unique<vdx::support::OdbcConnection>(o.odbc);
     const Result r = ScoreLog(db->Handle(), o);
     if (o.json)
       PrintJson(r);

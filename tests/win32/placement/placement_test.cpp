@@ -12,7 +12,7 @@
 #include <string>
 
 #include "plugin_fixture.h"
-#include "wine_paths.h"
+#include "support/wine_paths.h"
 
 namespace vdxtest {
 std::string& PluginPath() {

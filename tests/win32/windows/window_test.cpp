@@ -7,7 +7,7 @@
 #include <fstream>
 #include <string>
 
-#include "dialog_watcher.h"
+#include "support/dialog_watcher.h"
 #include "host/module_copy.h"
 #include "log_database.h"
 #include "platform/application.h"
@@ -246,7 +246,7 @@ TEST_F(Marks, CodesWorkedOnTheSelectedBandArePaintedRed) {
 class Errors : public WindowTest {};
 
 TEST_F(Errors, AFailedRecalculationShowsItsMessageAndTheWindowGoesOn) {
-  vdxtest::DialogWatcher watcher;
+  vdx::support::DialogWatcher watcher;
   data.Connection = nullptr;
   HWND h = Open(false);
   Pump(100);

@@ -1,38 +1,40 @@
-#pragma once
-// Paths between the Unix side (ctest, the SQLite driver) and the Win32 side of a Wine process,
-// and the folder of the running executable.
 #include <windows.h>
 
-#include <string>
+#include "support/wine_paths.h"
 
-namespace vdxtest {
+namespace vdx::support {
 
-namespace detail {
-inline std::string Narrow(const wchar_t* w) {
+namespace {
+std::string Narrow(const wchar_t* w) {
   const int n = WideCharToMultiByte(CP_ACP, 0, w, -1, nullptr, 0, nullptr, nullptr);
   std::string s(n > 0 ? static_cast<size_t>(n - 1) : 0, '\0');
   if (n > 1) WideCharToMultiByte(CP_ACP, 0, w, -1, s.data(), n, nullptr, nullptr);
   return s;
 }
-inline std::wstring Widen(const std::string& s) {
+std::wstring Widen(const std::string& s) {
   const int n = MultiByteToWideChar(CP_ACP, 0, s.c_str(), -1, nullptr, 0);
   std::wstring w(n > 0 ? static_cast<size_t>(n - 1) : 0, L'\0');
   if (n > 1) MultiByteToWideChar(CP_ACP, 0, s.c_str(), -1, w.data(), n);
   return w;
 }
+// Wine's own exports of kernel32; null on Windows itself.
 template <typename F>
 F WineExport(const char* name) {
   return reinterpret_cast<F>(reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("kernel32.dll"), name)));
 }
-}  // namespace detail
+std::string ExecutablePath() {
+  char buf[MAX_PATH * 2] = {};
+  const DWORD n = GetModuleFileNameA(nullptr, buf, sizeof buf);
+  return std::string(buf, n);
+}
+}  // namespace
 
-// "/a/b" -> "Z:\a\b" (Wine's own mapping when it offers one); other paths stay as they are.
-inline std::string ToWindowsPath(const std::string& path) {
+std::string ToWindowsPath(const std::string& path) {
   if (path.empty() || path[0] != '/') return path;
   using Fn = WCHAR*(CDECL*)(LPCSTR);
-  if (auto fn = detail::WineExport<Fn>("wine_get_dos_file_name")) {
+  if (auto fn = WineExport<Fn>("wine_get_dos_file_name")) {
     if (WCHAR* w = fn(path.c_str())) {
-      std::string s = detail::Narrow(w);
+      std::string s = Narrow(w);
       HeapFree(GetProcessHeap(), 0, w);
       return s;
     }
@@ -43,12 +45,11 @@ inline std::string ToWindowsPath(const std::string& path) {
   return s;
 }
 
-// "Z:\a\b" -> "/a/b"; a path that already is a Unix path stays.
-inline std::string ToUnixPath(const std::string& path) {
+std::string ToUnixPath(const std::string& path) {
   if (path.empty() || path[0] == '/') return path;
   using Fn = char*(CDECL*)(LPCWSTR);
-  if (auto fn = detail::WineExport<Fn>("wine_get_unix_file_name")) {
-    if (char* u = fn(detail::Widen(path).c_str())) {
+  if (auto fn = WineExport<Fn>("wine_get_unix_file_name")) {
+    if (char* u = fn(Widen(path).c_str())) {
       std::string s = u;
       HeapFree(GetProcessHeap(), 0, u);
       return s;
@@ -57,29 +58,23 @@ inline std::string ToUnixPath(const std::string& path) {
   return path;
 }
 
-// The running executable's folder, with a trailing backslash.
-inline std::string ExecutableFolder() {
-  char buf[MAX_PATH * 2] = {};
-  const DWORD n = GetModuleFileNameA(nullptr, buf, sizeof buf);
-  std::string s(buf, n);
+std::string ExecutableFolder() {
+  const std::string s = ExecutablePath();
   return s.substr(0, s.find_last_of("\\/") + 1);
 }
 
-// The running executable's file name without its extension.
-inline std::string ExecutableBaseName() {
-  char buf[MAX_PATH * 2] = {};
-  const DWORD n = GetModuleFileNameA(nullptr, buf, sizeof buf);
-  std::string s(buf, n);
+std::string ExecutableBaseName() {
+  std::string s = ExecutablePath();
   s = s.substr(s.find_last_of("\\/") + 1);
   return s.substr(0, s.find_last_of('.'));
 }
 
-inline bool FileExists(const std::string& windowsPath) {
+bool FileExists(const std::string& windowsPath) {
   const DWORD a = GetFileAttributesA(windowsPath.c_str());
   return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY) == 0;
 }
 
-inline bool WriteWholeFile(const std::string& windowsPath, const std::string& bytes) {
+bool WriteWholeFile(const std::string& windowsPath, const std::string& bytes) {
   HANDLE h = CreateFileA(windowsPath.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (h == INVALID_HANDLE_VALUE) return false;
   DWORD written = 0;
@@ -88,4 +83,4 @@ inline bool WriteWholeFile(const std::string& windowsPath, const std::string& by
   return ok && written == bytes.size();
 }
 
-}  // namespace vdxtest
+}  // namespace vdx::support

@@ -15,7 +15,7 @@
 #include <thread>
 #include <vector>
 
-namespace vdxtest {
+namespace vdx::support {
 
 class DialogWatcher {
  public:
@@ -98,4 +98,4 @@ class DialogWatcher {
   std::thread thread_;         // last: starts after everything it uses exists
 };
 
-}  // namespace vdxtest
+}  // namespace vdx::support

@@ -1,0 +1,65 @@
+#include "command_line.h"
+
+#include <cstring>
+#include <map>
+
+#include "output.h"
+
+namespace vondrel_host {
+
+namespace {
+struct Arity {
+  size_t min, max;
+};
+const std::map<std::string, Arity>& Commands() {
+  static const std::map<std::string, Arity> commands = {
+      {"info", {0, 0}},  {"run", {0, 0}},         {"score", {5, 6}},   {"add", {5, 7}},
+      {"replay", {0, 0}}, {"replay-from", {1, 1}}, {"grab", {1, 1}},    {"pump", {1, 1}},
+      {"release", {0, 0}}, {"unload", {0, 0}},     {"wait-close", {0, 1}}, {"screenshot-wait", {1, 1}},
+      {"click", {1, 1}},  {"show", {0, 0}},
+  };
+  return commands;
+}
+}  // namespace
+
+DWORD Milliseconds(const std::string& s) {
+  if (s.empty() || s.size() > 9 || s.find_first_not_of("0123456789") != std::string::npos)
+    throw Failure("not a number of milliseconds: " + s);
+  return static_cast<DWORD>(std::stoul(s));
+}
+
+void ParseCommandLine(int argc, char** argv, Options& options, std::vector<Command>& commands) {
+  const std::map<std::string, std::string Options::*> valued = {
+      {"--db", &Options::db},                 {"--table", &Options::table},
+      {"--dll", &Options::dll},               {"--own-prefix", &Options::ownPrefix},
+      {"--own-continent", &Options::ownContinent}, {"--caption", &Options::caption}};
+  int i = 1;
+  for (; i < argc && std::strncmp(argv[i], "--", 2) == 0; i += 2) {
+    if (std::strcmp(argv[i], "--dismiss-dialogs") == 0) {
+      options.dismissDialogs = true;
+      --i;
+      continue;
+    }
+    const auto it = valued.find(argv[i]);
+    if (it == valued.end()) throw Failure(std::string("unknown option ") + argv[i]);
+    if (i + 1 >= argc) throw Failure(std::string("option ") + argv[i] + " needs a value");
+    options.*(it->second) = argv[i + 1];
+  }
+  if (options.db.empty()) throw Failure("--db PATH is required");
+  while (i < argc) {
+    const auto it = Commands().find(argv[i]);
+    if (it == Commands().end()) throw Failure(std::string("unknown command ") + argv[i]);
+    Command c{argv[i++], {}};
+    // Arguments up to the maximum, stopping at the next command's name once the minimum is there.
+    while (i < argc && c.args.size() < it->second.max &&
+           (c.args.size() < it->second.min || Commands().count(argv[i]) == 0))
+      c.args.push_back(argv[i++]);
+    if (c.args.size() < it->second.min) throw Failure("command " + c.name + " needs more arguments");
+    if (c.name == "pump" || c.name == "screenshot-wait" || c.name == "wait-close")
+      for (const std::string& a : c.args) Milliseconds(a);
+    commands.push_back(std::move(c));
+  }
+  if (commands.empty()) throw Failure("no command given");
+}
+
+}  // namespace vondrel_host

@@ -1,0 +1,27 @@
+#pragma once
+// The host's command line: options, then commands run in order, each with its arguments.
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+namespace vondrel_host {
+
+struct Options {
+  std::string db, table = "Log", dll, ownPrefix = "UR", ownContinent = "EU", caption = "Host";
+  bool dismissDialogs = false;
+};
+
+struct Command {
+  std::string name;
+  std::vector<std::string> args;
+};
+
+// Throws Failure on an unknown option or command, a missing value or a bad number, before
+// anything runs.
+void ParseCommandLine(int argc, char** argv, Options& options, std::vector<Command>& commands);
+
+// A number of milliseconds; throws Failure for anything else.
+DWORD Milliseconds(const std::string& s);
+
+}  // namespace vondrel_host

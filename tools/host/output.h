@@ -1,0 +1,18 @@
+#pragma once
+// What every job of the host shares: its failure, and its one line of output per command.
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+
+namespace vondrel_host {
+
+// A bad argument, a DLL that cannot be loaded or a database failure: exit status 1.
+struct Failure : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+// One line on standard output, flushed at once (a caller may read while the host runs on).
+void Say(const std::string& line);
+std::string Hex(std::uintptr_t v);
+
+}  // namespace vondrel_host

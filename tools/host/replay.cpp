@@ -1,0 +1,48 @@
+// The replay job: every row of a log table, in QSOId (or rowid) order, through _GetScore then
+// _AddQSO, as a logger that re-enters its log does; one line with the counts.
+#include "output.h"
+#include "session.h"
+
+namespace vondrel_host {
+
+void Session::Replay(const std::string& label, const std::string& table) {
+  Connect();
+  Plugin& p = Loaded();
+  long rows = 0, scored = 0, dupes = 0, zero = 0, points = 0, mismatches = 0;
+  try {
+    vdx::support::OdbcStatement st(db_->Handle());
+    const std::string select =
+        "SELECT \"CallSign\", \"DigiBand\", \"QSOMode\", \"DXCCPrefix\", \"Continent\", \"QSOReportRecived\","
+        " \"MainPrefix\", \"CQZone\" FROM \"" + table + "\" ORDER BY ";
+    std::string error;
+    if (!st.TryExec(select + "\"QSOId\"", error) && !st.TryExec(select + "rowid", error))
+      throw Failure("ODBC: read " + table + ": " + error);
+    while (st.Fetch()) {
+      record_.callSign.Set(st.Text(1));
+      record_.band.Set(st.Text(2));
+      record_.mode.Set(st.Text(3));
+      record_.dxccPrefix.Set(st.Text(4));
+      record_.continent.Set(st.Text(5));
+      record_.reportReceived.Set(st.Text(6));
+      record_.mainPrefix.Set(st.Text(7));
+      record_.cqZone.Set(st.Text(8));
+      const std::int32_t score = p.GetScore(&record_);
+      const std::int32_t added = p.AddQSO(&record_);
+      ++rows;
+      if (score != added) ++mismatches;
+      if (added < 0) ++dupes;
+      else if (added == 0) ++zero;
+      else {
+        ++scored;
+        points += added;
+      }
+    }
+  } catch (const vdx::support::OdbcError& e) {
+    throw Failure(e.what());
+  }
+  Say(label + ": rows=" + std::to_string(rows) + " scored=" + std::to_string(scored) + " dupes=" +
+      std::to_string(dupes) + " zero=" + std::to_string(zero) + " points=" + std::to_string(points) +
+      " mismatches=" + std::to_string(mismatches));
+}
+
+}  // namespace vondrel_host

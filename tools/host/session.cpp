@@ -1,0 +1,110 @@
+#include "session.h"
+
+#include <cstring>
+
+#include "output.h"
+#include "support/wine_paths.h"
+
+namespace vondrel_host {
+
+using vdx::support::ExecutableFolder;
+using vdx::support::ToUnixPath;
+using vdx::support::ToWindowsPath;
+
+Session::Session(const Options& o)
+    : options_(o), plugin_(o.dll.empty() ? ExecutableFolder() + "VondrelDXContest.dll" : ToWindowsPath(o.dll)) {
+  std::memset(&record_, 0, sizeof record_);
+  record_.tableName.Set(o.table);
+  record_.captionPrefix.Set(o.caption);
+  record_.ownDxccPrefix.Set(o.ownPrefix);
+  record_.ownContinent.Set(o.ownContinent);
+}
+
+void Session::Execute(const Command& c) {
+  const auto& a = c.args;
+  if (c.name == "info") Info();
+  else if (c.name == "run") Run();
+  else if (c.name == "score") Score(a, false);
+  else if (c.name == "add") Score(a, true);
+  else if (c.name == "replay") Replay("replay", options_.table);
+  else if (c.name == "replay-from") Replay("replay-from " + a[0], a[0]);
+  else if (c.name == "grab") Grab(a[0]);
+  else if (c.name == "pump") Pump("pump", Milliseconds(a[0]));
+  else if (c.name == "release") Release();
+  else if (c.name == "unload") Unload();
+  else if (c.name == "wait-close") WaitClose(a.empty() ? 60000 : Milliseconds(a[0]));
+  else if (c.name == "screenshot-wait") ScreenshotWait(Milliseconds(a[0]));
+  else if (c.name == "click") Click(a[0]);
+  else if (c.name == "show") Show();
+}
+
+Plugin& Session::Loaded() {
+  if (!plugin_.Loaded()) throw Failure("the plug-in is unloaded");
+  return plugin_;
+}
+
+void Session::Connect() {
+  if (db_ != nullptr) return;
+  try {
+    db_ = std::make_unique<vdx::support::OdbcConnection>(
+        vdx::support::SqliteConnectionString(ToUnixPath(options_.db), false));
+  } catch (const vdx::support::OdbcError& e) {
+    throw Failure(e.what());
+  }
+  record_.connection = db_->Handle();
+}
+
+void Session::Info() {
+  PluginInfo info{};
+  Loaded().GetInfo(&info);
+  Say("info: name=\"" + info.name.Get() + "\" value=" + std::to_string(info.value) + " kind=\"" + info.kind.Get() +
+      "\" kind-value=" + std::to_string(info.kindValue));
+}
+
+void Session::Run() {
+  Connect();
+  window_ = reinterpret_cast<HWND>(Loaded().Run(0, &record_));
+  if (window_ == nullptr) return Say("run: hwnd=0x00000000 (no window)");
+  char caption[512] = {};
+  GetWindowTextA(window_, caption, sizeof caption);
+  Say("run: hwnd=" + Hex(reinterpret_cast<std::uintptr_t>(window_)) + " caption=\"" + caption + "\"");
+}
+
+// CALL BAND MODE PREFIX CONT [REPORT] [MAINPREFIX]
+void Session::SetQso(const std::vector<std::string>& a) {
+  record_.callSign.Set(a[0]);
+  record_.band.Set(a[1]);
+  record_.mode.Set(a[2]);
+  record_.dxccPrefix.Set(a[3]);
+  record_.continent.Set(a[4]);
+  record_.reportReceived.Set(a.size() > 5 ? a[5] : "");
+  record_.mainPrefix.Set(a.size() > 6 ? a[6] : "");
+}
+
+void Session::Score(const std::vector<std::string>& a, bool add) {
+  SetQso(a);
+  const std::int32_t r = add ? Loaded().AddQSO(&record_) : Loaded().GetScore(&record_);
+  Say(std::string(add ? "add " : "score ") + a[0] + " " + a[1] + " " + a[2] + ": " + std::to_string(r));
+}
+
+void Session::Grab(const std::string& mainPrefix) {
+  record_.mainPrefix.Set(mainPrefix);
+  ShortString answer, untouched;
+  std::memset(&answer, 0xFF, sizeof answer);
+  untouched = answer;
+  Loaded().GrabNumber(&record_, &answer);
+  if (std::memcmp(&answer, &untouched, sizeof answer) == 0) return Say("grab " + mainPrefix + ": no answer");
+  Say("grab " + mainPrefix + ": \"" + answer.Get() + "\"");
+}
+
+void Session::Release() {
+  Loaded().Release();
+  Say("release: done");
+}
+
+void Session::Unload() {
+  Loaded().Unload();
+  Say("unload: done");
+}
+
+}  // namespace vondrel_host

@@ -1,0 +1,55 @@
+#pragma once
+// One run of the host: the plug-in, the log database (connected on first need) and the record
+// the host fills, and a method per command. The commands are grouped by job in files of their
+// own: the entry points (session.cpp), the replay of a log table (replay.cpp), the message loop
+// and the window (window_commands.cpp).
+#include <windows.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "command_line.h"
+#include "plugin.h"
+#include "records.h"
+#include "support/odbc.h"
+
+namespace vondrel_host {
+
+class Session {
+ public:
+  explicit Session(const Options& o);
+  void Execute(const Command& c);
+
+ private:
+  Plugin& Loaded();
+  void Connect();
+
+  // session.cpp: the entry points
+  void Info();
+  void Run();
+  void SetQso(const std::vector<std::string>& a);
+  void Score(const std::vector<std::string>& a, bool add);
+  void Grab(const std::string& mainPrefix);
+  void Release();
+  void Unload();
+  // replay.cpp
+  void Replay(const std::string& label, const std::string& table);
+  // window_commands.cpp
+  void Pump(const char* label, DWORD ms);
+  void WaitClose(DWORD timeout);
+  void ScreenshotWait(DWORD ms);
+  void Show();
+  void Click(const std::string& caption);
+
+  Options options_;
+  std::unique_ptr<vdx::support::OdbcConnection> db_;  // declared before the plug-in: outlives its window
+  Plugin plugin_;
+  ContestData record_;
+  HWND window_ = nullptr;
+};
+
+// Dispatches this thread's messages for `ms` milliseconds, like a host's idle loop.
+void PumpFor(DWORD ms);
+
+}  // namespace vondrel_host
