@@ -14,12 +14,13 @@ Text UpperAscii(std::string_view s);
 Text TrimControl(std::string_view s);
 // -1, 0 or 1 by ordinal comparison.
 int CompareOrdinal(std::string_view a, std::string_view b);
-// Locale-aware, case-insensitive comparison of the user's locale (CompareStringA on Windows,
-// an ASCII fold elsewhere). Returns <0, 0 or >0.
+// Locale-aware, case-insensitive comparison of the user's locale: the ordinal comparison of the
+// texts' folds. Returns <0, 0 or >0.
 int CompareTextLocale(std::string_view a, std::string_view b);
 bool SameTextLocale(std::string_view a, std::string_view b);
-// A case fold that agrees with SameTextLocale: two texts that compare equal fold alike.
-// Used to index texts for case-insensitive presence tests.
+// The fold of a text under the user's locale with letter case ignored (on Windows its sort key
+// with NORM_IGNORECASE; elsewhere the ASCII upper-casing): two texts are equal ignoring case
+// exactly when their folds are the same bytes. Indexes texts for case-insensitive lookups.
 Text FoldCaseLocale(std::string_view s);
 // Locale-aware, case-sensitive comparison used for sorting list items.
 int CompareStringLocale(std::string_view a, std::string_view b);
