@@ -34,7 +34,8 @@ set(db ${PREFIX}/sample.db)
 execute_process(COMMAND sqlite3 -batch -bail -cmd ".read ${SAMPLE_SQL}" ${db} "SELECT 1;" OUTPUT_QUIET
   RESULT_VARIABLE rc)
 execute_process(COMMAND ${PREFIX}/bin/vondrel-score ${db} OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE rc)
-if(NOT rc EQUAL 0 OR NOT out MATCHES "\nScore: [0-9]+\\*\\([0-9]+\\+[0-9]+\\)=[1-9][0-9]*\n$")
+if(NOT rc EQUAL 0 OR NOT out MATCHES
+    "\nScore: [0-9]+\\*\\([0-9]+\\+[0-9]+\\)=[1-9][0-9]*\n[1-9][0-9]* records read, [0-9]+ duplicates, [0-9]+ QSOs outside the grid, 0 skipped\n$")
   message(FATAL_ERROR "installed vondrel-score on the sample log: exit ${rc}\n${out}${err}")
 endif()
 

@@ -127,3 +127,61 @@ TEST(ModeTexts, CabrilloBothWays) {
 
 }  // namespace
 }  // namespace vdx::logs
+
+#include <fstream>
+#include <iterator>
+
+#include "logs/adif_reader.h"
+#include "logs/cabrillo_writer.h"
+
+namespace vdx::logs {
+namespace {
+
+// Written as Cabrillo and read back, every QSO keeps callsign, band, mode and report.
+TEST(CabrilloWriter, ReadsBackAsTheSameQsos) {
+  std::ifstream in(std::string(VDX_SOURCE_DIR) + "/examples/sample-log.adi", std::ios::binary);
+  const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  LogRead adif = ReadAdif(bytes);
+  ASSERT_GT(adif.Qsos.size(), 400u);
+  // Edge cases beside the sample's QSOs: what a record may lack or carry that Cabrillo has no room for.
+  auto add = [&](const char* call, const char* band, const char* mode, const char* rst, const char* exch,
+                 const char* khz) {
+    LogQso q;
+    q.CallSign = call;
+    q.Band = band;
+    q.Mode = mode;
+    q.RstReceived = rst;
+    q.ExchangeReceived = exch;
+    q.ReportReceived = std::string(rst) + (*rst && *exch ? " " : "") + exch;
+    q.FrequencyKhz = khz;
+    adif.Qsos.push_back(q);
+  };
+  add("K1AB", "7", "CW", "599", "UR 05", "14025");   // BAND 40m beside FREQ 14.025: the band wins
+  add("K2AB", "144", "FM", "59", "KN28", "");        // a VHF band by its Cabrillo name
+  add("K3AB", "15", "CW", "599", "001", "15000");    // a frequency on no band
+  add("K5AB", "14", "SSB", "59", "UR07", "14025.5");  // whole kHz where they keep the band
+  add("K4AB", "14.3505", "SSB", "59", "", "14350.5");  // decimals kept where whole kHz change the band
+  const std::string text = WriteCabrillo({"UT0ZZ", 1234, "vondrel-score 9.9"}, adif.Qsos);
+  EXPECT_NE(text.find("\r\nCLAIMED-SCORE: 1234\r\nCREATED-BY: vondrel-score 9.9\r\n"), std::string::npos);
+  const LogRead back = ReadCabrillo(text);
+  EXPECT_EQ(back.OwnCall, "UT0ZZ");
+  EXPECT_TRUE(back.Skipped.empty());
+  ASSERT_EQ(back.Qsos.size(), adif.Qsos.size());
+  for (size_t i = 0; i < back.Qsos.size(); ++i) {
+    SCOPED_TRACE(adif.Qsos[i].CallSign);
+    EXPECT_EQ(back.Qsos[i].CallSign, adif.Qsos[i].CallSign);
+    EXPECT_EQ(back.Qsos[i].Band, adif.Qsos[i].Band);
+    EXPECT_EQ(back.Qsos[i].Mode, adif.Qsos[i].Mode);
+    if (i < back.Qsos.size() - 5) {
+      EXPECT_EQ(back.Qsos[i].ReportReceived, adif.Qsos[i].ReportReceived);
+    }
+  }
+  const size_t n = back.Qsos.size();
+  EXPECT_EQ(back.Qsos[n - 5].ReportReceived, "599 UR_05");
+  EXPECT_EQ(back.Qsos[n - 2].FrequencyKhz, "14025");  // still no oblast code at its end
+  EXPECT_EQ(back.Qsos[n - 1].ReportReceived, "59 -");
+  EXPECT_EQ(back.Qsos[n - 1].FrequencyKhz, "14350.5");
+}
+
+}  // namespace
+}  // namespace vdx::logs

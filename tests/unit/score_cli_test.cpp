@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -200,10 +201,11 @@ class ScoreCli : public ::testing::Test {
     o.err = ReadFile(err);
     return o;
   }
+  // Scored with no error: status 0, and stderr holds warnings only.
   Json RunJson(const Strings& args) const {
     const Outcome o = Run(args);
     EXPECT_EQ(o.status, 0) << o.err;
-    EXPECT_EQ(o.err, "");
+    for (const std::string& line : o.ErrLines()) EXPECT_EQ(line.rfind("vondrel-score: warning: ", 0), 0u) << line;
     return JsonReader::Parse(o.out);
   }
 
@@ -214,14 +216,15 @@ class ScoreCli : public ::testing::Test {
 TEST_F(ScoreCli, TextShowsTheGridAndTheScoreLine) {
   const Outcome o = Run({LogFile()});
   ASSERT_EQ(o.status, 0) << o.err;
-  EXPECT_EQ(o.err, "");
+  EXPECT_EQ(o.err, "vondrel-score: warning: 1 band texts that are no contest band (first: row 3: JA1AA on '18')\n");
   const Strings lines = o.OutLines();
-  ASSERT_EQ(lines.size(), 9u) << o.out;
+  ASSERT_EQ(lines.size(), 10u) << o.out;
   EXPECT_EQ(lines[0], "Band   QSOs  Points  UR Oblast  DXCC");
   EXPECT_EQ(lines[1], "160");
   EXPECT_EQ(lines[4], "20        2       3          1     2");
   EXPECT_EQ(lines[7], "Total     3       8          1     3");
   EXPECT_EQ(lines[8], "Score: 8*(1+3)=32");
+  EXPECT_EQ(lines[9], "4 records read, 1 duplicates, 1 QSOs outside the grid, 0 skipped");
 }
 
 TEST_F(ScoreCli, JsonHoldsEveryRowTheScoreLineAndTheScore) {
@@ -236,6 +239,10 @@ TEST_F(ScoreCli, JsonHoldsEveryRowTheScoreLineAndTheScore) {
   EXPECT_EQ(j["score_line"].text, "Score: 8*(1+3)=32");
   EXPECT_EQ(j["score"].kind, Json::Kind::Number);
   EXPECT_EQ(j["score"].text, "32");
+  EXPECT_EQ(j["records"].text, "4");
+  EXPECT_EQ(j["duplicates"].text, "1");
+  EXPECT_EQ(j["outside_grid"].text, "1");
+  EXPECT_EQ(j["skipped"].text, "0");
 }
 
 TEST_F(ScoreCli, OptionsChooseTableStationAndConnection) {
@@ -261,15 +268,26 @@ TEST_F(ScoreCli, BadInputGivesOneLineAndStatusOne) {
   db->Exec(
       "CREATE TABLE \"NoZone\" (\"CallSign\", \"DigiBand\", \"QSOMode\", \"QSOReportRecived\", \"DXCCPrefix\", "
       "\"MainPrefix\", \"Continent\");\nINSERT INTO \"NoZone\" VALUES ('K1ABC','14','CW','','K','K','NA')");
+  db->Exec("CREATE TABLE \"Few\" (\"CallSign\", \"DigiBand\", \"Continent\")");
   const struct {
     Strings args;
     std::string message;  // in the one line, after "vondrel-score: "
   } cases[] = {
       {{dir.File("missing.db")}, dir.File("missing.db") + ": no such file"},
       {{dir.File("")}, "not a regular file"},
-      {{dir.File("notes.txt")}, "file is not a database"},
+      {{dir.File("notes.txt")}, "none of the formats read: an ADIF 3.1 file (.adi), a Cabrillo 3.0 log, a SQLite database"},
+      {{dir.File("notes.txt"), "--format", "sqlite"}, "file is not a database"},
+      {{LogFile(), "--format", "csv"}, "--format takes adif, cabrillo or sqlite"},
       {{LogFile(), "--table", "Nope"}, "no such table: Nope"},
-      {{LogFile(), "--table", "NoZone"}, "LogQuery: Field 'CQZone' not found"},
+      // Every missing column in one error, before any row is scored, with the columns a table needs.
+      {{LogFile(), "--table", "NoZone"}, "table \"NoZone\" has no column CQZone; a log table has the columns "
+                                         "QSOReportRecived, DXCCPrefix, MainPrefix, CallSign, DigiBand, QSOMode, Continent, CQZone"},
+      {{LogFile(), "--table", "Few"}, "has no column QSOReportRecived, DXCCPrefix, MainPrefix, QSOMode, CQZone;"},
+      {{LogFile(), "--cty", dir.File("none.dat"), "--own-call", "UT0ZZ"}, "none.dat: cannot be opened"},
+      {{LogFile(), "--dom", dir.File("none.dom")}, "none.dom: no such file"},
+      {{"import", LogFile()}, "usage"},
+      {{"import", LogFile(), dir.File("out.db")}, "already a SQLite log"},
+      {{"import", LogFile(), dir.File("out.db"), "--json"}, "unknown option --json for import"},
       {{"--odbc", "Driver={No Such Driver}"}, "cannot connect"},
       {{}, "usage"},
       {{LogFile(), LogFile()}, "more than one log file"},
@@ -311,6 +329,200 @@ TEST_F(ScoreCli, SampleLogCountsEachCallBandAndModeOnce) {
   const long long p = std::stoll(total[1]), o = std::stoll(total[2]), d = std::stoll(total[3]);
   EXPECT_EQ(j["score"].text, std::to_string(p * (o + d)));
   EXPECT_EQ(j["score_line"].text, "Score: " + total[1] + "*(" + total[2] + "+" + total[3] + ")=" + j["score"].text);
+}
+
+// ---------------------------------------------------------------- ADIF and Cabrillo logs
+
+// A small log of the own station UT0ZZ (UR, EU): on 20 m a UR station (1 point, oblast UR05),
+// a German (2) and its dupe, a maritime mobile (no country: 5, its empty prefix a multiplier);
+// on 40 m the German again in SSB (2); on 15 m a Japanese portable (5); on 30 m, a band without
+// a grid row, a US station (5); and a record without callsign.
+constexpr const char* kSmallAdif =
+    "Small test log\n<ADIF_VER:5>3.1.0<EOH>\n"
+    "<CALL:5>UX1AA<BAND:3>20m<MODE:2>CW<RST_RCVD:3>599<SRX_STRING:4>UR05<STATION_CALLSIGN:5>UT0ZZ<EOR>\n"
+    "<CALL:5>dl1ab<BAND:3>20m<MODE:2>CW<RST_RCVD:3>599<SRX_STRING:3>001<EOR>\n"
+    "<CALL:5>DL1AB<FREQ:6>14.030<MODE:2>CW<RST_RCVD:3>599<SRX_STRING:3>001<EOR>\n"
+    "<CALL:9>UR5ABC/MM<BAND:3>20m<MODE:2>CW<RST_RCVD:3>599<SRX_STRING:3>002<EOR>\n"
+    "<CALL:5>DL1AB<BAND:3>40m<MODE:3>SSB<SUBMODE:3>LSB<RST_RCVD:2>59<SRX_STRING:3>003<EOR>\n"
+    "<CALL:8>JA1ABC/P<BAND:3>15m<MODE:2>CW<RST_RCVD:3>599<SRX_STRING:3>004<EOR>\n"
+    "<BAND:3>15m<MODE:2>CW<EOR>\n"
+    "<CALL:5>K1ABC<FREQ:6>10.110<MODE:2>CW<RST_RCVD:3>599<SRX_STRING:3>005<EOR>\n";
+
+constexpr const char* kSmallCabrillo =
+    "START-OF-LOG: 3.0\nCONTEST: VONDREL-DX\nCALLSIGN: UT0ZZ\n"
+    "QSO: 14025 CW 2024-11-02 1200 UT0ZZ 599 001 UX1AA     599 UR05\n"
+    "QSO: 14025 CW 2024-11-02 1201 UT0ZZ 599 002 dl1ab     599 001\n"
+    "QSO: 14030 CW 2024-11-02 1202 UT0ZZ 599 003 DL1AB     599 001\n"
+    "QSO: 14030 CW 2024-11-02 1203 UT0ZZ 599 004 UR5ABC/MM 599 002\n"
+    "QSO:  7050 PH 2024-11-02 1204 UT0ZZ 59  005 DL1AB     59  003\n"
+    "QSO: 21030 CW 2024-11-02 1205 UT0ZZ 599 006 JA1ABC/P  599 004\n"
+    "QSO: 21030 CW 2024-11-02 1206 UT0ZZ 599 007\n"
+    "QSO: 10110 CW 2024-11-02 1207 UT0ZZ 599 008 K1ABC     599 005\n"
+    "END-OF-LOG:\n";
+
+class ScoreFileCli : public ScoreCli {
+ protected:
+  std::string Write(const std::string& name, const std::string& text) const {
+    std::ofstream(dir.File(name), std::ios::binary) << text;
+    return dir.File(name);
+  }
+};
+
+TEST_F(ScoreFileCli, AdifAndCabrilloOfOneLogScoreAlike) {
+  for (const auto& [name, text] : {std::pair{"small.adi", kSmallAdif}, std::pair{"small.log", kSmallCabrillo}}) {
+    SCOPED_TRACE(name);
+    const Outcome o = Run({Write(name, text)});
+    EXPECT_EQ(o.status, 2) << "a record was skipped";
+    const Strings lines = o.OutLines();
+    ASSERT_EQ(lines.size(), 10u) << o.out;
+    EXPECT_EQ(lines[4], "20        3       8          1     3");
+    EXPECT_EQ(lines[3], "40        1       2          0     1");
+    EXPECT_EQ(lines[5], "15        1       5          0     1");
+    EXPECT_EQ(lines[7], "Total     6      20          1     6");
+    EXPECT_EQ(lines[8], "Score: 20*(1+6)=140");
+    EXPECT_EQ(lines[9], "8 records read, 1 duplicates, 1 QSOs outside the grid, 1 skipped");
+    const Strings err = o.ErrLines();
+    ASSERT_GE(err.size(), 1u);
+    EXPECT_EQ(err[0], "vondrel-score: " + dir.File(name) + (name[6] == 'a' ? " line 9: skipped: no callsign"
+                                                                             : " line 10: skipped: a QSO line with 7 "
+                                                                               "fields, too few (10, or 11 with the transmitter)"));
+  }
+}
+
+TEST_F(ScoreFileCli, PerQsoReportSaysWhyTheScoreIsWhatItIs) {
+  const std::string log = Write("small.adi", kSmallAdif);
+  const Outcome o = Run({log, "--qsos", "-"});
+  EXPECT_EQ(o.status, 2);
+  EXPECT_EQ(o.out,
+            "line,callsign,band,mode,dxcc_prefix,continent,oblast,points,new_oblast,new_dxcc\n"
+            "3,UX1AA,14,CW,UR,EU,UR05,1,yes,yes\n"
+            "4,DL1AB,14,CW,DL,EU,,2,no,yes\n"
+            "5,DL1AB,14,CW,DL,EU,,dupe,no,no\n"
+            "6,UR5ABC/MM,14,CW,,,,5,no,yes\n"
+            "7,DL1AB,7,SSB,DL,EU,,2,no,yes\n"
+            "8,JA1ABC/P,21,CW,JA,AS,,5,no,yes\n"
+            "10,K1ABC,10,CW,K,NA,,5,no,yes\n");
+  EXPECT_NE(o.err.find("Score: 20*(1+6)=140"), std::string::npos) << "the grid goes to stderr";
+  // To a file, with the grid on stdout as usual.
+  const Outcome f = Run({log, "--qsos", dir.File("q.csv")});
+  EXPECT_EQ(ReadFile(dir.File("q.csv")), o.out);
+  EXPECT_NE(f.out.find("Score: 20*(1+6)=140"), std::string::npos);
+}
+
+TEST_F(ScoreFileCli, WarningsOncePerKindAndStrict) {
+  const std::string log = Write("small.adi", kSmallAdif);
+  const Outcome o = Run({log});
+  const Strings err = o.ErrLines();
+  const Strings want = {
+      "vondrel-score: " + log + " line 9: skipped: no callsign",
+      "vondrel-score: warning: 1 QSOs with an empty DXCC prefix or continent (first: line 6: UR5ABC/MM)",
+      "vondrel-score: warning: 1 band texts that are no contest band (first: line 10: K1ABC on '10')",
+  };
+  EXPECT_EQ(err, want);
+  // A clean log with a warning: status 0, with --strict 2, figures unchanged.
+  const std::string clean = Write("clean.adi",
+                                  "<CALL:5>UX1AA<BAND:3>20m<MODE:2>CW<SRX_STRING:4>UR99<EOR>"
+                                  "<CALL:5>UX2AA<BAND:3>20m<MODE:2>CW<SRX_STRING:4>UR98<EOR>"
+                                  "<CALL:5>QQ1QQ<BAND:3>20m<MODE:2>CW<SRX_STRING:3>001<EOR>");
+  const struct {
+    Strings args;
+    int status;
+    Strings err;
+  } cases[] = {
+      {{clean, "--own-call", "UT0ZZ"},
+       0,
+       {"vondrel-score: warning: 2 oblast codes the domestic list does not hold (first: line 1: UX1AA sent UR99)",
+        "vondrel-score: warning: 1 callsigns cty.dat does not know (first: line 1: QQ1QQ)",
+        "vondrel-score: warning: 1 QSOs with an empty DXCC prefix or continent (first: line 1: QQ1QQ)"}},
+      {{clean, "--own-call", "UT0ZZ", "--strict"}, 2, {}},
+      {{clean},
+       0,
+       {"vondrel-score: warning: 1 no own callsign in the log (--own-call): the own station is taken as UR in EU (first: " +
+        clean + ")"}},
+      {{clean, "--own-call", "QQ0ZZ", "--own-prefix", "UR", "--own-continent", "EU"}, 0, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args.size());
+    const Outcome r = Run(c.args);
+    EXPECT_EQ(r.status, c.status) << r.err;
+    const Strings lines = r.ErrLines();
+    for (const std::string& line : c.err) EXPECT_NE(std::find(lines.begin(), lines.end(), line), lines.end()) << line << "\n" << r.err;
+    EXPECT_NE(r.out.find("Score: 7*(2+2)=28"), std::string::npos) << r.out;
+  }
+}
+
+TEST_F(ScoreFileCli, FormatByContentOrByOption) {
+  const std::string adi = Write("log.txt", kSmallAdif);  // the name says nothing
+  EXPECT_NE(Run({adi}).out.find("Score: 20*(1+6)=140"), std::string::npos);
+  // Read as Cabrillo, an ADIF file holds no QSO line: nothing scored, but notes that its lines are no tags.
+  const Outcome asCabrillo = Run({adi, "--format", "cabrillo"});
+  EXPECT_EQ(asCabrillo.status, 0);
+  EXPECT_NE(asCabrillo.out.find("Score: 0*(0+0)=0"), std::string::npos);
+  EXPECT_NE(asCabrillo.err.find("lines that are no Cabrillo tag"), std::string::npos);
+  // Another cty.dat: the same file by another path gives the same figures.
+  const std::string cty = Write("my-cty.dat", ReadFile("/usr/share/hamradio-files/cty.dat"));
+  EXPECT_NE(Run({adi, "--cty", cty}).out.find("Score: 20*(1+6)=140"), std::string::npos);
+  // --own-call overrides the log's own station; DL1ZZZ makes the Germans 1 point and UX1AA 10.
+  EXPECT_NE(Run({adi, "--own-call", "dl1zzz"}).out.find("Score: 27*(1+6)=189"), std::string::npos);
+}
+
+TEST_F(ScoreFileCli, CabrilloRoundTripGivesTheSameScore) {
+  const std::string sample = VDX_SOURCE_DIR "/examples/sample-log.adi";
+  const std::string out = dir.File("sample.log");
+  const Outcome first = Run({sample, "--json", "--cabrillo", out});
+  ASSERT_EQ(first.status, 2) << first.err;
+  const Json a = JsonReader::Parse(first.out);
+  const std::string cabrillo = ReadFile(out);
+  EXPECT_EQ(cabrillo.rfind("START-OF-LOG: 3.0\r\nCONTEST: VONDREL-DX\r\nCALLSIGN: UT0ZZ\r\nCLAIMED-SCORE: " +
+                               a["score"].text + "\r\nCREATED-BY: vondrel-score " VDX_VERSION "\r\nQSO: ",
+                           0),
+            0u)
+      << cabrillo.substr(0, 200);
+  const Json b = RunJson({out, "--json"});
+  EXPECT_EQ(b["score_line"].text, a["score_line"].text);
+  for (size_t row = 0; row < 7; ++row)
+    EXPECT_EQ(b["rows"].items.at(row)["cells"].StringItems(), a["rows"].items.at(row)["cells"].StringItems());
+  EXPECT_EQ(b["duplicates"].text, a["duplicates"].text);
+  EXPECT_EQ(b["skipped"].text, "0");
+  EXPECT_EQ(std::stoll(b["records"].text), std::stoll(a["records"].text) - std::stoll(a["skipped"].text));
+}
+
+TEST_F(ScoreFileCli, ImportWritesTheHostsTableThatScoresAlike) {
+  const std::string sample = VDX_SOURCE_DIR "/examples/sample-log.adi";
+  const std::string out = dir.File("imported.db");
+  const Outcome imp = Run({"import", sample, out, "--table", "Contest \"2024\""});
+  EXPECT_EQ(imp.status, 2) << "the sample's broken records are skipped";
+  EXPECT_NE(imp.err.find("skipped: no callsign"), std::string::npos);
+  const Json fromFile = JsonReader::Parse(Run({sample, "--json"}).out);
+  const Json fromDb = RunJson({out, "--table", "Contest \"2024\"", "--json"});
+  EXPECT_EQ(fromDb["score_line"].text, fromFile["score_line"].text);
+  for (size_t row = 0; row < 7; ++row)
+    EXPECT_EQ(fromDb["rows"].items.at(row)["cells"].StringItems(), fromFile["rows"].items.at(row)["cells"].StringItems());
+  SqliteDb imported(out);
+  EXPECT_EQ(imported.QueryNumber("SELECT count(*) FROM \"Contest \"\"2024\"\"\" WHERE CallSign = 'OK/UR0IM' AND "
+                           "MainPrefix = 'OK/UR0' AND DXCCPrefix = 'OK' AND Continent = 'EU' AND CQZone = 15"),
+            1);
+  EXPECT_EQ(imported.QueryNumber("SELECT count(*) FROM \"Contest \"\"2024\"\"\" WHERE CallSign LIKE '%/MM' AND "
+                           "DXCCPrefix = '' AND Continent = '' AND CQZone IS NULL"),
+            imported.QueryNumber("SELECT count(*) FROM \"Contest \"\"2024\"\"\" WHERE CallSign LIKE '%/MM'"));
+  // A second import into the same table fails and leaves the table as it was.
+  const Outcome again = Run({"import", sample, out, "--table", "Contest \"2024\""});
+  EXPECT_EQ(again.status, 1);
+  EXPECT_NE(again.err.find("already exists"), std::string::npos) << again.err;
+  EXPECT_EQ(RunJson({out, "--table", "Contest \"2024\"", "--json"})["score_line"].text, fromFile["score_line"].text);
+  // A file that is no database is not touched.
+  const std::string notes = Write("notes.txt", "my notes\n");
+  EXPECT_EQ(Run({"import", sample, notes}).status, 1);
+  EXPECT_EQ(ReadFile(notes), "my notes\n");
+}
+
+TEST_F(ScoreFileCli, HelpShowsTheOptionsAndTheTableLayout) {
+  const Outcome o = Run({"--help"});
+  EXPECT_EQ(o.status, 0);
+  for (const char* part : {"--format adif|cabrillo|sqlite", "--own-call", "--cty FILE", "--qsos FILE.csv|-",
+                           "--cabrillo OUT.log", "--strict", "import LOG OUT.db", "QSOReportRecived", "CQZone",
+                           "exit status"})
+    EXPECT_NE(o.out.find(part), std::string::npos) << part;
 }
 
 }  // namespace

@@ -1,196 +1,328 @@
-// vondrel-score: scores a contest log database with the plug-in's contest core and prints what
-// the statistics window shows: its grid and its score line.
+// vondrel-score: scores a Vondrel DX Contest log with the plug-in's contest core and prints what
+// the statistics window shows (its grid and score line), then a summary line.
 //
-//   vondrel-score LOG.db [--table NAME] [--own-prefix UR] [--own-continent EU] [--json]
-//   vondrel-score --odbc "CONNECTION STRING" [same options]
-//   vondrel-score --version
+//   vondrel-score LOG [options]                   LOG: ADIF, Cabrillo or SQLite, told by content
+//   vondrel-score --odbc "CONNECTION STRING" [options]
+//   vondrel-score import LOG OUT.db [--table NAME] [--format F] [--cty FILE]
+//   vondrel-score --help | --version
 //
-// LOG.db is an existing SQLite file, opened through the SQLite3 ODBC driver and never created.
-// The log query reads the table as the window's re-score does. With --json the output
-// is one object: {"rows": [{"band": "160", "cells": [QSOs, Points, Oblasts, DXCC]}, ...,
-// {"band": "Total", ...}], "score_line": "Score: ...", "score": S}, the cells as the grid's texts.
-//
-// Exit status 0 on success; 1, with one line on stderr, on a bad argument, a file that is not
-// there, a failed connection or a database error (no such table, a missing column).
+// Exit status 0 when the whole log was scored; 2 when it was scored but records were skipped
+// (or, with --strict, warnings were given); 1, with one line on stderr, when nothing was scored.
 #ifdef _WIN32
 #include <fcntl.h>
 #include <io.h>
 #endif
 
-#include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <iterator>
-#include <memory>
-#include <stdexcept>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
-#include "platform/logquery.h"
-#include "scoring/contest.h"
-#include "scoring/totals_grid.h"
+#include "domfile/dom_list.h"
+#include "log_rows.h"
+#include "logs/adif_reader.h"
+#include "logs/cabrillo_reader.h"
+#include "logs/cabrillo_writer.h"
+#include "logs/callsign.h"
+#include "logs/cty_file.h"
+#include "logs/log_format.h"
+#include "failure.h"
+#include "platform/files.h"
+#include "platform/stringlist.h"
+#include "score_output.h"
+#include "score_run.h"
+#include "sqlite_connect.h"
+#include "sqlite_import.h"
 #include "support/odbc.h"
 #include "vondrel_version.h"
 
+namespace vdx::score {
 namespace {
 
-struct Failure : std::runtime_error {
-  using std::runtime_error::runtime_error;
-};
-
 constexpr const char* kUsage =
-    "usage: vondrel-score LOG.db | --odbc CONNECTION [--table NAME] [--own-prefix UR] [--own-continent EU] [--json]"
-    " | --version";
+    "usage: vondrel-score LOG [options] | --odbc CONNECTION [options] | import LOG OUT.db [--table NAME]"
+    " | --help | --version";
 
-// ---------------------------------------------------------------- the command line
+constexpr const char* kHelp =
+    "vondrel-score scores a Vondrel DX Contest log as the plug-in's statistics window does.\n"
+    "\n"
+    "usage: vondrel-score LOG [options]\n"
+    "       vondrel-score --odbc CONNECTION [options]\n"
+    "       vondrel-score import LOG OUT.db [--table NAME] [--format F] [--cty FILE]\n"
+    "       vondrel-score --help | --version\n"
+    "\n"
+    "LOG is an ADIF 3.1 file (.adi), a Cabrillo 3.0 log or a SQLite database, told by its content.\n"
+    "QSOs are scored in the order of the file; a callsign's DXCC prefix, continent and CQ zone\n"
+    "come from cty.dat. The output is the statistics grid, the score line and a summary line:\n"
+    "records read, duplicates, QSOs on bands outside the grid (they count in Total), skipped.\n"
+    "\n"
+    "options:\n"
+    "  --format adif|cabrillo|sqlite  read LOG as this format, whatever it looks like\n"
+    "  --table NAME          the log table of a SQLite log (default Log)\n"
+    "  --own-call CALL       the own station (default: STATION_CALLSIGN or OPERATOR of the first\n"
+    "                        ADIF record, CALLSIGN: of a Cabrillo log)\n"
+    "  --own-prefix PFX      the own station's DXCC prefix (default: from the own callsign, else UR)\n"
+    "  --own-continent CC    the own station's continent (default: from the own callsign, else EU)\n"
+    "  --cty FILE            the cty.dat country file (default: Debian's hamradio-files,\n"
+    "                        /usr/share/hamradio-files/cty.dat)\n"
+    "  --dom FILE            the domestic multiplier list that oblast codes are checked against\n"
+    "                        (default: Plugins/Vondrel.DOM beside this program, when there)\n"
+    "  --qsos FILE.csv|-     one CSV row per QSO: line, callsign, band, mode, DXCC prefix, continent,\n"
+    "                        oblast, points or dupe, new oblast, new DXCC; with '-' on stdout, and\n"
+    "                        the grid then goes to stderr\n"
+    "  --cabrillo OUT.log    write the log as Cabrillo 3.0 with the claimed score\n"
+    "  --json                the grid, score and counts as one JSON object\n"
+    "  --strict              exit with status 2 on any warning\n"
+    "\n"
+    "import writes the QSOs of an ADIF or Cabrillo log as a SQLite table in the host's layout,\n"
+    "which the plug-in re-scores to the same figures.\n"
+    "\n"
+    "A SQLite log table has these columns (others are ignored):\n";
+
+constexpr const char* kExitHelp =
+    "\n"
+    "exit status: 0 scored; 2 scored, but records were skipped (or, with --strict, warnings were\n"
+    "given); 1 nothing scored (a bad option, a file that is none of the formats, a database error).\n";
 
 struct Options {
-  std::string file, odbc, table = "Log", ownPrefix = "UR", ownContinent = "EU";
-  bool json = false;
+  std::string file, odbc, table = "Log", format, cty, dom, qsos, cabrillo, importOut;
+  std::optional<std::string> ownCall, ownPrefix, ownContinent;
+  bool json = false, strict = false, import = false, help = false;
 };
 
 Options ParseArgs(int argc, char** argv) {
   Options o;
   bool haveFile = false, haveOdbc = false;
-  for (int i = 1; i < argc; ++i) {
+  int first = 1;
+  if (argc > 1 && std::string_view(argv[1]) == "import") {
+    o.import = true;
+    first = 2;
+  }
+  for (int i = first; i < argc; ++i) {
     const std::string_view a = argv[i];
     auto value = [&]() -> std::string {
       if (i + 1 >= argc) throw Failure("option " + std::string(a) + " needs a value");
       return argv[++i];
     };
-    if (a == "--json") {
+    if (a == "--help" || a == "-h") {
+      o.help = true;
+    } else if (a == "--json" && !o.import) {
       o.json = true;
+    } else if (a == "--strict" && !o.import) {
+      o.strict = true;
     } else if (a == "--table") {
       o.table = value();
-    } else if (a == "--own-prefix") {
+    } else if (a == "--format") {
+      o.format = value();
+      if (logs::LogFormatByName(o.format) == logs::LogFormat::Unknown)
+        throw Failure("--format takes adif, cabrillo or sqlite, not " + o.format);
+    } else if (a == "--cty") {
+      o.cty = value();
+    } else if (a == "--own-call" && !o.import) {
+      o.ownCall = value();
+    } else if (a == "--own-prefix" && !o.import) {
       o.ownPrefix = value();
-    } else if (a == "--own-continent") {
+    } else if (a == "--own-continent" && !o.import) {
       o.ownContinent = value();
-    } else if (a == "--odbc") {
+    } else if (a == "--dom" && !o.import) {
+      o.dom = value();
+    } else if (a == "--qsos" && !o.import) {
+      o.qsos = value();
+    } else if (a == "--cabrillo" && !o.import) {
+      o.cabrillo = value();
+    } else if (a == "--odbc" && !o.import) {
       o.odbc = value();
       haveOdbc = true;
     } else if (a.size() > 1 && a[0] == '-') {
-      throw Failure("unknown option " + std::string(a));
+      throw Failure("unknown option " + std::string(a) + (o.import ? " for import" : ""));
+    } else if (o.import && haveFile && o.importOut.empty()) {
+      o.importOut = a;
     } else if (haveFile) {
-      throw Failure("more than one log file given");
+      throw Failure(o.import ? "import takes one log and one database" : "more than one log file given");
     } else {
       o.file = a;
       haveFile = true;
     }
   }
-  if (haveFile == haveOdbc) throw Failure(kUsage);
-  for (const std::string* s : {&o.table, &o.ownPrefix, &o.ownContinent})
-    if (s->size() > 255) throw Failure("'" + s->substr(0, 20) + "...' is longer than 255 characters");
+  if (o.help) return o;
+  if (o.import ? (!haveFile || o.importOut.empty()) : haveFile == haveOdbc) throw Failure(kUsage);
+  for (const std::optional<std::string>* s : {&o.ownPrefix, &o.ownContinent, &o.ownCall})
+    if (*s && (*s)->size() > 255) throw Failure("'" + (*s)->substr(0, 20) + "...' is longer than 255 characters");
+  if (o.table.size() > 255) throw Failure("'" + o.table.substr(0, 20) + "...' is longer than 255 characters");
   return o;
 }
 
-// The SQLite3 driver's connection string for an existing file (NoCreat: never make one).
-std::string SqliteConnectionString(const std::string& path, const std::string& driver) {
+std::string ReadBytes(const std::string& path) {
   std::error_code ec;
   const auto status = std::filesystem::status(path, ec);
   if (!std::filesystem::exists(status)) throw Failure(path + ": no such file");
   if (!std::filesystem::is_regular_file(status)) throw Failure(path + ": not a regular file");
-  // The driver splits its connection string at ';' and takes no quoting.
-  if (path.find(';') != std::string::npos) throw Failure(path + ": a path with ';' cannot be passed to the driver");
-  return vdx::support::SqliteConnectionString(path, false, driver);
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw Failure(path + ": cannot be opened");
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-// The SQLite ODBC driver is registered as "SQLite3" with unixODBC (Debian, and Wine, whose
-// odbc32 hands over to unixODBC) and as "SQLite3 ODBC Driver" by its Windows installer.
-std::unique_ptr<vdx::support::OdbcConnection> ConnectSqlite(const std::string& path) {
-  const char* const drivers[] = {"SQLite3", "SQLite3 ODBC Driver"};
-  for (size_t i = 0;; ++i) {
-    try {
-      return std::make_unique<vdx::support::OdbcConnection>(SqliteConnectionString(path, drivers[i]));
-    } catch (const vdx::support::OdbcError& f) {
-      if (f.state != "IM002" || i + 1 == std::size(drivers)) throw;  // IM002: no such driver
-    }
+logs::LogFormat FormatOf(const Options& o, std::string_view bytes) {
+  if (!o.format.empty()) return logs::LogFormatByName(o.format);
+  const logs::LogFormat f = logs::DetectLogFormat(bytes);
+  if (f == logs::LogFormat::Unknown)
+    throw Failure(o.file + ": none of the formats read: an ADIF 3.1 file (.adi), a Cabrillo 3.0 log, a SQLite database");
+  return f;
+}
+
+// The country file, parsed once for the run.
+logs::CtyDat LoadCtyFor(const Options& o) {
+  Text path = o.cty;
+  if (path.empty()) {
+    path = logs::FindDefaultCty();
+    if (path.empty())
+      throw Failure("no cty.dat found at " + logs::DefaultCtyPaths().front() +
+                    ": install Debian's hamradio-files or give --cty FILE");
+  }
+  try {
+    return logs::LoadCty(path);
+  } catch (const logs::CtyError& e) {
+    throw Failure(e.what());
   }
 }
 
-// ---------------------------------------------------------------- scoring
+// The oblast codes of the domestic multiplier list, when one is there.
+std::optional<std::unordered_set<Text>> LoadOblastCodes(const Options& o) {
+  Text path = o.dom;
+  if (path.empty()) {
+    path = HostExecutableFolder() + "Plugins" + PathSeparator() + "Vondrel.DOM";
+    if (!IsRegularFile(path)) return std::nullopt;
+  } else if (!IsRegularFile(path)) {
+    throw Failure(path + ": no such file");
+  }
+  TStringList lines;
+  LoadDomFile(path, lines);
+  std::unordered_set<Text> codes;
+  for (int i = 0; i < lines.Count(); ++i) {
+    Text code;
+    if (DomLineOblastCode(lines[i], code)) codes.insert(UpperAscii(code));
+  }
+  return codes;
+}
 
-struct Result {
-  std::vector<std::vector<std::string>> grid;  // rows 0..7, columns 0..4
-  std::string scoreLine;
-  long long score = 0;
+struct LoadedLog {
+  LogRows rows;
+  bool fromFile = false;
 };
 
-// Scores the whole table over the connection and lays out the grid the window would show.
-Result ScoreLog(void* connection, const Options& o) {
-  using namespace vdx;
-  TLogQuery query(nullptr, "LogQuery");
-  query.SetConnection(connection);
-  TContest contest;
-  TContest::OpenLog(query, o.table);
-  contest.ScoreLog(query, {o.ownPrefix, o.ownContinent});
-  query.Close();
-  Result r;
-  r.grid.assign(GridRowCount, std::vector<std::string>(GridColCount));
-  auto set = [&](int c, int row, Text t) { r.grid[static_cast<size_t>(row)][static_cast<size_t>(c)] = std::move(t); };
-  WriteGridLabels(set);
-  WriteTotals(contest.Statistics(), set);
-  r.scoreLine = ScoreLine(contest.Total());
-  r.score = contest.Total().Score();
-  return r;
+LoadedLog LoadLog(const Options& o, const std::optional<logs::CtyDat>& cty) {
+  if (!o.odbc.empty()) return {RowsFromTable(support::OdbcConnection(o.odbc).Handle(), o.table), false};
+  const std::string bytes = ReadBytes(o.file);
+  const logs::LogFormat f = FormatOf(o, bytes);
+  if (f == logs::LogFormat::Sqlite) {
+    const auto db = ConnectSqlite(o.file, false);
+    return {RowsFromTable(db->Handle(), o.table), false};
+  }
+  const logs::LogRead read = f == logs::LogFormat::Adif ? logs::ReadAdif(bytes) : logs::ReadCabrillo(bytes);
+  return {RowsFromFile(read, *cty), true};
 }
 
-// ---------------------------------------------------------------- output
-
-// The grid as aligned columns: labels to the left, numbers to the right.
-void PrintText(const Result& r) {
-  std::vector<size_t> width;
-  for (const auto& row : r.grid)
-    for (size_t c = 0; c < row.size(); ++c) {
-      if (width.size() <= c) width.push_back(0);
-      width[c] = std::max(width[c], row[c].size());
-    }
-  for (const auto& row : r.grid) {
-    std::string line;
-    for (size_t c = 0; c < row.size(); ++c) {
-      const std::string pad(width[c] - row[c].size(), ' ');
-      line += c == 0 ? row[c] + pad : "  " + pad + row[c];
-    }
-    line.erase(line.find_last_not_of(' ') + 1);
-    std::printf("%s\n", line.c_str());
-  }
-  std::printf("%s\n", r.scoreLine.c_str());
+bool NeedsCty(const Options& o) {
+  if (o.ownCall || o.import) return true;
+  if (!o.odbc.empty()) return false;
+  if (!o.format.empty()) return o.format != "sqlite";
+  std::ifstream in(o.file, std::ios::binary);
+  char head[16] = {};
+  in.read(head, sizeof head);
+  return std::string_view(head, static_cast<size_t>(in.gcount())) != std::string_view("SQLite format 3\0", 16);
 }
 
-std::string JsonString(std::string_view s) {
-  std::string out = "\"";
-  for (const char ch : s) {
-    const auto c = static_cast<unsigned char>(ch);
-    if (c == '"' || c == '\\') {
-      out += '\\';
-      out += ch;
-    } else if (c < 0x20) {
-      char buf[8];
-      std::snprintf(buf, sizeof buf, "\\u%04x", c);
-      out += buf;
-    } else {
-      out += ch;
-    }
-  }
-  return out + "\"";
+void WriteFile(const std::string& path, const std::string& text) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << text;
+  out.close();
+  if (!out) throw Failure(path + ": cannot be written");
 }
 
-void PrintJson(const Result& r) {
-  std::string out = "{\"rows\": [";
-  for (size_t row = 1; row < r.grid.size(); ++row) {
-    out += row > 1 ? ", " : "";
-    out += "{\"band\": " + JsonString(r.grid[row][0]) + ", \"cells\": [";
-    for (size_t c = 1; c < r.grid[row].size(); ++c) out += (c > 1 ? ", " : "") + JsonString(r.grid[row][c]);
-    out += "]}";
+int Import(const Options& o) {
+  const std::optional<logs::CtyDat> cty = LoadCtyFor(o);
+  const LoadedLog log = LoadLog(o, cty);
+  if (!log.fromFile) throw Failure(o.file + ": already a SQLite log; import reads ADIF and Cabrillo logs");
+  for (const logs::LogSkip& s : log.rows.Skipped)
+    std::fprintf(stderr, "vondrel-score: %s line %d: skipped: %s\n", o.file.c_str(), s.Line, s.Reason.c_str());
+  ImportRows(log.rows.Rows, o.importOut, o.table);
+  std::printf("%zu QSOs written to table \"%s\" of %s, %zu records skipped\n", log.rows.Rows.size(), o.table.c_str(),
+              o.importOut.c_str(), log.rows.Skipped.size());
+  return log.rows.Skipped.empty() ? 0 : 2;
+}
+
+int Score(const Options& o) {
+  std::optional<logs::CtyDat> cty;
+  if (NeedsCty(o)) cty = LoadCtyFor(o);
+  const auto oblastCodes = LoadOblastCodes(o);
+  const LoadedLog log = LoadLog(o, cty);
+  WarningTally warnings;
+  for (const logs::LogNote& n : log.rows.Notes) warnings.Add(n.Kind, n.Example);
+
+  // The own station: its callsign's country, unless given; UR in EU when nothing tells.
+  const Text ownCall = o.ownCall ? logs::NormaliseCall(*o.ownCall) : log.rows.OwnCall;
+  OwnStationTexts own{"UR", "EU"};
+  if (!ownCall.empty() && (!o.ownPrefix || !o.ownContinent)) {
+    const logs::CtyCountry c = cty->Lookup(ownCall);
+    if (c.Entity == nullptr) warnings.Add("an own callsign cty.dat does not know", ownCall);
+    own = {Text(c.DxccPrefix), Text(c.Continent)};
+  } else if (ownCall.empty() && log.fromFile && (!o.ownPrefix || !o.ownContinent)) {
+    warnings.Add("no own callsign in the log (--own-call): the own station is taken as UR in EU", o.file);
   }
-  out += "], \"score_line\": " + JsonString(r.scoreLine) + ", \"score\": " + std::to_string(r.score) + "}";
-  std::printf("%s\n", out.c_str());
+  if (o.ownPrefix) own.DxccPrefix = *o.ownPrefix;
+  if (o.ownContinent) own.Continent = *o.ownContinent;
+
+  const ScoreRun run = ScoreRows(log.rows, own, oblastCodes, warnings);
+  const Result r = MakeResult(run, log.rows);
+
+  for (const logs::LogSkip& s : log.rows.Skipped)
+    std::fprintf(stderr, "vondrel-score: %s line %d: skipped: %s\n", o.file.c_str(), s.Line, s.Reason.c_str());
+  for (const Warning& w : warnings.Items())
+    std::fprintf(stderr, "vondrel-score: warning: %lld %s (first: %s)\n", w.Count, w.Kind.c_str(), w.Example.c_str());
+
+  std::FILE* gridOut = stdout;
+  if (o.qsos == "-") {
+    const std::string csv = QsoReportCsv(log.rows, run);
+    std::fwrite(csv.data(), 1, csv.size(), stdout);
+    gridOut = stderr;
+  } else if (!o.qsos.empty()) {
+    WriteFile(o.qsos, QsoReportCsv(log.rows, run));
+  }
+  if (!o.cabrillo.empty()) {
+    std::vector<logs::LogQso> qsos = log.rows.Qsos;
+    if (!log.fromFile) {  // a table's rows: what the log row has
+      for (const LogRow& row : log.rows.Rows) {
+        logs::LogQso q;
+        q.CallSign = row.CallSign;
+        q.Band = row.Band;
+        q.Mode = row.Mode;
+        const Text report = TrimControl(row.ReportReceived);
+        const size_t blank = report.find(' ');
+        q.RstReceived = blank == Text::npos ? Text() : report.substr(0, blank);
+        q.ExchangeReceived = blank == Text::npos ? report : TrimControl(std::string_view(report).substr(blank));
+        qsos.push_back(std::move(q));
+      }
+    }
+    WriteFile(o.cabrillo, logs::WriteCabrillo({ownCall, r.Score, std::string("vondrel-score ") + VDX_VERSION}, qsos));
+  }
+  if (o.json)
+    PrintJson(gridOut, r, warnings.Items());
+  else
+    PrintText(gridOut, r);
+  const bool flagged = !log.rows.Skipped.empty() || (o.strict && !warnings.Items().empty());
+  return flagged ? 2 : 0;
 }
 
 }  // namespace
+}  // namespace vdx::score
 
 int main(int argc, char** argv) {
+  using namespace vdx::score;
 #ifdef _WIN32
   // The same bytes on every system: Windows' C runtime would print each "\n" as "\r\n".
   _setmode(_fileno(stdout), _O_BINARY);
@@ -202,13 +334,11 @@ int main(int argc, char** argv) {
   }
   try {
     const Options o = ParseArgs(argc, argv);
-    const auto db = o.odbc.empty() ? ConnectSqlite(o.file) : std::make_unique<vdx::support::OdbcConnection>(o.odbc);
-    const Result r = ScoreLog(db->Handle(), o);
-    if (o.json)
-      PrintJson(r);
-    else
-      PrintText(r);
-    return 0;
+    if (o.help) {
+      std::printf("%s%s%s", kHelp, kTableLayout, kExitHelp);
+      return 0;
+    }
+    return o.import ? Import(o) : Score(o);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "vondrel-score: %s\n", e.what());
     return 1;

@@ -1,0 +1,89 @@
+#include "log_rows.h"
+
+#include "logs/callsign.h"
+#include "failure.h"
+#include "platform/errors.h"
+#include "platform/logquery.h"
+#include "scoring/contest.h"
+#include "scoring/log_row.h"
+
+namespace vdx::score {
+
+const char* const kTableLayout =
+    "  QSOReportRecived  the received report and exchange, \"599 UR05\"\n"
+    "  DXCCPrefix        the worked station's DXCC prefix, \"UR\"\n"
+    "  MainPrefix        the callsign up to its last digit, \"UT0\"\n"
+    "  CallSign          the worked callsign\n"
+    "  DigiBand          the band in MHz: 1.8 3.5 7 14 21 28 (any other counts in Total only)\n"
+    "  QSOMode           the mode: CW, SSB, ...\n"
+    "  Continent         the worked station's continent, \"EU\"\n"
+    "  CQZone            the worked station's CQ zone\n";
+
+LogRows RowsFromFile(const logs::LogRead& read, const logs::CtyDat& cty) {
+  LogRows out;
+  out.Skipped = read.Skipped;
+  out.Notes = read.Notes;
+  out.OwnCall = read.OwnCall;
+  out.Qsos = read.Qsos;
+  out.Rows.reserve(read.Qsos.size());
+  for (const logs::LogQso& q : read.Qsos) {
+    const logs::CtyCountry c = cty.Lookup(q.CallSign);
+    LogRow r;
+    r.Line = q.Line;
+    r.CallSign = q.CallSign;
+    r.Band = q.Band;
+    r.Mode = q.Mode;
+    r.ReportReceived = q.ReportReceived;
+    r.DxccPrefix = Text(c.DxccPrefix);
+    r.Continent = Text(c.Continent);
+    r.MainPrefix = logs::MainPrefix(q.CallSign);
+    r.CqZone = c.CqZone > 0 ? std::to_string(c.CqZone) : Text();
+    r.UnknownCall = c.Entity == nullptr && !c.NoCountry;
+    out.Rows.push_back(std::move(r));
+  }
+  return out;
+}
+
+LogRows RowsFromTable(void* connection, const Text& table) {
+  TLogQuery query(nullptr, "LogQuery");
+  query.SetConnection(connection);
+  TContest::OpenLog(query, table);
+  Text missing;
+  for (const std::string_view column : LogColumnNames) {
+    try {
+      query.FieldIndex(column);
+    } catch (const EDatabaseError&) {
+      missing += (missing.empty() ? "" : ", ") + Text(column);
+    }
+  }
+  if (!missing.empty())
+    throw Failure("table \"" + table + "\" has no column " + missing + "; a log table has the columns " +
+                  "QSOReportRecived, DXCCPrefix, MainPrefix, CallSign, DigiBand, QSOMode, Continent, CQZone "
+                  "(vondrel-score --help tells what each holds)");
+  LogRows out;
+  out.LineWord = "row";
+  TLogRowReader reader;
+  int line = 0;
+  while (query.Active() && !query.Eof()) {
+    LogRow r;
+    r.Line = ++line;
+    reader.Read(query, [&](LogColumn c, std::string_view text) {
+      switch (c) {
+        case LogColumn::ReportReceived: r.ReportReceived = Text(text); break;
+        case LogColumn::DxccPrefix: r.DxccPrefix = Text(text); break;
+        case LogColumn::MainPrefix: r.MainPrefix = Text(text); break;
+        case LogColumn::CallSign: r.CallSign = Text(text); break;
+        case LogColumn::Band: r.Band = Text(text); break;
+        case LogColumn::Mode: r.Mode = Text(text); break;
+        case LogColumn::Continent: r.Continent = Text(text); break;
+        case LogColumn::CqZone: r.CqZone = Text(text); break;
+      }
+    });
+    out.Rows.push_back(std::move(r));
+    query.Next();
+  }
+  query.Close();
+  return out;
+}
+
+}  // namespace vdx::score

@@ -1,0 +1,109 @@
+#include "score_output.h"
+
+#include <algorithm>
+#include <string_view>
+
+#include "scoring/totals_grid.h"
+
+namespace vdx::score {
+namespace {
+
+std::string JsonString(std::string_view s) {
+  std::string out = "\"";
+  for (const char ch : s) {
+    const auto c = static_cast<unsigned char>(ch);
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += ch;
+    } else if (c < 0x20) {
+      char buf[8];
+      std::snprintf(buf, sizeof buf, "\\u%04x", c);
+      out += buf;
+    } else {
+      out += ch;
+    }
+  }
+  return out + "\"";
+}
+
+// A CSV field, quoted when it holds a separator, a quote or a line break.
+std::string CsvField(std::string_view s) {
+  if (s.find_first_of(",\"\r\n") == std::string_view::npos) return std::string(s);
+  std::string out = "\"";
+  for (const char c : s) out += c == '"' ? std::string("\"\"") : std::string(1, c);
+  return out + "\"";
+}
+
+}  // namespace
+
+Result MakeResult(const ScoreRun& run, const LogRows& rows) {
+  Result r;
+  r.Grid.assign(GridRowCount, std::vector<std::string>(GridColCount));
+  auto set = [&](int c, int row, Text t) { r.Grid[static_cast<size_t>(row)][static_cast<size_t>(c)] = std::move(t); };
+  WriteGridLabels(set);
+  WriteTotals(run.Contest->Statistics(), set);
+  const Totals t = run.Contest->Total();
+  r.ScoreLine = ScoreLine(t);
+  r.Score = t.Score();
+  r.Count = {static_cast<long long>(rows.Rows.size() + rows.Skipped.size()), run.Duplicates, run.OutsideGrid,
+             static_cast<long long>(rows.Skipped.size())};
+  return r;
+}
+
+std::string SummaryLine(const Counts& c) {
+  return std::to_string(c.Records) + " records read, " + std::to_string(c.Duplicates) + " duplicates, " +
+         std::to_string(c.OutsideGrid) + " QSOs outside the grid, " + std::to_string(c.Skipped) + " skipped";
+}
+
+void PrintText(std::FILE* out, const Result& r) {
+  std::vector<size_t> width;
+  for (const auto& row : r.Grid)
+    for (size_t c = 0; c < row.size(); ++c) {
+      if (width.size() <= c) width.push_back(0);
+      width[c] = std::max(width[c], row[c].size());
+    }
+  for (const auto& row : r.Grid) {
+    std::string line;
+    for (size_t c = 0; c < row.size(); ++c) {
+      const std::string pad(width[c] - row[c].size(), ' ');
+      line += c == 0 ? row[c] + pad : "  " + pad + row[c];
+    }
+    line.erase(line.find_last_not_of(' ') + 1);
+    std::fprintf(out, "%s\n", line.c_str());
+  }
+  std::fprintf(out, "%s\n%s\n", r.ScoreLine.c_str(), SummaryLine(r.Count).c_str());
+}
+
+void PrintJson(std::FILE* out, const Result& r, const std::vector<Warning>& warnings) {
+  std::string s = "{\"rows\": [";
+  for (size_t row = 1; row < r.Grid.size(); ++row) {
+    s += row > 1 ? ", " : "";
+    s += "{\"band\": " + JsonString(r.Grid[row][0]) + ", \"cells\": [";
+    for (size_t c = 1; c < r.Grid[row].size(); ++c) s += (c > 1 ? ", " : "") + JsonString(r.Grid[row][c]);
+    s += "]}";
+  }
+  s += "], \"score_line\": " + JsonString(r.ScoreLine) + ", \"score\": " + std::to_string(r.Score);
+  s += ", \"records\": " + std::to_string(r.Count.Records) + ", \"duplicates\": " + std::to_string(r.Count.Duplicates) +
+       ", \"outside_grid\": " + std::to_string(r.Count.OutsideGrid) + ", \"skipped\": " + std::to_string(r.Count.Skipped);
+  s += ", \"warnings\": [";
+  for (size_t i = 0; i < warnings.size(); ++i)
+    s += (i ? ", " : "") + std::string("{\"kind\": ") + JsonString(warnings[i].Kind) +
+         ", \"count\": " + std::to_string(warnings[i].Count) + ", \"example\": " + JsonString(warnings[i].Example) + "}";
+  s += "]}";
+  std::fprintf(out, "%s\n", s.c_str());
+}
+
+std::string QsoReportCsv(const LogRows& rows, const ScoreRun& run) {
+  std::string out = std::string(rows.LineWord) + ",callsign,band,mode,dxcc_prefix,continent,oblast,points,new_oblast,new_dxcc\n";
+  for (size_t i = 0; i < rows.Rows.size(); ++i) {
+    const LogRow& r = rows.Rows[i];
+    const QsoOutcome& o = run.Outcomes[i];
+    out += std::to_string(r.Line) + "," + CsvField(r.CallSign) + "," + CsvField(r.Band) + "," + CsvField(r.Mode) +
+           "," + CsvField(r.DxccPrefix) + "," + CsvField(r.Continent) + "," + CsvField(o.Oblast) + "," +
+           (o.Points < 0 ? std::string("dupe") : std::to_string(o.Points)) + "," + (o.NewOblast ? "yes" : "no") +
+           "," + (o.NewDxcc ? "yes" : "no") + "\n";
+  }
+  return out;
+}
+
+}  // namespace vdx::score

@@ -1,0 +1,30 @@
+#include "sqlite_connect.h"
+
+#include <filesystem>
+#include <iterator>
+
+#include "failure.h"
+
+namespace vdx::score {
+
+std::unique_ptr<support::OdbcConnection> ConnectSqlite(const std::string& path, bool mayCreate) {
+  std::error_code ec;
+  const auto status = std::filesystem::status(path, ec);
+  if (!mayCreate && !std::filesystem::exists(status)) throw Failure(path + ": no such file");
+  if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status))
+    throw Failure(path + ": not a regular file");
+  // The driver splits its connection string at ';' and takes no quoting.
+  if (path.find(';') != std::string::npos) throw Failure(path + ": a path with ';' cannot be passed to the driver");
+  // Registered as "SQLite3" with unixODBC (Debian, and Wine, whose odbc32 hands over to unixODBC)
+  // and as "SQLite3 ODBC Driver" by its Windows installer.
+  const char* const drivers[] = {"SQLite3", "SQLite3 ODBC Driver"};
+  for (size_t i = 0;; ++i) {
+    try {
+      return std::make_unique<support::OdbcConnection>(support::SqliteConnectionString(path, mayCreate, drivers[i]));
+    } catch (const support::OdbcError& f) {
+      if (f.state != "IM002" || i + 1 == std::size(drivers)) throw;  // IM002: no such driver
+    }
+  }
+}
+
+}  // namespace vdx::score

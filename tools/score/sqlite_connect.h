@@ -1,0 +1,14 @@
+#pragma once
+// A connection to a SQLite log file through the SQLite ODBC driver, under whichever name the
+// driver is registered.
+#include <memory>
+#include <string>
+
+#include "support/odbc.h"
+
+namespace vdx::score {
+
+// mayCreate false: the file must exist (and is never created); true: the driver may create it.
+std::unique_ptr<support::OdbcConnection> ConnectSqlite(const std::string& path, bool mayCreate);
+
+}  // namespace vdx::score
