@@ -11,7 +11,8 @@
  *   - GCC and Clang: the pointer types below carry __attribute__((regparm(3))); call through them.
  *   - MSVC has no such attribute: call through the six Vondrel... helpers at the end of this
  *     file, which load EAX and EDX in a few lines of inline assembly. The helpers work with GCC
- *     and Clang too, so a host may use them everywhere.
+ *     and Clang too, so a host may use them everywhere (there they call through the typed
+ *     pointers; with clang -fasm-blocks, defining VONDREL_MS_ASM selects the assembly instead).
  * Call every function on the thread that runs your message loop.
  *
  * C89 or later, C++98 or later. The records are byte-packed; every size and offset is checked
@@ -156,15 +157,23 @@ typedef void (*VondrelProc)(void);
 
 /* ------------------------------------------------------------------ calling helpers */
 
-#if defined(_MSC_VER) && defined(_M_IX86)
-/* MSVC on 32-bit x86: put the two arguments in EAX and EDX, call, take EAX. The callee
-   preserves EBX, ESI, EDI and EBP and leaves the stack as it was; MSVC saves whatever else it
-   needs around an __asm block. */
+/* The inline-assembly helpers: always with MSVC on 32-bit x86; with another compiler that takes
+   MSVC's __asm blocks (clang -fasm-blocks) when VONDREL_MS_ASM is defined. */
+#if (defined(_MSC_VER) && defined(_M_IX86)) || (defined(VONDREL_MS_ASM) && defined(__i386__))
+#define VONDREL_ASM_HELPERS 1
+#endif
+
+#ifdef VONDREL_ASM_HELPERS
+/* Put the two arguments in EAX and EDX, call, take EAX. The callee preserves EBX, ESI, EDI and
+   EBP and leaves the stack as it was; it may change EAX, ECX and EDX. ECX is named here (it
+   carries no third argument) so that a compiler that judges an __asm block by the registers it
+   names knows all three change; MSVC assumes so of every block anyway. */
 VONDREL_INLINE unsigned long VondrelCall(VondrelProc proc, const void *first, const void *second) {
   unsigned long result;
   __asm {
     mov eax, first
     mov edx, second
+    xor ecx, ecx
     call proc
     mov result, eax
   }
@@ -173,7 +182,7 @@ VONDREL_INLINE unsigned long VondrelCall(VondrelProc proc, const void *first, co
 #endif
 
 VONDREL_INLINE void VondrelGrabNumber(VondrelProc proc, const TContestData *data, TShortString *answer) {
-#if defined(_MSC_VER) && defined(_M_IX86)
+#ifdef VONDREL_ASM_HELPERS
   VondrelCall(proc, data, answer);
 #else
   VONDREL_CAST(TGrabNumberProc, proc)(data, answer);
@@ -181,7 +190,7 @@ VONDREL_INLINE void VondrelGrabNumber(VondrelProc proc, const TContestData *data
 }
 
 VONDREL_INLINE void VondrelRelease(VondrelProc proc) {
-#if defined(_MSC_VER) && defined(_M_IX86)
+#ifdef VONDREL_ASM_HELPERS
   VondrelCall(proc, 0, 0);
 #else
   VONDREL_CAST(TReleaseProc, proc)();
@@ -189,7 +198,7 @@ VONDREL_INLINE void VondrelRelease(VondrelProc proc) {
 }
 
 VONDREL_INLINE int VondrelGetScore(VondrelProc proc, const TContestData *data) {
-#if defined(_MSC_VER) && defined(_M_IX86)
+#ifdef VONDREL_ASM_HELPERS
   return (int)VondrelCall(proc, data, 0);
 #else
   return VONDREL_CAST(TGetScoreProc, proc)(data);
@@ -197,7 +206,7 @@ VONDREL_INLINE int VondrelGetScore(VondrelProc proc, const TContestData *data) {
 }
 
 VONDREL_INLINE int VondrelAddQSO(VondrelProc proc, const TContestData *data) {
-#if defined(_MSC_VER) && defined(_M_IX86)
+#ifdef VONDREL_ASM_HELPERS
   return (int)VondrelCall(proc, data, 0);
 #else
   return VONDREL_CAST(TAddQSOProc, proc)(data);
@@ -206,7 +215,7 @@ VONDREL_INLINE int VondrelAddQSO(VondrelProc proc, const TContestData *data) {
 
 /* The statistics window's HWND, or 0. */
 VONDREL_INLINE void *VondrelRun(VondrelProc proc, const TContestData *data) {
-#if defined(_MSC_VER) && defined(_M_IX86)
+#ifdef VONDREL_ASM_HELPERS
   return VONDREL_CAST(void *, VondrelCall(proc, 0, data));
 #else
   return VONDREL_CAST(TRunProc, proc)(0, data);
@@ -214,7 +223,7 @@ VONDREL_INLINE void *VondrelRun(VondrelProc proc, const TContestData *data) {
 }
 
 VONDREL_INLINE void VondrelGetInfo(VondrelProc proc, TPluginInfo *info) {
-#if defined(_MSC_VER) && defined(_M_IX86)
+#ifdef VONDREL_ASM_HELPERS
   VondrelCall(proc, info, 0);
 #else
   VONDREL_CAST(TGetInfoProc, proc)(info);
