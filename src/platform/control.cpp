@@ -72,7 +72,10 @@ void TControl::NotifySizedTree() {
 }
 
 void TControl::CreatePeers() {
-  if (!peer_) peer_ = CreatePeer(*this);
+  if (!peer_) {
+    peer_ = CreatePeer(*this);
+    if (peer_) peer_->Attached();
+  }
   if (auto* w = dynamic_cast<TWinControl*>(this))
     for (TControl* c : w->Controls()) c->CreatePeers();
 }

@@ -29,7 +29,6 @@ class TControl : public TComponent {
   int Height() const { return height_; }
   virtual void SetBounds(int left, int top, int width, int height);
   void SetWidth(int w) { SetBounds(left_, top_, w, height_); }
-  void SetHeight(int h) { SetBounds(left_, top_, width_, h); }
   TRect BoundsRect() const { return {left_, top_, left_ + width_, top_ + height_}; }
 
   TAlign Align() const { return align_; }

@@ -41,7 +41,8 @@ void TForm::RemovePlacementHook(FormPlacementHook* h) {
 }
 
 TRect TForm::Insets() const {
-  if (FrameInsets) return FrameInsets(*this);
+  if (const ControlPeer* p = Peer())
+    if (const auto frame = p->FrameInsets()) return *frame;
   // Headless frame: border and caption of a classic window.
   const int b = BorderStyle == TBorderStyle::Sizeable ? 6 : 3;
   return {b, b + 19, b, b};
@@ -120,12 +121,7 @@ void TForm::Close() {
   for (FormPlacementHook* h : std::vector<FormPlacementHook*>(hooks_)) Application.RunHandler([&] { h->SaveOnClose(); });
   TCloseAction action = TCloseAction::Hide;
   if (OnClose) Application.RunHandler([&] { OnClose(*this, action); });
-  switch (action) {
-    case TCloseAction::Hide: Hide(); break;
-    case TCloseAction::Minimize: SetWindowState(TWindowState::Minimized); break;
-    case TCloseAction::Free: Release(); break;
-    case TCloseAction::None: break;
-  }
+  Hide();
 }
 
 void TForm::Release() { Application.PostRelease(*this); }

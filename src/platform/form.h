@@ -10,8 +10,11 @@
 namespace vdx {
 
 enum class TBorderStyle { Single, Sizeable };
-enum class TWindowState { Normal, Minimized, Maximized };
-enum class TCloseAction { None, Hide, Free, Minimize };
+// No window of ours can be maximized (neither has a maximize box).
+enum class TWindowState { Normal, Minimized };
+// What a granted close does after the close handler: these windows are hidden (and released by
+// their handler).
+enum class TCloseAction { Hide };
 
 // Placement and stored values kept for a form (see TFormStorage); a form runs its hooks.
 class FormPlacementHook {
@@ -51,7 +54,7 @@ class TForm : public TWinControl {
   void Show();
   void Hide();
   void SetVisible(bool v) override;
-  // A close request: close query, then close, then the close action (hide by default).
+  // A close request: close query, then close, then the close action: the form is hidden.
   void Close();
   // Requests deferred destruction.
   void Release();
@@ -59,7 +62,6 @@ class TForm : public TWinControl {
   bool SysCommand(unsigned command);
   // Makes the system window exist now.
   void HandleNeeded();
-  bool HasHandle() const { return Handle() != 0; }
   // The headless stand-in for a window handle, or the peer's real one.
   std::uintptr_t WindowHandle() const;
 
@@ -86,14 +88,12 @@ class TForm : public TWinControl {
   };
   bool Busy() const { return busy_ > 0; }
 
-  // Frame sizes of the headless form (the Win32 peer replaces them with the system's).
-  std::function<TRect(const TForm&)> FrameInsets;
   // The frame changed (the system window exists now): a form designed by its client size keeps
   // that client size, any other keeps its outer size.
   void FrameChanged();
   // The system moved or sized the window: take over its outer bounds and client size.
   void SystemBoundsChanged(const TRect& outer, int clientWidth, int clientHeight);
-  // The system minimized, maximized or restored the window.
+  // The system minimized or restored the window.
   void SystemStateChanged(TWindowState s) { state_ = s; }
   // The system window came to rest after a move or resize (the end of the operator's drag, or
   // a move by another program): the placement hooks save what changed.

@@ -77,11 +77,9 @@ void TFormStorage::RestorePlacement() {
       form_->SetBounds(r.Left, r.Top, r.Width(), r.Height());
     }
   }
-  if (StoreState) {
-    // A window kept minimized comes back in normal state, so the operator sees it.
-    const int state = ToInt(detail::ReadSetting(key, section_, "State"), 0);
-    form_->SetWindowState(state == 2 && form_->BorderIconMaximize ? TWindowState::Maximized : TWindowState::Normal);
-  }
+  // A window kept minimized comes back in normal state, so the operator sees it: the stored
+  // state is written for the record, never read back.
+  if (StoreState) form_->SetWindowState(TWindowState::Normal);
 }
 
 void TFormStorage::SavePlacement() {
@@ -94,8 +92,7 @@ void TFormStorage::SavePlacement() {
       detail::WriteSetting(key, section_, "Height", IntToText(form_->Height()));
     }
     if (StoreState) {
-      const int s = form_->WindowState() == TWindowState::Maximized ? 2
-                    : form_->WindowState() == TWindowState::Minimized ? 1 : 0;
+      const int s = form_->WindowState() == TWindowState::Minimized ? 1 : 0;
       detail::WriteSetting(key, section_, "State", IntToText(s));
     }
   }

@@ -29,12 +29,10 @@ class TFormStorage : public TComponent, private FormPlacementHook {
 
   // The settings key: "Software\<host>" and the section under it.
   Text KeyPath() const;
-  const Text& Section() const { return section_; }
-
-  void RestorePlacement();
-  void SavePlacement();
 
  private:
+  void RestorePlacement();
+  void SavePlacement();
   void RestoreBeforeShow() override;
   void SaveOnClose() override;
   void SaveOnDestroy() override;

@@ -60,7 +60,6 @@ class TCanvas {
     TFont font;
   };
   const std::vector<Op>& Ops() const { return ops_; }
-  void ClearOps() { ops_.clear(); }
 
   virtual void FillRect(const TRect& r);
   // Width in pixels of the text in the canvas font.

@@ -20,8 +20,7 @@ void TListView::AddItem(Text caption) {
     pos = std::upper_bound(items_.begin(), items_.end(), caption, [](const Text& c, const TListItem& it) {
       return CompareStringLocale(c, it.Caption) < 0;
     });
-  items_.insert(pos, TListItem{std::move(caption), 0});
-  for (size_t i = 0; i < items_.size(); ++i) items_[i].Index = static_cast<int>(i);
+  items_.insert(pos, TListItem{std::move(caption)});
   Invalidate();
 }
 

@@ -11,7 +11,6 @@ namespace vdx {
 
 struct TListItem {
   Text Caption;
-  int Index = 0;
 };
 
 enum class TViewStyle { List, Icon };

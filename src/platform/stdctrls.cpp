@@ -10,11 +10,11 @@ void TLabel::SetCaption(Text c) {
 }
 
 void TLabel::AdjustSize() {
-  if (MeasureText) {
-    const TRect r = MeasureText(*this);
-    SetBounds(Left(), Top(), r.Width(), r.Height());
-    return;
-  }
+  if (const ControlPeer* p = Peer())
+    if (const auto r = p->TextExtent(Caption(), Font)) {
+      SetBounds(Left(), Top(), r->Width(), r->Height());
+      return;
+    }
   TCanvas c;
   c.Font = Font;
   const int h = Font.Height < 0 ? -Font.Height : Font.Height;

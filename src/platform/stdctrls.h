@@ -17,8 +17,6 @@ class TLabel : public TControl {
   void SetCaption(Text c) override;
   // Sizes the label to its text in its font (headless metrics, or the peer's real ones).
   void AdjustSize();
-  // Set by the peer, which measures with the real font.
-  std::function<TRect(const TLabel&)> MeasureText;
 };
 
 class TSplitter : public TControl {

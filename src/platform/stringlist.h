@@ -1,9 +1,7 @@
 #pragma once
-// An ordered list of texts, unsorted, duplicates allowed, appended at the end. Whether an entry
-// equals a text when letter case is ignored under the user's locale is answered by a hash of the case-folded text, so it costs the same for ten entries or a million.
+// An ordered list of texts, unsorted, duplicates allowed, appended at the end: the lines of the
+// domestic multiplier list, read in order.
 #include <string>
-#include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "platform/text.h"
@@ -12,10 +10,8 @@ namespace vdx {
 
 class TStringList {
  public:
-  void Add(Text s);
-  // Appends s unless an entry equals it ignoring case; true when it was appended.
-  bool AddIfAbsent(Text s);
-  void Clear();
+  void Add(Text s) { items_.push_back(std::move(s)); }
+  void Clear() { items_.clear(); }
   int Count() const { return static_cast<int>(items_.size()); }
   const Text& operator[](int i) const { return items_.at(static_cast<size_t>(i)); }
   const std::vector<Text>& Items() const { return items_; }
@@ -24,7 +20,6 @@ class TStringList {
 
  private:
   std::vector<Text> items_;
-  std::unordered_map<Text, int> first_;  // folded text -> index of its first entry
 };
 
 }  // namespace vdx

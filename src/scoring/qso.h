@@ -13,7 +13,4 @@ struct TQSO {
   bool operator==(const TQSO&) const = default;
 };
 
-// 1, 0 or -1 as the first entry's callsign is greater than, equal to or less than the second's.
-int CompareQsoByCall(const TQSO& a, const TQSO& b);
-
 }  // namespace vdx

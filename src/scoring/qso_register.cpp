@@ -2,8 +2,6 @@
 
 namespace vdx {
 
-int CompareQsoByCall(const TQSO& a, const TQSO& b) { return CompareOrdinal(a.CallSign, b.CallSign); }
-
 // A log re-scored from the database arrives in callsign order: the last run is checked first.
 bool TQsoRegister::Contains(std::string_view callSign, std::string_view band, std::string_view mode) const {
   if (runs_.empty() || runs_.rbegin()->first < callSign) return false;

@@ -58,21 +58,22 @@ PlainPeer::PlainPeer(TControl& c, const char* cursor) : WindowPeer(c) {
 LabelPeer::LabelPeer(TLabel& label) : WindowPeer(label), label_(label) {
   const char* cls = EnsureWindowClass("Label", &WindowPeer::Proc, 0, nullptr, nullptr);
   CreateChild(cls, 0, 0);
-  label_.MeasureText = [this](const TLabel& l) {
-    HDC dc = GetDC(hwnd_);
-    HGDIOBJ old = SelectObject(dc, FontFor(l.Font));
-    SIZE size{};
-    GetTextExtentPoint32A(dc, l.Caption().data(), static_cast<int>(l.Caption().size()), &size);
-    TEXTMETRICA tm{};
-    GetTextMetricsA(dc, &tm);
-    SelectObject(dc, old);
-    ReleaseDC(hwnd_, dc);
-    return TRect{0, 0, size.cx, tm.tmHeight};
-  };
-  label_.AdjustSize();
 }
 
-LabelPeer::~LabelPeer() { label_.MeasureText = nullptr; }
+// Sized to its text in the real font as soon as the label holds this peer.
+void LabelPeer::Attached() { label_.AdjustSize(); }
+
+std::optional<TRect> LabelPeer::TextExtent(std::string_view text, const TFont& font) const {
+  HDC dc = GetDC(hwnd_);
+  HGDIOBJ old = SelectObject(dc, FontFor(font));
+  SIZE size{};
+  GetTextExtentPoint32A(dc, text.data(), static_cast<int>(text.size()), &size);
+  TEXTMETRICA tm{};
+  GetTextMetricsA(dc, &tm);
+  SelectObject(dc, old);
+  ReleaseDC(hwnd_, dc);
+  return TRect{0, 0, size.cx, tm.tmHeight};
+}
 
 bool LabelPeer::HandleMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) {
   if (msg == WM_ERASEBKGND) {
@@ -307,7 +308,8 @@ std::unique_ptr<ControlPeer> CreatePeer(TControl& control) {
   if (auto* l = dynamic_cast<TListView*>(&control)) return std::make_unique<ListViewPeer>(*l);
   if (auto* b = dynamic_cast<TRzBitBtn*>(&control)) return std::make_unique<ButtonPeer>(*b);
   if (auto* l = dynamic_cast<TLabel*>(&control)) return std::make_unique<LabelPeer>(*l);
-  if (dynamic_cast<TSplitter*>(&control) != nullptr) return std::make_unique<PlainPeer>(control, IDC_SIZENS);
+  if (auto* s = dynamic_cast<TSplitter*>(&control))
+    return std::make_unique<PlainPeer>(control, s->VerticalResizeCursor ? IDC_SIZENS : IDC_SIZEWE);
   return std::make_unique<PlainPeer>(control, IDC_ARROW);
 }
 

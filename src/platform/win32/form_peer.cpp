@@ -16,22 +16,23 @@ DWORD FormStyle(const TForm& f) {
 DWORD FormExStyle(const TForm& f) { return f.StayOnTop ? WS_EX_TOPMOST : 0u; }
 }  // namespace
 
-FormPeer::FormPeer(TForm& form) : WindowPeer(form), form_(form) {
+FormPeer::FormPeer(TForm& form) : WindowPeer(form), form_(form), style_(FormStyle(form)), exStyle_(FormExStyle(form)) {}
+
+// The form takes its outer size from this peer's frame first, then the window is made with it.
+void FormPeer::Attached() {
   const char* cls = EnsureWindowClass("Form", &WindowPeer::Proc, CS_DBLCLKS, nullptr, nullptr);
-  const DWORD style = FormStyle(form), ex = FormExStyle(form);
-  form.FrameInsets = [style, ex](const TForm&) {
-    RECT rc{0, 0, 0, 0};
-    AdjustWindowRectEx(&rc, style, FALSE, ex);
-    return TRect{-rc.left, -rc.top, rc.right, rc.bottom};
-  };
   syncing_ = true;
-  form.FrameChanged();
+  form_.FrameChanged();
   syncing_ = false;
-  CreateWindowExA(ex, cls, form.Caption().c_str(), style, form.Left(), form.Top(), form.Width(), form.Height(),
-                  nullptr, nullptr, ModuleInstance(), static_cast<WindowPeer*>(this));
+  CreateWindowExA(exStyle_, cls, form_.Caption().c_str(), style_, form_.Left(), form_.Top(), form_.Width(),
+                  form_.Height(), nullptr, nullptr, ModuleInstance(), static_cast<WindowPeer*>(this));
 }
 
-FormPeer::~FormPeer() { form_.FrameInsets = nullptr; }
+std::optional<TRect> FormPeer::FrameInsets() const {
+  RECT rc{0, 0, 0, 0};
+  AdjustWindowRectEx(&rc, style_, FALSE, exStyle_);
+  return TRect{-rc.left, -rc.top, rc.right, rc.bottom};
+}
 
 void FormPeer::BoundsChanged() {
   if (hwnd_ == nullptr || syncing_) return;
@@ -45,7 +46,6 @@ void FormPeer::BoundsChanged() {
     if (IsIconic(hwnd_)) ShowWindow(hwnd_, SW_RESTORE);
     SetWindowPos(hwnd_, form_.StayOnTop ? HWND_TOPMOST : HWND_TOP, form_.Left(), form_.Top(), form_.Width(),
                  form_.Height(), SWP_SHOWWINDOW);
-    if (form_.WindowState() == TWindowState::Maximized && !IsZoomed(hwnd_)) ShowWindow(hwnd_, SW_MAXIMIZE);
   }
   syncing_ = false;
 }
@@ -75,9 +75,7 @@ bool FormPeer::HandleMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) {
     case WM_SIZE: {
       const bool fromSystem = !syncing_;
       syncing_ = true;
-      form_.SystemStateChanged(wp == SIZE_MINIMIZED   ? TWindowState::Minimized
-                               : wp == SIZE_MAXIMIZED ? TWindowState::Maximized
-                                                      : TWindowState::Normal);
+      form_.SystemStateChanged(wp == SIZE_MINIMIZED ? TWindowState::Minimized : TWindowState::Normal);
       syncing_ = false;
       TakeSystemBounds();
       if (fromSystem && !moving_) form_.PlacementSettled();

@@ -12,13 +12,15 @@ namespace vdx::win32 {
 class FormPeer : public WindowPeer {
  public:
   explicit FormPeer(TForm& form);
-  ~FormPeer() override;
+  void Attached() override;
+  std::optional<TRect> FrameInsets() const override;
   void BoundsChanged() override;
   bool HandleMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) override;
 
  private:
   void TakeSystemBounds();
   TForm& form_;
+  DWORD style_, exStyle_;
   bool moving_ = false;  // inside the system's move or size loop
 };
 
@@ -31,7 +33,8 @@ class PlainPeer : public WindowPeer {
 class LabelPeer : public WindowPeer {
  public:
   explicit LabelPeer(TLabel& label);
-  ~LabelPeer() override;
+  void Attached() override;
+  std::optional<TRect> TextExtent(std::string_view text, const TFont& font) const override;
   bool HandleMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) override;
 
  private:
