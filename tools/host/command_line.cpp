@@ -1,5 +1,6 @@
 #include "command_line.h"
 
+#include <algorithm>
 #include <cstring>
 #include <map>
 
@@ -14,7 +15,7 @@ struct Arity {
 const std::map<std::string, Arity>& Commands() {
   static const std::map<std::string, Arity> commands = {
       {"info", {0, 0}},  {"run", {0, 0}},         {"score", {5, 6}},   {"add", {5, 7}},
-      {"replay", {0, 0}}, {"replay-from", {1, 1}}, {"grab", {1, 1}},    {"pump", {1, 1}},
+      {"replay", {0, 1}}, {"replay-from", {1, 1}}, {"grab", {1, 1}},    {"pump", {1, 1}},
       {"release", {0, 0}}, {"unload", {0, 0}},     {"wait-close", {0, 1}}, {"screenshot-wait", {1, 1}},
       {"click", {1, 1}},  {"show", {0, 0}},
   };
@@ -32,7 +33,8 @@ void ParseCommandLine(int argc, char** argv, Options& options, std::vector<Comma
   const std::map<std::string, std::string Options::*> valued = {
       {"--db", &Options::db},                 {"--table", &Options::table},
       {"--dll", &Options::dll},               {"--own-prefix", &Options::ownPrefix},
-      {"--own-continent", &Options::ownContinent}, {"--caption", &Options::caption}};
+      {"--own-continent", &Options::ownContinent}, {"--caption", &Options::caption},
+      {"--cty", &Options::cty}};
   int i = 1;
   for (; i < argc && std::strncmp(argv[i], "--", 2) == 0; i += 2) {
     if (std::strcmp(argv[i], "--dismiss-dialogs") == 0) {
@@ -44,8 +46,9 @@ void ParseCommandLine(int argc, char** argv, Options& options, std::vector<Comma
     if (it == valued.end()) throw Failure(std::string("unknown option ") + argv[i]);
     if (i + 1 >= argc) throw Failure(std::string("option ") + argv[i] + " needs a value");
     options.*(it->second) = argv[i + 1];
+    if (it->first == "--own-prefix") options.ownPrefixGiven = true;
+    if (it->first == "--own-continent") options.ownContinentGiven = true;
   }
-  if (options.db.empty()) throw Failure("--db PATH is required");
   while (i < argc) {
     const auto it = Commands().find(argv[i]);
     if (it == Commands().end()) throw Failure(std::string("unknown command ") + argv[i]);
@@ -60,6 +63,10 @@ void ParseCommandLine(int argc, char** argv, Options& options, std::vector<Comma
     commands.push_back(std::move(c));
   }
   if (commands.empty()) throw Failure("no command given");
+  // A replayed log file needs no database: the host then logs into an empty scratch one.
+  const bool replaysFile =
+      std::any_of(commands.begin(), commands.end(), [](const Command& c) { return c.name == "replay" && !c.args.empty(); });
+  if (options.db.empty() && !replaysFile) throw Failure("--db PATH is required");
 }
 
 }  // namespace vondrel_host

@@ -8,8 +8,10 @@
 namespace vondrel_host {
 
 struct Options {
-  std::string db, table = "Log", dll, ownPrefix = "UR", ownContinent = "EU", caption = "Host";
+  std::string db, table = "Log", dll, ownPrefix = "UR", ownContinent = "EU", caption = "Host", cty;
   bool dismissDialogs = false;
+  // Given on the command line: a replayed log file's own callsign does not override them.
+  bool ownPrefixGiven = false, ownContinentGiven = false;
 };
 
 struct Command {

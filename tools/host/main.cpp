@@ -17,6 +17,13 @@
 //   add CALL BAND MODE PREFIX CONT [REPORT] [MAINPREFIX]   _AddQSO
 //   replay                                  every row of the table, in QSOId (or rowid) order,
 //                                           through _GetScore then _AddQSO
+//   replay FILE                             every QSO of an ADIF or Cabrillo log, in file order,
+//                                           through _GetScore then _AddQSO (after run, when no
+//                                           window is open); then the window's score line. The
+//                                           countries come from cty.dat (--cty FILE, default
+//                                           Debian's), the own station from the log's callsign
+//                                           unless --own-prefix/--own-continent are given. Without
+//                                           --db the host logs into an empty scratch database.
 //   replay-from TABLE                       the same with the rows of another table
 //   grab MAINPREFIX                         _GrabNumber
 //   pump MS                                 message loop for MS milliseconds

@@ -26,6 +26,7 @@ void Session::Execute(const Command& c) {
   else if (c.name == "run") Run();
   else if (c.name == "score") Score(a, false);
   else if (c.name == "add") Score(a, true);
+  else if (c.name == "replay" && !a.empty()) ReplayFile(a[0]);
   else if (c.name == "replay") Replay("replay", options_.table);
   else if (c.name == "replay-from") Replay("replay-from " + a[0], a[0]);
   else if (c.name == "grab") Grab(a[0]);
@@ -43,11 +44,30 @@ Plugin& Session::Loaded() {
   return plugin_;
 }
 
+Session::ScratchFile::~ScratchFile() {
+  if (!windowsPath.empty()) DeleteFileA(windowsPath.c_str());
+}
+
 void Session::Connect() {
   if (db_ != nullptr) return;
   try {
-    db_ = std::make_unique<vdx::support::OdbcConnection>(
-        vdx::support::SqliteConnectionString(ToUnixPath(options_.db), false));
+    if (options_.db.empty()) {
+      // An empty log table of the host's layout in the temporary folder, this process's own.
+      char folder[MAX_PATH + 1] = {};
+      GetTempPathA(sizeof folder, folder);
+      scratch_.windowsPath = std::string(folder) + "vondrel-host-" + std::to_string(GetCurrentProcessId()) + ".db";
+      DeleteFileA(scratch_.windowsPath.c_str());
+      db_ = std::make_unique<vdx::support::OdbcConnection>(
+          vdx::support::SqliteConnectionString(ToUnixPath(scratch_.windowsPath), true));
+      std::string table = "\"";
+      for (const char c : options_.table) table += c == '"' ? std::string("\"\"") : std::string(1, c);
+      db_->Exec("CREATE TABLE " + table + "\" (\"QSOReportRecived\" TEXT, \"DXCCPrefix\" TEXT, "
+                "\"MainPrefix\" TEXT, \"CallSign\" TEXT, \"DigiBand\" TEXT, \"QSOMode\" TEXT, \"Continent\" TEXT, "
+                "\"CQZone\" INTEGER)");
+    } else {
+      db_ = std::make_unique<vdx::support::OdbcConnection>(
+          vdx::support::SqliteConnectionString(ToUnixPath(options_.db), false));
+    }
   } catch (const vdx::support::OdbcError& e) {
     throw Failure(e.what());
   }

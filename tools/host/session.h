@@ -35,6 +35,8 @@ class Session {
   void Unload();
   // replay.cpp
   void Replay(const std::string& label, const std::string& table);
+  // replay_file.cpp
+  void ReplayFile(const std::string& path);
   // window_commands.cpp
   void Pump(const char* label, DWORD ms);
   void WaitClose(DWORD timeout);
@@ -42,7 +44,14 @@ class Session {
   void Show();
   void Click(const std::string& caption);
 
+  // A scratch database made when no --db is given, removed when the session ends.
+  struct ScratchFile {
+    std::string windowsPath;
+    ~ScratchFile();
+  };
+
   Options options_;
+  ScratchFile scratch_;  // declared before the connection: outlives it
   std::unique_ptr<vdx::support::OdbcConnection> db_;  // declared before the plug-in: outlives its window
   Plugin plugin_;
   ContestData record_;

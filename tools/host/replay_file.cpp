@@ -1,0 +1,85 @@
+// The replay of a log file: every QSO of an ADIF or Cabrillo log, in the file's order, through
+// _GetScore then _AddQSO, as a logger calls the plug-in while the operator logs; the worked
+// station's country from cty.dat, the own station's from the log's own callsign; then the line
+// of counts and the score line the statistics window shows.
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+
+#include "logs/adif_reader.h"
+#include "logs/cabrillo_reader.h"
+#include "logs/callsign.h"
+#include "logs/cty_file.h"
+#include "logs/log_format.h"
+#include "output.h"
+#include "session.h"
+#include "support/wine_paths.h"
+
+namespace vondrel_host {
+
+namespace {
+
+std::string ReadLogBytes(const std::string& path) {
+  std::ifstream in(vdx::support::ToWindowsPath(path), std::ios::binary);
+  if (!in) throw Failure(path + ": cannot be opened");
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+vdx::logs::CtyDat LoadCty(const std::string& option) {
+  const std::string path = option.empty() ? vdx::logs::FindDefaultCty() : vdx::support::ToWindowsPath(option);
+  if (path.empty()) throw Failure("no cty.dat found: install Debian's hamradio-files or give --cty FILE");
+  try {
+    return vdx::logs::LoadCty(path);
+  } catch (const vdx::logs::CtyError& e) {
+    throw Failure(e.what());
+  }
+}
+
+}  // namespace
+
+void Session::ReplayFile(const std::string& path) {
+  using namespace vdx::logs;
+  const std::string bytes = ReadLogBytes(path);
+  const LogFormat format = DetectLogFormat(bytes);
+  if (format != LogFormat::Adif && format != LogFormat::Cabrillo)
+    throw Failure(path + ": not an ADIF or Cabrillo log");
+  const LogRead log = format == LogFormat::Adif ? ReadAdif(bytes) : ReadCabrillo(bytes);
+  const CtyDat cty = LoadCty(options_.cty);
+  if (!log.OwnCall.empty()) {
+    const CtyCountry own = cty.Lookup(log.OwnCall);
+    if (!options_.ownPrefixGiven) record_.ownDxccPrefix.Set(own.DxccPrefix);
+    if (!options_.ownContinentGiven) record_.ownContinent.Set(own.Continent);
+  }
+  if (window_ == nullptr) Run();
+  Plugin& p = Loaded();
+  long qsos = 0, scored = 0, dupes = 0, zero = 0, points = 0, mismatches = 0;
+  for (const LogQso& q : log.Qsos) {
+    const CtyCountry c = cty.Lookup(q.CallSign);
+    record_.callSign.Set(q.CallSign);
+    record_.band.Set(q.Band);
+    record_.mode.Set(q.Mode);
+    record_.dxccPrefix.Set(c.DxccPrefix);
+    record_.continent.Set(c.Continent);
+    record_.reportReceived.Set(q.ReportReceived);
+    record_.mainPrefix.Set(MainPrefix(q.CallSign));
+    record_.cqZone.Set(c.CqZone > 0 ? std::to_string(c.CqZone) : std::string());
+    const std::int32_t score = p.GetScore(&record_);
+    const std::int32_t added = p.AddQSO(&record_);
+    ++qsos;
+    if (score != added) ++mismatches;
+    if (added < 0) ++dupes;
+    else if (added == 0) ++zero;
+    else {
+      ++scored;
+      points += added;
+    }
+  }
+  for (const LogSkip& s : log.Skipped)
+    std::fprintf(stderr, "vondrel-host: %s line %d: skipped: %s\n", path.c_str(), s.Line, s.Reason.c_str());
+  Say("replay " + path + ": qsos=" + std::to_string(qsos) + " scored=" + std::to_string(scored) + " dupes=" +
+      std::to_string(dupes) + " zero=" + std::to_string(zero) + " points=" + std::to_string(points) +
+      " mismatches=" + std::to_string(mismatches) + " skipped=" + std::to_string(log.Skipped.size()));
+  Show();
+}
+
+}  // namespace vondrel_host
