@@ -7,10 +7,10 @@ namespace vdx {
 
 namespace {
 using layout::ControlDesc;
-constexpr TFont kFont = layout::kSansSerif11;
+const TFont kFont = layout::kSansSerif11;
 
 // Child order of the band buttons on Panel2: "10" comes last, at the right end.
-constexpr ControlDesc kControls[] = {
+const ControlDesc kControls[] = {
     {"spl1", "", TAlign::Bottom, {0, 0, 327, 3}, "", clBtnFace, kFont, 0, true, false, 0},
     {"Panel2", "", TAlign::Top, {0, 0, 327, 18}, "", clBtnFace, kFont, 0, true, false, 0},
     {"LV1", "", TAlign::Client, {0, 18, 327, 100}, "", clWindow, kFont, 0, true, false, 0},

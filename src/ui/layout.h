@@ -28,6 +28,6 @@ struct ControlDesc {
 // Applies the common properties of a description to the form's component of that name.
 void ApplyControl(TComponent& form, const ControlDesc& d);
 
-inline constexpr TFont kSansSerif11{"MS Sans Serif", -11, clWindowText, false};
+inline const TFont kSansSerif11{"MS Sans Serif", -11, clWindowText, false};
 
 }  // namespace vdx::layout

@@ -9,11 +9,11 @@ namespace vdx {
 namespace {
 using layout::ControlDesc;
 
-constexpr TFont kCourierBlue{"Courier", -13, clBlue, true};
+const TFont kCourierBlue{"Courier", -13, clBlue, true};
 constexpr TColor kGridYellow = 13565949;  // pale yellow, RGB 253, 255, 206
 constexpr TColor kButtonGrey = 10329501;  // RGB 157, 157, 157
 
-constexpr ControlDesc kControls[] = {
+const ControlDesc kControls[] = {
     {"Panel1", "", TAlign::Bottom, {0, 149, 328, 44}, "", clSilver, layout::kSansSerif11, 0, true, false, 0},
     {"StringGrid1", "", TAlign::None, {0, 0, 328, 149}, "", kGridYellow, layout::kSansSerif11, 0, false, false, 0},
     {"Label1", "Panel1", TAlign::None, {8, 0, 0, 16}, "", clSilver, kCourierBlue, 0, true, false, 0},
