@@ -28,10 +28,12 @@ void LoadDomFile(const Text& path, TStringList& lines) {
 }
 
 Text LookupDomValue(const TStringList& lines, std::string_view key) {
+  // The key is folded once; each name is folded and compared as SameTextLocale does.
+  const Text folded = FoldCaseLocale(key);
   for (const Text& line : lines) {
     const size_t eq = line.find('=');
     if (eq == Text::npos) continue;
-    if (SameTextLocale(std::string_view(line).substr(0, eq), key)) return line.substr(eq + 1);
+    if (FoldCaseLocale(std::string_view(line).substr(0, eq)) == folded) return line.substr(eq + 1);
   }
   return {};
 }

@@ -24,7 +24,8 @@ int CompareOrdinal(std::string_view a, std::string_view b) {
   return c < 0 ? -1 : (c > 0 ? 1 : 0);
 }
 
-bool SameTextLocale(std::string_view a, std::string_view b) { return CompareTextLocale(a, b) == 0; }
+// The same bytes are the same text under any locale: no fold needed.
+bool SameTextLocale(std::string_view a, std::string_view b) { return a == b || CompareTextLocale(a, b) == 0; }
 
 Text IntToText(long long v) { return std::to_string(v); }
 
