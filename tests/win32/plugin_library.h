@@ -10,6 +10,7 @@
 
 #include "host/records.h"
 #include "support/library.h"
+#include "support/message_pump.h"
 #include "support/wine_paths.h"
 
 namespace vdxtest {
@@ -17,6 +18,7 @@ namespace vdxtest {
 using vdx::support::ExecutableBaseName;
 using vdx::support::ExecutableFolder;
 using vdx::support::FileExists;
+using vdx::support::PumpMessages;
 using vdx::support::ToUnixPath;
 using vdx::support::ToWindowsPath;
 using vdx::support::WriteWholeFile;
@@ -99,21 +101,6 @@ inline void SetQso(TContestData& d, const Qso& q) {
   Put(d.Continent, q.continent);
   Put(d.ReportReceived, q.report);
   Put(d.MainPrefix, q.mainPrefix);
-}
-
-// Dispatches this thread's messages for `ms` milliseconds, like the host's idle loop.
-inline void PumpMessages(DWORD ms) {
-  const DWORD start = GetTickCount();
-  for (;;) {
-    MSG msg;
-    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-      TranslateMessage(&msg);
-      DispatchMessageA(&msg);
-    }
-    const DWORD spent = GetTickCount() - start;
-    if (spent >= ms) return;
-    MsgWaitForMultipleObjects(0, nullptr, FALSE, ms - spent, QS_ALLINPUT);
-  }
 }
 
 // Pumps until the window is gone; false if it still exists after `ms` milliseconds.

@@ -58,7 +58,4 @@ class Session {
   HWND window_ = nullptr;
 };
 
-// Dispatches this thread's messages for `ms` milliseconds, like a host's idle loop.
-void PumpFor(DWORD ms);
-
 }  // namespace vondrel_host

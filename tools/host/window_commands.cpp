@@ -4,25 +4,14 @@
 
 #include "output.h"
 #include "session.h"
+#include "support/message_pump.h"
 
 namespace vondrel_host {
 
-void PumpFor(DWORD ms) {
-  const DWORD start = GetTickCount();
-  for (;;) {
-    MSG msg;
-    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-      TranslateMessage(&msg);
-      DispatchMessageA(&msg);
-    }
-    const DWORD spent = GetTickCount() - start;
-    if (spent >= ms) return;
-    MsgWaitForMultipleObjects(0, nullptr, FALSE, ms - spent, QS_ALLINPUT);
-  }
-}
+using vdx::support::PumpMessages;
 
 void Session::Pump(const char* label, DWORD ms) {
-  PumpFor(ms);
+  PumpMessages(ms);
   Say(std::string(label) + ": " + std::to_string(ms) + " ms");
 }
 
@@ -31,14 +20,14 @@ void Session::WaitClose(DWORD timeout) {
   const DWORD start = GetTickCount();
   while (IsWindow(window_) && IsWindowVisible(window_)) {
     if (GetTickCount() - start >= timeout) return Say("wait-close: timeout after " + std::to_string(timeout) + " ms");
-    PumpFor(20);
+    PumpMessages(20);
   }
   Say("wait-close: closed");
 }
 
 void Session::ScreenshotWait(DWORD ms) {
   Say("screenshot-wait: pumping " + std::to_string(ms) + " ms");
-  PumpFor(ms);
+  PumpMessages(ms);
 }
 
 // Prints the score line the statistics window shows (the text of its label).
