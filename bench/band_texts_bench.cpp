@@ -72,13 +72,9 @@ struct Side {
 };
 
 // One re-score of the side's table; answers its milliseconds.
-double Rescore(TLogQuery& query, TContest& contest, TotalsView& view, const Side& side) {
+double TimedRescore(TLogQuery& query, TContest& contest, TotalsView& view, const Side& side) {
   const auto t0 = Clock::now();
-  contest.Clear();
-  TContest::OpenLog(query, side.table);
-  contest.ScoreLog(query, kStation);
-  query.Close();
-  view.Rebuild(contest);
+  Rescore(query, contest, view, side.table);
   const auto t1 = Clock::now();
   if (contest.Register().Count() != static_cast<int>(kRows)) Fail(std::string(side.table) + ": rows not registered");
   if (contest.Statistics().Count() != static_cast<int>(side.statistics)) Fail(std::string(side.table) + ": statistics");
@@ -91,11 +87,7 @@ double Rescore(TLogQuery& query, TContest& contest, TotalsView& view, const Side
 int main(int argc, char** argv) {
   const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : kDefaultRuns;
   const std::string path = LogPath();
-  if (!std::filesystem::exists(path)) {
-    std::printf("making %s ...\n", path.c_str());
-    std::fflush(stdout);
-    MakeLogFile(path);
-  }
+  EnsureLogFile(path, MakeLogFile);
   Side one{"OneBand", 1, {}}, many{"ManyBands", kRows, {}};
   try {
     OdbcLog db(path);
@@ -103,11 +95,11 @@ int main(int argc, char** argv) {
     query.SetConnection(db.Handle());
     TContest contest;
     TotalsView view;
-    Rescore(query, contest, view, one);  // unmeasured
-    Rescore(query, contest, view, many);
+    TimedRescore(query, contest, view, one);  // unmeasured
+    TimedRescore(query, contest, view, many);
     for (int r = 0; r < runs; ++r) {
-      one.ms.push_back(Rescore(query, contest, view, one));
-      many.ms.push_back(Rescore(query, contest, view, many));
+      one.ms.push_back(TimedRescore(query, contest, view, one));
+      many.ms.push_back(TimedRescore(query, contest, view, many));
     }
     benchmark::DoNotOptimize(view.scoreLine);
   } catch (const std::exception& e) {

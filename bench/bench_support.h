@@ -5,10 +5,12 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "log_mix.h"
+#include "platform/logquery.h"
 #include "scoring/contest.h"
 #include "scoring/totals_grid.h"
 #include "support/odbc.h"
@@ -102,6 +104,25 @@ struct TotalsView {
     scoreLine = ScoreLine(contest.Total());
   }
 };
+
+// The window's re-score in the core: the contest cleared, the table read and scored row by row,
+// the totals rebuilt.
+inline void Rescore(TLogQuery& query, TContest& contest, TotalsView& view, std::string_view table) {
+  contest.Clear();
+  TContest::OpenLog(query, table);
+  contest.ScoreLog(query, kStation);
+  query.Close();
+  view.Rebuild(contest);
+}
+
+// A log file made once and kept: `make` writes it when the path holds none.
+template <typename Make>
+void EnsureLogFile(const std::string& path, Make&& make) {
+  if (std::filesystem::exists(path)) return;
+  std::printf("making %s ...\n", path.c_str());
+  std::fflush(stdout);
+  make(path);
+}
 
 template <typename T>
 T Median(std::vector<T> v) {

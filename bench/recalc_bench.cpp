@@ -99,26 +99,13 @@ size_t BareFetch(SQLHDBC dbc, long long& checksum) {
   return rows;
 }
 
-// The re-score: the contest cleared, the table read and scored row by row, the totals rebuilt.
-void Rescore(TLogQuery& query, TContest& contest, TotalsView& view) {
-  contest.Clear();
-  TContest::OpenLog(query, "Log");
-  contest.ScoreLog(query, kStation);
-  query.Close();
-  view.Rebuild(contest);
-}
-
 }  // namespace
 
 // The one optional argument: how many timed runs of each (7 when absent; 1 under a profiler).
 int main(int argc, char** argv) {
   const int kRuns = argc > 1 ? std::max(1, std::atoi(argv[1])) : kDefaultRuns;
   const std::string path = LogPath();
-  if (!std::filesystem::exists(path)) {
-    std::printf("making %s ...\n", path.c_str());
-    std::fflush(stdout);
-    MakeLogFile(path);
-  }
+  EnsureLogFile(path, MakeLogFile);
 
   std::vector<double> fetchMs, rescoreMs;
   int registered = 0;
@@ -128,7 +115,7 @@ int main(int argc, char** argv) {
     query.SetConnection(db.Handle());
     TContest contest;
     TotalsView view;
-    Rescore(query, contest, view);  // unmeasured
+    Rescore(query, contest, view, "Log");  // unmeasured
     if (query.StatementText() != kStatement) Fail("the log query runs " + query.StatementText() + ", not " + kStatement);
     long long checksum = 0;
     if (BareFetch(db.Handle(), checksum) != kRows) Fail("the log does not hold every row");  // unmeasured
@@ -140,7 +127,7 @@ int main(int argc, char** argv) {
       fetchMs.push_back(Nanoseconds(t0, t1) / 1e6);
 
       t0 = Clock::now();
-      Rescore(query, contest, view);
+      Rescore(query, contest, view, "Log");
       t1 = Clock::now();
       registered = contest.Register().Count();
       rescoreMs.push_back(Nanoseconds(t0, t1) / 1e6);
