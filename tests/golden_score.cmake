@@ -1,7 +1,7 @@
 # Scores a sample log with vondrel-score and compares its output byte for byte with the expected
 # output kept in tests/data/, so that a change in any count shows at once.
 #   cmake -DSCORE=vondrel-score [-DRUNNER=tools/wine-run] -DLOG=examples/sample-log.sql|.adi
-#         -DEXPECTED=tests/data/sample-log.score.txt [-DFORMAT=--json] [-DSTATUS=0] -DWORK=folder
+#         -DEXPECTED=tests/data/sample-log.sql.score.txt [-DFORMAT=--json] [-DSTATUS=0] -DWORK=folder
 #         -P golden_score.cmake
 # A .sql log is loaded into a SQLite file first. STATUS is the exit status expected (2: scored,
 # with records skipped). After a change that is meant to move the figures, write the new output
