@@ -1,10 +1,9 @@
 #pragma once
 // The log query: a forward-only read of the host's log table over the ODBC connection handle
-// the host lends us. The connection is borrowed: it is never freed or disconnected here.
+// the host lends us. The connection is borrowed: it is never freed or disconnected here, and
+// nothing the query does stays behind on it.
 #include <memory>
 #include <string_view>
-#include <unordered_map>
-#include <vector>
 
 #include "platform/component.h"
 
@@ -12,21 +11,30 @@ namespace vdx {
 
 class TLogQuery : public TComponent {
  public:
+  // How long an open waits for a lock another connection holds on the log, unless told otherwise.
+  static constexpr int kDefaultWaitSeconds = 5;
+
   TLogQuery(TComponent* owner, Text name);
   ~TLogQuery() override;
 
   void SetConnection(void* hdbc) { connection_ = hdbc; }
   void* Connection() const { return connection_; }
+  // seconds <= 0: as long as the database makes us wait.
+  void SetWaitLimit(int seconds) { waitSeconds_ = seconds; }
+  int WaitLimit() const { return waitSeconds_; }
 
-  // The statement: every column of the table, ascending by one column. Both names go in as
-  // delimited identifiers in the driver's quote character, so no name changes what it does.
+  // The statement: every column of the table, ascending by one column. A table of exactly that
+  // name is read, else the one the catalog names the same ignoring case (a database that folds
+  // unquoted names keeps "Log" as "log"); the order column is the result's column of that name
+  // ignoring case. Both names go in as delimited identifiers in the driver's quote character, so
+  // no name changes what the statement does.
   void SetSelectAllOrderedBy(Text table, Text orderColumn);
-  // The statement text for the current connection (raises when the table name cannot be quoted).
-  Text StatementText() const;
+  // The statement the last open ran (empty before the first).
+  const Text& StatementText() const { return statement_; }
 
   void Open();
   void Close();
-  bool Active() const { return stmt_ != nullptr; }
+  bool Active() const;
   bool Eof() const { return eof_; }
   void Next();
   // The position of a column found by name ignoring case. Raises "LogQuery: Field 'X' not found".
@@ -36,20 +44,14 @@ class TLogQuery : public TComponent {
   std::string_view FieldView(int index) const;
 
  private:
-  struct Column {
-    Text name;
-    std::vector<char> buffer;
-    long long indicator = 0;
-  };
+  struct Result;
   void Fetch();
-  [[noreturn]] void RaiseDiag(short handleType, void* handle, const Text& what) const;
 
   void* connection_ = nullptr;
-  void* stmt_ = nullptr;
+  int waitSeconds_ = kDefaultWaitSeconds;
   bool eof_ = true;
-  Text table_, orderColumn_;
-  std::vector<Column> columns_;
-  std::unordered_map<Text, size_t> byName_;
+  Text table_, orderColumn_, statement_;
+  std::unique_ptr<Result> result_;
 };
 
 // Quotes an identifier for a driver whose quote character is q (blank or empty: none).

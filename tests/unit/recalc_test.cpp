@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <iterator>
 #include <memory>
 #include <stdexcept>
@@ -15,6 +16,7 @@
 #include "platform/files.h"
 #include "platform/formstorage.h"
 #include "plugin/exports.h"
+#include "lock_holder.h"
 #include "plugin_fixture.h"
 #include "sqlite_fixture.h"
 #include "ui/main_form.h"
@@ -241,15 +243,15 @@ TEST_F(Recalc, FailuresAreShownAndTheWindowGoesOn) {
     std::string sql;
     const char* table;
     bool connect;
-    const char* error;  // in the one error shown, after "LogQuery: "
+    const char* error;  // the one error shown, whole: the database's own text, or ours
   } cases[] = {
-      {"no connection", "", "Log", false, "no connection"},
-      {"no such table", LogTableSql(), "Nope", true, "no such table: Nope"},  // the database's text
+      {"no connection", "", "Log", false, "LogQuery: no connection to the log database"},
+      {"no such table", LogTableSql(), "Nope", true, "[SQLite]no such table: Nope (1)"},
       {"no CQZone",
        "CREATE TABLE \"Log\" (\"CallSign\" TEXT, \"DigiBand\" TEXT, \"QSOMode\" TEXT, \"QSOReportRecived\" TEXT, "
        "\"DXCCPrefix\" TEXT, \"MainPrefix\" TEXT, \"Continent\" TEXT);\n"
        "INSERT INTO \"Log\" VALUES ('K1ABC','14','CW','','K','K','NA')",
-       "Log", true, "Field 'CQZone' not found"},
+       "Log", true, "LogQuery: Field 'CQZone' not found"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -258,15 +260,12 @@ TEST_F(Recalc, FailuresAreShownAndTheWindowGoesOn) {
     data.Connection = c.connect ? db->Handle() : nullptr;
     data.TableName.Set(c.table);
     TfmMainForm& form = Run();
-    ASSERT_EQ(Errors().size(), 1u);
-    EXPECT_EQ(Errors()[0].rfind("LogQuery: ", 0), 0u) << Errors()[0];
-    EXPECT_NE(Errors()[0].find(c.error), std::string::npos) << Errors()[0];
+    EXPECT_EQ(Errors(), Strings{c.error});
     EXPECT_TRUE(form.RecalcStatistic.Enabled);
     EXPECT_EQ(form.FQsoList().Count(), 0);
     EXPECT_EQ(form.FStatistics().Count(), 0);
     form.RzBitBtn1.Click();  // and again: the same error, nothing else
-    EXPECT_EQ(Errors().size(), 2u);
-    EXPECT_EQ(Errors().back(), Errors().front());
+    EXPECT_EQ(Errors(), (Strings{c.error, c.error}));
     Release();
     Application.ProcessMessages();
   }
@@ -322,6 +321,41 @@ TEST_F(Recalc, ReleaseDuringTheRunDestroysTheWindowOnlyAfterIt) {
   Application.ProcessMessages();
   EXPECT_FALSE(Application.IsLiveForm(released));
   EXPECT_EQ(Errors(), Strings{});
+}
+
+TEST_F(Recalc, ALockedLogFailsAfterTheWaitLimitAndTheWindowGoesOn) {
+  // The host's connection waits 100 s per step for a lock (the SQLite driver's default); a run
+  // must give up after the query's own limit instead.
+  Open(LogTableSql() + InsertSql("Log",
+                                 "('UT1AA','14','CW','599 UR05','UR','UT1','EU','16'),"
+                                 "('DL1AA','7','CW','599 001','DL','DL','EU','14')"));
+  ASSERT_EQ(ScoreLine(), "Score: 3*(1+2)=9");
+  const std::string locked = "[SQLite]database is locked (5)";
+  using Clock = std::chrono::steady_clock;
+  auto seconds = [](Clock::time_point t0) { return std::chrono::duration<double>(Clock::now() - t0).count(); };
+  ExclusiveLockHolder holder(db->Path());
+  ASSERT_TRUE(holder.Locked());
+
+  Release();
+  Application.ProcessMessages();
+  auto t0 = Clock::now();
+  TfmMainForm& form = Run();  // the first show, with the window's own limit
+  EXPECT_LT(seconds(t0), 4.0 * TLogQuery::kDefaultWaitSeconds);
+  EXPECT_EQ(Errors(), Strings{locked});
+  EXPECT_EQ(form.FQsoList().Count(), 0);
+  EXPECT_TRUE(form.RecalcStatistic.Enabled);
+
+  form.LogQuery.SetWaitLimit(1);
+  t0 = Clock::now();
+  form.RzBitBtn1.Click();
+  EXPECT_LT(seconds(t0), 10.0);
+  EXPECT_EQ(Errors(), (Strings{locked, locked}));
+
+  holder.Release();
+  form.RzBitBtn1.Click();
+  EXPECT_EQ(Errors().size(), 2u);
+  EXPECT_EQ(ScoreLine(), "Score: 3*(1+2)=9");
+  EXPECT_EQ(Register(), (Strings{"DL1AA/7/CW", "UT1AA/14/CW"}));
 }
 
 }  // namespace
