@@ -1,0 +1,138 @@
+// The DLL under Wine re-scoring a log kept on a PostgreSQL server, through Wine's odbc32 and the
+// i386 psqlODBC: the same rows give the same score line as a SQLite log in every table layout a
+// host may create. And a SQLite log locked by another connection ends in the database's error
+// after a bounded wait, the window staying.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "pg/pg_fixture.h"
+#include "plugin_fixture.h"
+
+namespace vdxtest {
+namespace {
+
+BOOL CALLBACK FindScoreLine(HWND h, LPARAM p) {
+  char buf[256] = {};
+  GetWindowTextA(h, buf, sizeof buf);
+  if (std::string(buf).rfind("Score: ", 0) != 0) return TRUE;
+  *reinterpret_cast<std::string*>(p) = buf;
+  return FALSE;
+}
+std::string ScoreLineOf(HWND window) {
+  std::string line;
+  EnumChildWindows(window, FindScoreLine, reinterpret_cast<LPARAM>(&line));
+  return line;
+}
+
+// The mapped columns come in the order of the tuples (CallSign, DigiBand, QSOMode,
+// QSOReportRecived, DXCCPrefix, MainPrefix, Continent, CQZone).
+const char kSqliteTable[] =
+    "CREATE TABLE \"Log\" (\"QSOId\" INTEGER PRIMARY KEY, \"CallSign\" TEXT %s, \"DigiBand\" TEXT, \"QSOMode\" TEXT,"
+    " \"QSOReportRecived\" TEXT, \"DXCCPrefix\" TEXT, \"MainPrefix\" TEXT, \"Continent\" TEXT, \"CQZone\" TEXT)";
+
+class PgLog : public PluginTest {
+ protected:
+  bool ExpectNoDialogs() const override { return !expectDialogs_; }
+
+  // Opens the window on a connection and reads its score line; the window is released after.
+  std::string ScoreLineThrough(SQLHDBC connection, const std::string& table) {
+    record_ = MakeRecord(connection, table);
+    const HWND h = Run();
+    EXPECT_NE(h, nullptr);
+    const std::string line = ScoreLineOf(h);
+    Plugin().Release();
+    EXPECT_TRUE(PumpUntilDestroyed(h));
+    return line;
+  }
+  std::string SqliteReference(const char* callSignCollation, const std::string& tuples) {
+    char create[512];
+    std::snprintf(create, sizeof create, kSqliteTable, callSignCollation);
+    EXPECT_TRUE(db_->Exec("DROP TABLE IF EXISTS \"Log\"")) << db_->Error();
+    EXPECT_TRUE(db_->Exec(create)) << db_->Error();
+    EXPECT_TRUE(db_->Exec("INSERT INTO \"Log\" (\"CallSign\", \"DigiBand\", \"QSOMode\", \"QSOReportRecived\", "
+                          "\"DXCCPrefix\", \"MainPrefix\", \"Continent\", \"CQZone\") VALUES " +
+                          tuples))
+        << db_->Error();
+    return ScoreLineThrough(db_->Handle(), "Log");
+  }
+
+  bool expectDialogs_ = false;
+};
+
+TEST_F(PgLog, TheSameRowsScoreAsInSqliteInEveryLayout) {
+  const std::string dir = vdx::pgtest::ServerDir();
+  ASSERT_FALSE(dir.empty()) << "no test server (the ctest fixture pg)";
+  const struct {
+    const char* name;
+    const char* sqliteCollation;
+    std::string tuples;
+    const char* scoreLine;
+  } cases[] = {
+      {"a contest log with a duplicate, NULLs and lower case", "",
+       "('UT1AA','14','CW','599 UR05','UR','UT1','EU','16'),('UT1AA','14','CW','599 UR05','UR','UT1','EU','16'),"
+       "('DL1AA','7','SSB','59 001','DL','DL','eu','14'),('W1AW','10','CW','599 002','K','W1','NA','5'),"
+       "('UR5ZZ','28','CW','599 UR25','UR','UR5','EU','16'),(NULL,NULL,NULL,NULL,NULL,NULL,NULL,NULL),"
+       "('K1ABC','14','CW',NULL,NULL,NULL,NULL,NULL),('UT1AA','21','CW','599 O''Brien','UR','UT1','EU','16')",
+       "Score: 20*(2+7)=180"},
+      {"callsigns that differ only in case", "COLLATE NOCASE",
+       "('K1ABC','14','CW','','K','K','NA',''),('k1abc','14','CW','','K','K','NA',''),"
+       "('K1ABC','14','CW','','K','K','NA',''),('k1abd','14','CW','','K','K','NA',''),"
+       "('K1ABE','14','CW','','K','K','NA',''),('k1abd','14','CW','','K','K','NA','')",
+       "Score: 20*(0+1)=20"},
+  };
+  const struct {
+    const char* name;
+    vdx::pgtest::Layout layout;
+    const char* table;
+    std::string setup;
+  } layouts[] = {
+      {"quoted", {true, "text"}, "Log", ""},
+      {"unquoted", {false, "text"}, "Log", ""},
+      {"citext", {true, "citext"}, "Log", "CREATE EXTENSION citext;\n"},
+      {"ICU, case-insensitive", {false, "text COLLATE ci"}, "Log",
+       "CREATE COLLATION ci (provider = icu, locale = 'und-u-ks-level2', deterministic = false);\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(SqliteReference(c.sqliteCollation, c.tuples), c.scoreLine);
+    for (const auto& l : layouts) {
+      SCOPED_TRACE(l.name);
+      vdx::pgtest::PgLog log(dir, l.setup + l.layout.Create() + l.layout.Insert(c.tuples));
+      EXPECT_EQ(ScoreLineThrough(log.Handle(), l.table), c.scoreLine);
+    }
+  }
+}
+
+TEST_F(PgLog, ALockedSqliteLogShowsTheDatabasesErrorAfterABoundedWait) {
+  expectDialogs_ = true;
+  // Another connection of this process to the fixture's log file: SQLite's locks hold between
+  // the connections of one process as between processes.
+  const testing::TestInfo* t = testing::UnitTest::GetInstance()->current_test_info();
+  vdx::support::OdbcConnection other(vdx::support::SqliteConnectionString(
+      LogDatabase::PathFor(std::string(t->test_suite_name()) + "." + t->name()), false));
+  other.Exec("BEGIN EXCLUSIVE");
+  const DWORD t0 = GetTickCount();
+  const HWND h = Run();
+  const DWORD waited = GetTickCount() - t0;
+  ASSERT_NE(h, nullptr);
+  EXPECT_LT(waited, 20000u);  // the host's connection alone waits 100 s per step
+  const auto seen = dialogs_.Seen();
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_NE(seen[0].text.find("[SQLite]database is locked (5)"), std::string::npos) << seen[0].text;
+  EXPECT_TRUE(IsWindow(h));
+  EXPECT_EQ(ScoreLineOf(h), "");  // the failed run leaves the score line as it was: never written
+
+  other.Exec("COMMIT");
+  Plugin().Release();
+  EXPECT_TRUE(PumpUntilDestroyed(h));
+  EXPECT_EQ(ScoreLineThrough(db_->Handle(), "Log"), "Score: 8*(1+3)=32");
+  EXPECT_EQ(dialogs_.Seen().size(), 1u);
+}
+
+}  // namespace
+}  // namespace vdxtest
