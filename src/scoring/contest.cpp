@@ -13,13 +13,10 @@ int TContest::Score(const QsoFields& f, bool count) {
   const int points = QsoPoints({f.OwnDxccPrefix, f.OwnContinent, f.DxccPrefix, f.Continent});
   if (!count) return points;
   register_.Add(TQSO(Text(f.CallSign), Text(f.Band), Text(f.Mode)));
-  TStatistic& stat = statistics_.FindOrAdd(f.Band);
-  stat.QsoCount += 1;
-  stat.Points += points;
-  if (const auto code = OblastCodeOfReport(f.ReportReceived)) {
-    if (oblastKeys_.AddIfAbsent(f.Band, *code)) stat.OblastCount += 1;
-  }
-  if (dxccKeys_.AddIfAbsent(f.Band, f.DxccPrefix)) stat.DxccCount += 1;
+  const auto code = OblastCodeOfReport(f.ReportReceived);
+  const bool newOblast = code && oblastKeys_.AddIfAbsent(f.Band, *code);
+  const bool newDxcc = dxccKeys_.AddIfAbsent(f.Band, f.DxccPrefix);
+  statistics_.AddQso(f.Band, points, newOblast, newDxcc);
   return points;
 }
 

@@ -11,7 +11,7 @@
 //              band's statistic (by a hash: a host writing frequencies gives a band text per
 //              QSO), O(1) per key list lookup
 //   Clear      O(n)
-//   Total      O(b)
+//   Total      O(1)
 //   ScoreLog   one Score per row, plus the row's read (see TLogRowReader)
 #include <string_view>
 
@@ -53,7 +53,7 @@ class TContest {
   }
   // Forgets every QSO, statistic and key.
   void Clear();
-  Totals Total() const { return SumStatistics(statistics_); }
+  const Totals& Total() const { return statistics_.Total(); }
 
   // Sets the query to the log table in callsign order and opens it (raises on a failure).
   static void OpenLog(TLogQuery& query, std::string_view table);

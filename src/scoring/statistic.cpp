@@ -2,32 +2,39 @@
 
 namespace vdx {
 
-TStatistic& TStatistics::FindOrAdd(std::string_view band) {
-  if (const auto it = index_.find(band); it != index_.end()) return items_[it->second];
-  items_.emplace_back(Text(band), 0, 0, 0, 0);
-  try {
-    index_.emplace(Text(band), items_.size() - 1);
-  } catch (...) {
-    items_.pop_back();  // no statistic the index cannot find
-    throw;
+void TStatistics::AddQso(std::string_view band, std::int32_t points, bool newOblast, bool newDxcc) {
+  TStatistic* s = nullptr;
+  if (const auto it = index_.find(band); it != index_.end()) {
+    s = &items_[it->second];
+  } else {
+    items_.emplace_back(Text(band), 0, 0, 0, 0);
+    try {
+      index_.emplace(Text(band), items_.size() - 1);
+    } catch (...) {
+      items_.pop_back();  // no statistic the index cannot find
+      throw;
+    }
+    s = &items_.back();
   }
-  return items_.back();
+  s->QsoCount += 1;
+  s->Points += points;
+  s->OblastCount += newOblast ? 1 : 0;
+  s->DxccCount += newDxcc ? 1 : 0;
+  total_.Qsos += 1;
+  total_.Points += points;
+  total_.Oblasts += newOblast ? 1 : 0;
+  total_.Dxcc += newDxcc ? 1 : 0;
+}
+
+const TStatistic* TStatistics::Find(std::string_view band) const {
+  const auto it = index_.find(band);
+  return it == index_.end() ? nullptr : &items_[it->second];
 }
 
 void TStatistics::Clear() {
   items_.clear();
   index_.clear();
-}
-
-Totals SumStatistics(const TStatistics& stats) {
-  Totals t;
-  for (const TStatistic& s : stats.Items()) {
-    t.Qsos += s.QsoCount;
-    t.Points += s.Points;
-    t.Oblasts += s.OblastCount;
-    t.Dxcc += s.DxccCount;
-  }
-  return t;
+  total_ = {};
 }
 
 Text ScoreLine(const Totals& t) {

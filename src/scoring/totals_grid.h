@@ -23,19 +23,21 @@ void WriteGridLabels(SetCell&& set) {
   set(0, TotalRow, Text("Total"));
 }
 
-// The four counters of each statistic whose band has a grid row, then those of the total row.
-// Rows of bands without a statistic are not written. Costs one pass over the statistics.
+// The four counters of each contest band's statistic in its grid row, then those of the total
+// row. Rows of bands without a statistic are not written. Costs six hash lookups, however many
+// band texts the statistics hold.
 template <typename SetCell>
 void WriteTotals(const TStatistics& statistics, SetCell&& set) {
-  for (const TStatistic& s : statistics.Items()) {
-    const int row = GridRowOfBand(s.Band);
-    if (row == 0) continue;
-    set(1, row, IntToText(s.QsoCount));
-    set(2, row, IntToText(s.Points));
-    set(3, row, IntToText(s.OblastCount));
-    set(4, row, IntToText(s.DxccCount));
+  for (const BandInfo& b : BandTable) {
+    if (b.GridRow == 0) continue;
+    const TStatistic* s = statistics.Find(b.Text);
+    if (s == nullptr) continue;
+    set(1, b.GridRow, IntToText(s->QsoCount));
+    set(2, b.GridRow, IntToText(s->Points));
+    set(3, b.GridRow, IntToText(s->OblastCount));
+    set(4, b.GridRow, IntToText(s->DxccCount));
   }
-  const Totals t = SumStatistics(statistics);
+  const Totals& t = statistics.Total();
   set(1, TotalRow, IntToText(t.Qsos));
   set(2, TotalRow, IntToText(t.Points));
   set(3, TotalRow, IntToText(t.Oblasts));

@@ -65,7 +65,8 @@ TEST_F(Contest, ScoresALogAsTheWindowDoes) {
   const Snapshot window = Take(fmMainForm->Contest());
   EXPECT_EQ(Take(core), window);
   EXPECT_EQ(window.qsos.size(), 6u);
-  EXPECT_EQ(core.Total().Score(), SumStatistics(fmMainForm->FStatistics()).Score());
+  EXPECT_EQ(core.Total().Score(), fmMainForm->Contest().Total().Score());
+  EXPECT_GT(core.Total().Score(), 0);
 }
 
 TEST_F(Contest, AFailingTableRaisesTheTextTheWindowShows) {
