@@ -1,12 +1,20 @@
 #pragma once
 // Texts are single-byte strings in the system code page. Unless said otherwise two texts
 // compare ordinally: byte by byte as unsigned values (std::string's own comparison).
+#include <cstddef>
 #include <string>
 #include <string_view>
 
 namespace vdx {
 
 using Text = std::string;
+
+// Hashes a text and any view of it alike. With std::equal_to<> as the key equality, a hash map
+// keyed by Text finds a std::string_view without first making a Text of it.
+struct TextHash {
+  using is_transparent = void;
+  std::size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>{}(s); }
+};
 
 // Letters a to z become A to Z; every other byte stays.
 Text UpperAscii(std::string_view s);

@@ -8,6 +8,7 @@
 // database that sorts callsigns case-insensitively). Band and mode texts repeat across a log, so
 // each entry keeps them as small numbers into a table of the distinct texts.
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string_view>
 #include <unordered_map>
@@ -35,10 +36,6 @@ class TQsoRegister {
   std::uint32_t Intern(std::string_view s);
   std::map<Text, std::vector<Entry>, std::less<>> runs_;
   std::vector<Text> texts_;
-  struct TextHash {
-    using is_transparent = void;
-    size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
-  };
   std::unordered_map<Text, std::uint32_t, TextHash, std::equal_to<>> textIds_;
   int count_ = 0;
 };

@@ -51,12 +51,8 @@ class TStatistics {
   const Totals& Total() const { return total_; }
 
  private:
-  struct Hash {
-    using is_transparent = void;
-    std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
-  };
   std::vector<TStatistic> items_;
-  std::unordered_map<Text, std::size_t, Hash, std::equal_to<>> index_;  // band text -> position
+  std::unordered_map<Text, std::size_t, TextHash, std::equal_to<>> index_;  // band text -> position
   Totals total_;
 };
 
