@@ -76,10 +76,9 @@ void TfmMainForm::ShowTotals() {
 }
 
 void TfmMainForm::ShowDXList() {
-  const Text band = TrimControl(ModuleCopy.Band.Get());
-  if (band.empty()) return;
-  const int n = BandNumber(band);
-  if (n != 0 && fmDomList != nullptr) fmDomList->SelectBand(n);
+  // Runs for every QSO and re-scored row; without an oblast window there is nothing to select.
+  if (fmDomList == nullptr) return;
+  if (const int n = BandNumber(TrimControl(ModuleCopy.Band.View())); n != 0) fmDomList->SelectBand(n);
 }
 
 Text TfmMainForm::LookupDomValue() const { return vdx::LookupDomValue(domLines_, ModuleCopy.MainPrefix.Get()); }
@@ -139,8 +138,8 @@ void TfmMainForm::RecalcFromLog() {
   ShowDXList();
   TContest::OpenLog(LogQuery, ModuleCopy.TableName.View());
   Application.ProcessMessages();
-  // Each row goes through the module copy, column by column, so a missing column raises where
-  // and when it always did and the copy holds what was read up to there.
+  // Each row goes through the module copy column by column: a column the table lacks raises at
+  // its first read, with the columns before it already in the copy.
   TLogRowReader row;
   while (LogQuery.Active() && !LogQuery.Eof()) {
     row.Read(LogQuery, [](LogColumn c, std::string_view text) { ModuleSlot(c).Set(text); });
