@@ -17,18 +17,14 @@ COLORREF ParentColor(const TControl& c) {
 // Paints into a memory bitmap and copies it at once: no flicker on frequent repaints.
 template <typename F>
 void PaintBuffered(HWND hwnd, F&& paint) {
-  PAINTSTRUCT ps;
-  HDC dc = BeginPaint(hwnd, &ps);
+  const PaintDc dc(hwnd);
   RECT rc;
   GetClientRect(hwnd, &rc);
-  HDC mem = CreateCompatibleDC(dc);
-  GdiObject bmp(CreateCompatibleBitmap(dc, rc.right > 0 ? rc.right : 1, rc.bottom > 0 ? rc.bottom : 1));
-  HGDIOBJ old = SelectObject(mem, bmp.get());
-  paint(mem);
-  BitBlt(dc, 0, 0, rc.right, rc.bottom, mem, 0, 0, SRCCOPY);
-  SelectObject(mem, old);
-  DeleteDC(mem);
-  EndPaint(hwnd, &ps);
+  const MemoryDc mem(CreateCompatibleDC(dc.get()));
+  const GdiObject bmp(CreateCompatibleBitmap(dc.get(), rc.right > 0 ? rc.right : 1, rc.bottom > 0 ? rc.bottom : 1));
+  const SelectedObject selected(mem.get(), bmp.get());
+  paint(mem.get());
+  BitBlt(dc.get(), 0, 0, rc.right, rc.bottom, mem.get(), 0, 0, SRCCOPY);
 }
 
 void DrawImage(HDC dc, const TImageList::Image& img, int x, int y, bool disabled) {
@@ -64,14 +60,12 @@ LabelPeer::LabelPeer(TLabel& label) : WindowPeer(label), label_(label) {
 void LabelPeer::Attached() { label_.AdjustSize(); }
 
 std::optional<TRect> LabelPeer::TextExtent(std::string_view text, const TFont& font) const {
-  HDC dc = GetDC(hwnd_);
-  HGDIOBJ old = SelectObject(dc, FontFor(font));
+  const WindowDc dc(hwnd_);
+  const SelectedObject selected(dc.get(), FontFor(font));
   SIZE size{};
-  GetTextExtentPoint32A(dc, text.data(), static_cast<int>(text.size()), &size);
+  GetTextExtentPoint32A(dc.get(), text.data(), static_cast<int>(text.size()), &size);
   TEXTMETRICA tm{};
-  GetTextMetricsA(dc, &tm);
-  SelectObject(dc, old);
-  ReleaseDC(hwnd_, dc);
+  GetTextMetricsA(dc.get(), &tm);
   return TRect{0, 0, size.cx, tm.tmHeight};
 }
 
@@ -159,13 +153,14 @@ void ButtonPeer::Paint(HDC dc) {
     DrawImage(dc, button_.Images->Images[static_cast<size_t>(button_.ImageIndex)], x, y, !button_.Enabled());
     textLeft = x + button_.Images->Width;
   }
-  HGDIOBJ old = SelectObject(dc, FontFor(button_.Font));
-  SetBkMode(dc, TRANSPARENT);
-  SetTextColor(dc, button_.Enabled() ? ToColorRef(button_.Font.Color) : GetSysColor(COLOR_GRAYTEXT));
-  RECT tr{textLeft + (down ? 1 : 0), rc.top + (down ? 1 : 0), textRight + (down ? 1 : 0), rc.bottom + (down ? 1 : 0)};
-  DrawTextA(dc, button_.Caption().c_str(), static_cast<int>(button_.Caption().size()), &tr,
-            DT_CENTER | DT_VCENTER | DT_SINGLELINE);
-  SelectObject(dc, old);
+  {
+    const SelectedObject selected(dc, FontFor(button_.Font));
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, button_.Enabled() ? ToColorRef(button_.Font.Color) : GetSysColor(COLOR_GRAYTEXT));
+    RECT tr{textLeft + (down ? 1 : 0), rc.top + (down ? 1 : 0), textRight + (down ? 1 : 0), rc.bottom + (down ? 1 : 0)};
+    DrawTextA(dc, button_.Caption().c_str(), static_cast<int>(button_.Caption().size()), &tr,
+              DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+  }
   if (button_.ShowFocusRect && GetFocus() == hwnd_) {
     RECT fr{rc.left + 3, rc.top + 3, rc.right - 3, rc.bottom - 3};
     DrawFocusRect(dc, &fr);

@@ -178,19 +178,17 @@ void DcCanvas::FillRect(const TRect& r) {
 }
 
 int DcCanvas::TextWidth(std::string_view s) {
-  HGDIOBJ old = SelectObject(dc_, FontFor(Font));
+  const SelectedObject selected(dc_, FontFor(Font));
   SIZE size{};
   GetTextExtentPoint32A(dc_, s.data(), static_cast<int>(s.size()), &size);
-  SelectObject(dc_, old);
   return size.cx;
 }
 
 void DcCanvas::WriteText(int x, int y, std::string_view s) {
-  HGDIOBJ old = SelectObject(dc_, FontFor(Font));
+  const SelectedObject selected(dc_, FontFor(Font));
   SetBkMode(dc_, TRANSPARENT);
   SetTextColor(dc_, ToColorRef(Font.Color));
   TextOutA(dc_, x, y, s.data(), static_cast<int>(s.size()));
-  SelectObject(dc_, old);
 }
 
 }  // namespace vdx::win32
