@@ -44,11 +44,10 @@ struct Record {
   std::string_view operator[](Field f) const { return values[f]; }
 };
 
-Text JoinReport(std::string_view rst, std::string_view exchange) {
-  const Text a = TrimControl(rst), b = TrimControl(exchange);
-  if (a.empty()) return b;
-  if (b.empty()) return a;
-  return a + " " + b;
+std::string_view Trim(std::string_view s) {
+  while (!s.empty() && static_cast<unsigned char>(s.front()) <= 32) s.remove_prefix(1);
+  while (!s.empty() && static_cast<unsigned char>(s.back()) <= 32) s.remove_suffix(1);
+  return s;
 }
 
 class Reader {
@@ -57,13 +56,15 @@ class Reader {
 
   LogRead Run() {
     if (s_.starts_with("\xEF\xBB\xBF")) pos_ = 3;
+    out_.Qsos.reserve(CountEor());
     const bool headerExpected = pos_ >= s_.size() || s_[pos_] != '<';
     bool sawEoh = false;
     while (true) {
       const size_t lt = s_.find('<', pos_);
       if (lt == std::string_view::npos) break;
-      const size_t gt = s_.find_first_of("<>", lt + 1);
-      if (gt == std::string_view::npos) {
+      size_t gt = lt + 1;
+      while (gt < s_.size() && s_[gt] != '>' && s_[gt] != '<') ++gt;
+      if (gt == s_.size()) {
         if (rec_.open) Skip(rec_.line, "the file ends inside a field tag");
         rec_.Clear();
         pos_ = s_.size();
@@ -127,6 +128,14 @@ class Reader {
   }
 
  private:
+  // The number of <EOR> tags, for one allocation of the records (a guess: data may hold one).
+  size_t CountEor() const {
+    size_t n = 0;
+    for (size_t lt = s_.find('<'); lt != std::string_view::npos; lt = s_.find('<', lt + 1))
+      if (s_.size() - lt >= 5 && EqualsUpper(s_.substr(lt + 1, 4), "EOR>")) ++n;
+    return n;
+  }
+
   int LineAt(size_t pos) {
     line_ += static_cast<int>(std::count(s_.begin() + static_cast<std::ptrdiff_t>(counted_),
                                          s_.begin() + static_cast<std::ptrdiff_t>(pos), '\n'));
@@ -139,7 +148,7 @@ class Reader {
   void Finish() {
     const Record& r = rec_;
     if (out_.OwnCall.empty()) {
-      const std::string_view own = !TrimControl(r[kStationCallsign]).empty() ? r[kStationCallsign] : r[kOperator];
+      const std::string_view own = !Trim(r[kStationCallsign]).empty() ? r[kStationCallsign] : r[kOperator];
       out_.OwnCall = NormaliseCall(own);
     }
     LogQso q;
@@ -162,17 +171,20 @@ class Reader {
     }
     q.Band = std::move(*band);
     q.Mode = ModeOfAdif(r[kMode], r[kSubmode]);
-    const std::string_view srx = r.present[kSrxString] ? r[kSrxString] : r[kSrx];
-    q.ReportReceived = JoinReport(r[kRstRcvd], srx);
-    if (const auto hz = DecimalToHz(r[kFreq], 1000000)) q.FrequencyKhz = KhzText(*hz);
-    const Text date = TrimControl(r[kQsoDate]);
-    if (date.size() == 8) q.Date = date.substr(0, 4) + "-" + date.substr(4, 2) + "-" + date.substr(6, 2);
-    const Text time = TrimControl(r[kTimeOn]);
-    if (time.size() >= 4) q.Time = time.substr(0, 4);
-    q.RstSent = TrimControl(r[kRstSent]);
-    q.ExchangeSent = TrimControl(r.present[kStxString] ? r[kStxString] : r[kStx]);
-    q.RstReceived = TrimControl(r[kRstRcvd]);
-    q.ExchangeReceived = TrimControl(srx);
+    const std::string_view srx = Trim(r.present[kSrxString] ? r[kSrxString] : r[kSrx]);
+    const std::string_view rst = Trim(r[kRstRcvd]);
+    q.ReportReceived = rst.empty() ? Text(srx) : srx.empty() ? Text(rst) : Text(rst) + " " + Text(srx);
+    if (r.present[kFreq])
+      if (const auto hz = DecimalToHz(r[kFreq], 1000000)) q.FrequencyHz = *hz;
+    if (const std::string_view date = Trim(r[kQsoDate]); date.size() == 8) {
+      q.Date.reserve(10);
+      q.Date.append(date.substr(0, 4)).append("-").append(date.substr(4, 2)).append("-").append(date.substr(6, 2));
+    }
+    if (const std::string_view time = Trim(r[kTimeOn]); time.size() >= 4) q.Time = Text(time.substr(0, 4));
+    q.RstSent = Text(Trim(r[kRstSent]));
+    q.ExchangeSent = Text(Trim(r.present[kStxString] ? r[kStxString] : r[kStx]));
+    q.RstReceived = Text(rst);
+    q.ExchangeReceived = Text(srx);
     out_.Qsos.push_back(std::move(q));
     rec_.Clear();
   }

@@ -62,7 +62,8 @@ LogRead ReadCabrillo(std::string_view bytes) {
       continue;
     }
     q.Band = std::move(*band);
-    if (DecimalToHz(f[0], 1000)) q.FrequencyKhz = Text(f[0]);
+    // A frequency in kHz, not a band's name ("50" is 6 m, not 50 kHz).
+    if (const auto hz = DecimalToHz(f[0], 1000); hz && BandOfHz(*hz) == q.Band) q.FrequencyHz = *hz;
     q.Mode = ModeOfCabrillo(f[1]);
     q.Date = Text(f[2]);
     q.Time = Text(f[3]);

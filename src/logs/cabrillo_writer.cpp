@@ -24,8 +24,9 @@ Text HeaderValue(std::string_view s) {
 // Whole kHz where they give the same band, as most Cabrillo readers expect.
 Text Frequency(const LogQso& q) {
   const std::optional<Text> band(q.Band);
-  Text freq = q.FrequencyKhz;
-  if (freq.empty() || BandOfCabrilloFrequency(freq) != band) return CabrilloFrequencyOfBand(q.Band);
+  if (q.FrequencyHz <= 0) return CabrilloFrequencyOfBand(q.Band);
+  Text freq = KhzText(q.FrequencyHz);
+  if (BandOfCabrilloFrequency(freq) != band) return CabrilloFrequencyOfBand(q.Band);
   if (const size_t dot = freq.find('.'); dot != Text::npos && BandOfCabrilloFrequency(freq.substr(0, dot)) == band)
     freq.resize(dot);
   return freq;

@@ -1,5 +1,6 @@
 #include "logs/cty_dat.h"
 
+#include <algorithm>
 #include <charconv>
 
 #include "logs/callsign.h"
@@ -109,7 +110,11 @@ CtyDat CtyDat::Parse(std::string_view bytes) {
         }
         Table& table = exact ? db.exact_ : db.prefixes_;
         table.emplace(Text(key), e);  // the first entity that lists it keeps it
-        if (!exact && key.size() > db.longestPrefix_) db.longestPrefix_ = key.size();
+        if (!exact) {
+          db.longestPrefix_ = std::max(db.longestPrefix_, key.size());
+          if (db.prefixLengths_.size() <= key.size()) db.prefixLengths_.resize(key.size() + 1);
+          db.prefixLengths_[key.size()] = true;
+        }
       }
     }
   }
@@ -123,8 +128,10 @@ CtyCountry CtyDat::Country(const Entry& e) const {
 }
 
 const CtyDat::Entry* CtyDat::LongestPrefix(std::string_view call) const {
-  for (size_t len = std::min(call.size(), longestPrefix_); len > 0; --len)
+  for (size_t len = std::min(call.size(), longestPrefix_); len > 0; --len) {
+    if (!prefixLengths_[len]) continue;
     if (const auto it = prefixes_.find(call.substr(0, len)); it != prefixes_.end()) return &it->second;
+  }
   return nullptr;
 }
 

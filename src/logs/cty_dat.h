@@ -74,6 +74,7 @@ class CtyDat {
   std::vector<CtyEntity> entities_;
   Table exact_, prefixes_;
   size_t longestPrefix_ = 0;
+  std::vector<bool> prefixLengths_;  // [n]: some prefix has n characters (probe only those)
 };
 
 }  // namespace vdx::logs

@@ -1,8 +1,8 @@
 #include "logs/cty_file.h"
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
+
+#include "logs/file_bytes.h"
 
 namespace vdx::logs {
 
@@ -24,12 +24,10 @@ Text FindDefaultCty() {
 }
 
 CtyDat LoadCty(const Text& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw CtyError(path + ": cannot be opened");
-  const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  if (in.bad()) throw CtyError(path + ": cannot be read");
+  const std::optional<std::string> bytes = ReadFileBytes(path);
+  if (!bytes) throw CtyError(path + ": cannot be opened");
   try {
-    return CtyDat::Parse(bytes);
+    return CtyDat::Parse(*bytes);
   } catch (const CtyError& e) {
     throw CtyError(path + ": " + e.what());
   }

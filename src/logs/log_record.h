@@ -16,7 +16,7 @@ struct LogQso {
   Text Mode;                  // "CW", "SSB", "RTTY", "FM", or the logged mode upper-cased
   Text ReportReceived;        // received report and exchange joined by one blank: "599 UR05"
   // Kept for writing the log again (Cabrillo); none of them changes a figure.
-  Text FrequencyKhz;          // as a whole or decimal number of kHz; empty when the log has none
+  long long FrequencyHz = 0;  // the logged frequency; 0 when the log has none
   Text Date;                  // YYYY-MM-DD, or empty
   Text Time;                  // HHMM, or empty
   Text RstSent, ExchangeSent;

@@ -130,7 +130,7 @@ TEST(AdifReader, KeepsWhatACabrilloLogNeeds) {
       "<RST_RCVD:3>579<SRX_STRING:4>UR05<EOR>");
   ASSERT_EQ(r.Qsos.size(), 1u);
   const LogQso& q = r.Qsos[0];
-  EXPECT_EQ(q.FrequencyKhz, "14025.5");
+  EXPECT_EQ(q.FrequencyHz, 14025500);
   EXPECT_EQ(q.Date, "2024-11-02");
   EXPECT_EQ(q.Time, "1203");
   EXPECT_EQ(q.RstSent, "599");

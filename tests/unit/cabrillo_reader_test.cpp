@@ -41,7 +41,7 @@ TEST(CabrilloReader, HeaderAndQsoLines) {
   }
   EXPECT_EQ(r.Qsos[0].Date, "2024-11-02");
   EXPECT_EQ(r.Qsos[0].Time, "1200");
-  EXPECT_EQ(r.Qsos[0].FrequencyKhz, "14025");
+  EXPECT_EQ(r.Qsos[0].FrequencyHz, 14025000);
   EXPECT_EQ(r.Qsos[0].ExchangeSent, "001");
   EXPECT_TRUE(r.Skipped.empty());
   EXPECT_TRUE(r.Notes.empty());
@@ -153,7 +153,7 @@ TEST(CabrilloWriter, ReadsBackAsTheSameQsos) {
     q.RstReceived = rst;
     q.ExchangeReceived = exch;
     q.ReportReceived = std::string(rst) + (*rst && *exch ? " " : "") + exch;
-    q.FrequencyKhz = khz;
+    q.FrequencyHz = DecimalToHz(khz, 1000).value_or(0);
     adif.Qsos.push_back(q);
   };
   add("K1AB", "7", "CW", "599", "UR 05", "14025");   // BAND 40m beside FREQ 14.025: the band wins
@@ -177,10 +177,11 @@ TEST(CabrilloWriter, ReadsBackAsTheSameQsos) {
     }
   }
   const size_t n = back.Qsos.size();
-  EXPECT_EQ(back.Qsos[n - 5].ReportReceived, "599 UR_05");
-  EXPECT_EQ(back.Qsos[n - 2].FrequencyKhz, "14025");  // still no oblast code at its end
+  EXPECT_EQ(back.Qsos[n - 5].ReportReceived, "599 UR_05");  // still no oblast code at its end
+  EXPECT_EQ(back.Qsos[n - 4].FrequencyHz, 0);                // "144", a band's name, is no frequency
+  EXPECT_EQ(back.Qsos[n - 2].FrequencyHz, 14025000);
   EXPECT_EQ(back.Qsos[n - 1].ReportReceived, "59 -");
-  EXPECT_EQ(back.Qsos[n - 1].FrequencyKhz, "14350.5");
+  EXPECT_EQ(back.Qsos[n - 1].FrequencyHz, 14350500);
 }
 
 }  // namespace

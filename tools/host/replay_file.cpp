@@ -3,13 +3,12 @@
 // station's country from cty.dat, the own station's from the log's own callsign; then the line
 // of counts and the score line the statistics window shows.
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 
 #include "logs/adif_reader.h"
 #include "logs/cabrillo_reader.h"
 #include "logs/callsign.h"
 #include "logs/cty_file.h"
+#include "logs/file_bytes.h"
 #include "logs/log_format.h"
 #include "output.h"
 #include "session.h"
@@ -20,9 +19,9 @@ namespace vondrel_host {
 namespace {
 
 std::string ReadLogBytes(const std::string& path) {
-  std::ifstream in(vdx::support::ToWindowsPath(path), std::ios::binary);
-  if (!in) throw Failure(path + ": cannot be opened");
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  std::optional<std::string> bytes = vdx::logs::ReadFileBytes(vdx::support::ToWindowsPath(path));
+  if (!bytes) throw Failure(path + ": cannot be opened");
+  return std::move(*bytes);
 }
 
 vdx::logs::CtyDat LoadCty(const std::string& option) {

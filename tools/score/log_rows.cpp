@@ -19,28 +19,35 @@ const char* const kTableLayout =
     "  Continent         the worked station's continent, \"EU\"\n"
     "  CQZone            the worked station's CQ zone\n";
 
-LogRows RowsFromFile(const logs::LogRead& read, const logs::CtyDat& cty) {
+LogRows RowsFromFile(logs::LogRead read, const logs::CtyDat& cty, bool keepQsos) {
   LogRows out;
-  out.Skipped = read.Skipped;
-  out.Notes = read.Notes;
-  out.OwnCall = read.OwnCall;
-  out.Qsos = read.Qsos;
+  out.Skipped = std::move(read.Skipped);
+  out.Notes = std::move(read.Notes);
+  out.OwnCall = std::move(read.OwnCall);
   out.Rows.reserve(read.Qsos.size());
-  for (const logs::LogQso& q : read.Qsos) {
+  for (logs::LogQso& q : read.Qsos) {
     const logs::CtyCountry c = cty.Lookup(q.CallSign);
     LogRow r;
     r.Line = q.Line;
-    r.CallSign = q.CallSign;
-    r.Band = q.Band;
-    r.Mode = q.Mode;
-    r.ReportReceived = q.ReportReceived;
     r.DxccPrefix = Text(c.DxccPrefix);
     r.Continent = Text(c.Continent);
     r.MainPrefix = logs::MainPrefix(q.CallSign);
     r.CqZone = c.CqZone > 0 ? std::to_string(c.CqZone) : Text();
     r.UnknownCall = c.Entity == nullptr && !c.NoCountry;
+    if (keepQsos) {
+      r.CallSign = q.CallSign;
+      r.Band = q.Band;
+      r.Mode = q.Mode;
+      r.ReportReceived = q.ReportReceived;
+    } else {
+      r.CallSign = std::move(q.CallSign);
+      r.Band = std::move(q.Band);
+      r.Mode = std::move(q.Mode);
+      r.ReportReceived = std::move(q.ReportReceived);
+    }
     out.Rows.push_back(std::move(r));
   }
+  if (keepQsos) out.Qsos = std::move(read.Qsos);
   return out;
 }
 

@@ -19,15 +19,16 @@ struct LogRow {
 
 struct LogRows {
   std::vector<LogRow> Rows;
-  std::vector<logs::LogQso> Qsos;  // a file's records, one per row (empty for a table)
+  std::vector<logs::LogQso> Qsos;  // a file's records, one per row, when kept (never for a table)
   std::vector<logs::LogSkip> Skipped;
   std::vector<logs::LogNote> Notes;
   Text OwnCall;
   const char* LineWord = "line";  // what Line counts: "line" of a file, "row" of a table
 };
 
-// Every record of an ADIF or Cabrillo file's bytes, each callsign's country from cty.dat.
-LogRows RowsFromFile(const logs::LogRead& read, const logs::CtyDat& cty);
+// Every record a reader gave, each callsign's country from cty.dat. keepQsos: keep the records
+// too (for writing the log again); otherwise their texts move into the rows.
+LogRows RowsFromFile(logs::LogRead read, const logs::CtyDat& cty, bool keepQsos);
 
 // Every row of the table, in the order the window's re-score reads them. All missing columns
 // are named in one Failure before any row is read.

@@ -30,6 +30,7 @@
 #include "logs/cabrillo_writer.h"
 #include "logs/callsign.h"
 #include "logs/cty_file.h"
+#include "logs/file_bytes.h"
 #include "logs/log_format.h"
 #include "failure.h"
 #include "platform/files.h"
@@ -162,9 +163,9 @@ std::string ReadBytes(const std::string& path) {
   const auto status = std::filesystem::status(path, ec);
   if (!std::filesystem::exists(status)) throw Failure(path + ": no such file");
   if (!std::filesystem::is_regular_file(status)) throw Failure(path + ": not a regular file");
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw Failure(path + ": cannot be opened");
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  std::optional<std::string> bytes = logs::ReadFileBytes(path);
+  if (!bytes) throw Failure(path + ": cannot be opened");
+  return std::move(*bytes);
 }
 
 logs::LogFormat FormatOf(const Options& o, std::string_view bytes) {
@@ -223,8 +224,8 @@ LoadedLog LoadLog(const Options& o, const std::optional<logs::CtyDat>& cty) {
     const auto db = ConnectSqlite(o.file, false);
     return {RowsFromTable(db->Handle(), o.table), false};
   }
-  const logs::LogRead read = f == logs::LogFormat::Adif ? logs::ReadAdif(bytes) : logs::ReadCabrillo(bytes);
-  return {RowsFromFile(read, *cty), true};
+  logs::LogRead read = f == logs::LogFormat::Adif ? logs::ReadAdif(bytes) : logs::ReadCabrillo(bytes);
+  return {RowsFromFile(std::move(read), *cty, !o.cabrillo.empty()), true};
 }
 
 bool NeedsCty(const Options& o) {

@@ -28,7 +28,16 @@ struct Warning {
 
 class WarningTally {
  public:
-  void Add(const Text& kind, const Text& example);
+  // example() makes the example text; it is called for the first of a kind only.
+  template <typename Example>
+  void Add(const Text& kind, Example&& example) {
+    const auto [it, added] = index_.emplace(kind, items_.size());
+    if (added) items_.push_back({kind, 0, Text(example())});
+    items_[it->second].Count += 1;
+  }
+  void Add(const Text& kind, const Text& example) {
+    Add(kind, [&] { return example; });
+  }
   const std::vector<Warning>& Items() const { return items_; }
 
  private:
