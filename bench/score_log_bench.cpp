@@ -151,10 +151,10 @@ int main(int argc, char** argv) {
     // Where the end-to-end time goes, in this process: every callsign's country, then the
     // contest core scoring the QSOs in file order and in callsign order (a database's order).
     const vdx::logs::LogRead read = vdx::logs::ReadAdif(ReadAll(log));
-    const vdx::logs::CtyDat db = vdx::logs::LoadCty(cty);
+    const vdx::logs::CtyDat countryFile = vdx::logs::LoadCty(cty);
     std::vector<vdx::logs::CtyCountry> countries(read.Qsos.size());
     const double l = Ms([&] {
-      for (size_t i = 0; i < read.Qsos.size(); ++i) countries[i] = db.Lookup(read.Qsos[i].CallSign);
+      for (size_t i = 0; i < read.Qsos.size(); ++i) countries[i] = countryFile.Lookup(read.Qsos[i].CallSign);
     });
     auto scoreIn = [&](const std::vector<size_t>& order) {
       vdx::TContest contest;

@@ -17,7 +17,11 @@ ScoreRun ScoreRows(const LogRows& log, const OwnStationTexts& own,
   ScoreRun run;
   run.Outcomes.reserve(log.Rows.size());
   for (const LogRow& r : log.Rows) {
-    auto where = [&] { return log.LineWord + (" " + std::to_string(r.Line)) + ": " + r.CallSign; };
+    auto where = [&] {
+      Text w(log.LineWord);
+      w.append(" ").append(std::to_string(r.Line)).append(": ").append(r.CallSign);
+      return w;
+    };
     const bool gridBand = GridRowOfBand(r.Band) != 0;
     if (!gridBand) warnings.Add(kNoContestBand, [&] { return where() + " on '" + r.Band + "'"; });
     if (r.UnknownCall) warnings.Add(kUnknownCall, where);
