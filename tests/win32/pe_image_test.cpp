@@ -10,6 +10,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -111,15 +112,11 @@ class PeFile {
 
 class PeImage : public testing::Test {
  protected:
-  static void SetUpTestSuite() { file_ = new PeFile(PluginPath()); }
-  static void TearDownTestSuite() {
-    delete file_;
-    file_ = nullptr;
-  }
+  static void SetUpTestSuite() { file_ = std::make_unique<PeFile>(PluginPath()); }
+  static void TearDownTestSuite() { file_.reset(); }
   void SetUp() override { ASSERT_TRUE(file_->Valid()) << "no PE file at " << PluginPath(); }
-  static PeFile* file_;
+  static inline std::unique_ptr<PeFile> file_;
 };
-PeFile* PeImage::file_ = nullptr;
 
 TEST_F(PeImage, IsPe32I386Dll) {
   EXPECT_EQ(file_->Nt().FileHeader.Machine, IMAGE_FILE_MACHINE_I386);

@@ -18,11 +18,8 @@ namespace vdxtest {
 
 class PluginTest : public testing::Test {
  protected:
-  static void SetUpTestSuite() { plugin_ = new PluginLibrary(); }
-  static void TearDownTestSuite() {
-    delete plugin_;
-    plugin_ = nullptr;
-  }
+  static void SetUpTestSuite() { plugin_ = std::make_unique<PluginLibrary>(); }
+  static void TearDownTestSuite() { plugin_.reset(); }
 
   // The QSOs already in the log table when the test starts.
   virtual std::vector<Qso> LoggedQsos() const {
@@ -66,13 +63,11 @@ class PluginTest : public testing::Test {
     return plugin_->AddQSO(&record_);
   }
 
-  static PluginLibrary* plugin_;
+  static inline std::unique_ptr<PluginLibrary> plugin_;
   std::unique_ptr<LogDatabase> db_;
   TContestData record_{};
   std::vector<HWND> windows_;
   vdx::support::DialogWatcher dialogs_;
 };
-
-inline PluginLibrary* PluginTest::plugin_ = nullptr;
 
 }  // namespace vdxtest
