@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -36,8 +37,25 @@ using RunFn = std::uintptr_t(VDX_REGISTER*)(std::int32_t, const TContestData*);
 using GetInfoFn = void(VDX_REGISTER*)(TPluginInfo*);
 #undef VDX_REGISTER
 
-// The DLL's path: set by main() from --dll=PATH; the executable's folder otherwise.
-std::string& PluginPath();
+// The DLL's path: the VondrelDXContest.dll in the executable's folder, unless TakeDllArgument set
+// another.
+inline std::string& PluginPath() {
+  static std::string path = ExecutableFolder() + "VondrelDXContest.dll";
+  return path;
+}
+
+// The suite's own command-line arguments, after GoogleTest has taken its: --dll=PATH (a Unix or
+// Windows path) names the plug-in to load. False, after a line on stderr, for any other argument.
+inline bool TakeDllArgument(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i) {
+    if (std::strncmp(argv[i], "--dll=", 6) != 0) {
+      std::fprintf(stderr, "unknown argument: %s\n", argv[i]);
+      return false;
+    }
+    PluginPath() = ToWindowsPath(argv[i] + 6);
+  }
+  return true;
+}
 
 class PluginLibrary {
  public:

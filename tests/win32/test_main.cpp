@@ -6,30 +6,14 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <cstring>
 #include <string>
 
 #include "plugin_library.h"
 #include "support/wine_paths.h"
 
-namespace vdxtest {
-std::string& PluginPath() {
-  static std::string path = ExecutableFolder() + "VondrelDXContest.dll";
-  return path;
-}
-}  // namespace vdxtest
-
 int main(int argc, char** argv) {
   testing::InitGoogleTest(&argc, argv);
-  for (int i = 1; i < argc; ++i) {
-    if (std::strncmp(argv[i], "--dll=", 6) == 0) {
-      vdxtest::PluginPath() = vdxtest::ToWindowsPath(argv[i] + 6);
-    } else {
-      std::fprintf(stderr, "unknown argument: %s\n", argv[i]);
-      return 2;
-    }
-  }
+  if (!vdxtest::TakeDllArgument(argc, argv)) return 2;
   RegDeleteTreeA(HKEY_CURRENT_USER, ("Software\\" + vdxtest::ExecutableBaseName()).c_str());
   return RUN_ALL_TESTS();
 }

@@ -13,55 +13,10 @@
 
 #include "plugin_fixture.h"
 #include "support/wine_paths.h"
+#include "window_helpers.h"
 
 namespace vdxtest {
-std::string& PluginPath() {
-  static std::string path = ExecutableFolder() + "VondrelDXContest.dll";
-  return path;
-}
-
 namespace {
-
-std::string HostKey() { return "Software\\" + ExecutableBaseName(); }
-
-std::string ReadValue(const char* section, const char* name) {
-  char buf[256] = {};
-  DWORD size = sizeof buf - 1;
-  const std::string key = HostKey() + "\\" + section;
-  if (RegGetValueA(HKEY_CURRENT_USER, key.c_str(), name, RRF_RT_REG_SZ, nullptr, buf, &size) != ERROR_SUCCESS)
-    return "(none)";
-  return buf;
-}
-
-struct FindText {
-  const char* text;
-  HWND found;
-};
-
-BOOL CALLBACK MatchText(HWND h, LPARAM p) {
-  auto* find = reinterpret_cast<FindText*>(p);
-  if (WindowText(h) != find->text) return TRUE;
-  find->found = h;
-  return FALSE;
-}
-
-HWND ChildWithText(HWND parent, const char* text) {
-  FindText f{text, nullptr};
-  EnumChildWindows(parent, MatchText, reinterpret_cast<LPARAM>(&f));
-  return f.found;
-}
-
-// A top-level window of this thread (other test processes share the desktop).
-HWND OwnWindowWithText(const char* text) {
-  FindText f{text, nullptr};
-  EnumThreadWindows(GetCurrentThreadId(), MatchText, reinterpret_cast<LPARAM>(&f));
-  return f.found;
-}
-
-void Click(HWND h) {
-  SendMessageA(h, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
-  SendMessageA(h, WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
-}
 
 RECT WindowRect(HWND h) {
   RECT r{};
@@ -81,13 +36,13 @@ class StoredPlacement : public PluginTest {
     SendMessageA(main, WM_ENTERSIZEMOVE, 0, 0);
     SetWindowPos(main, nullptr, 111, 122, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     SendMessageA(main, WM_EXITSIZEMOVE, 0, 0);
-    Click(ChildWithText(main, "UR Oblast"));
+    ClickWindow(ChildWithText(main, "UR Oblast"));
     const HWND list = OwnWindowWithText("UR Oblast");
     ASSERT_NE(list, nullptr);
     SetWindowPos(list, nullptr, 133, 344, 400, 200, SWP_NOZORDER | SWP_NOACTIVATE);
     const HWND band24 = ChildWithText(list, "24");
     ASSERT_NE(band24, nullptr);
-    Click(band24);
+    ClickWindow(band24);
   }
   // Ends the process the way a host that never unloads the DLL does: no window is destroyed.
   [[noreturn]] static void EndProcess() {
@@ -96,13 +51,13 @@ class StoredPlacement : public PluginTest {
   }
   // The second process: the stored values, then both windows where the first process left them.
   void ExpectRestored() {
-    EXPECT_EQ(ReadValue("TfmMainForm", "CurrentBand"), "8");
+    EXPECT_EQ(StoredSetting("TfmMainForm", "CurrentBand"), "8");
     const HWND main = Run();
     ASSERT_NE(main, nullptr);
     const RECT m = WindowRect(main);
     EXPECT_EQ(m.left, 111);
     EXPECT_EQ(m.top, 122);
-    Click(ChildWithText(main, "UR Oblast"));
+    ClickWindow(ChildWithText(main, "UR Oblast"));
     const HWND list = OwnWindowWithText("UR Oblast");
     ASSERT_NE(list, nullptr);
     const RECT l = WindowRect(list);
@@ -110,7 +65,7 @@ class StoredPlacement : public PluginTest {
     EXPECT_EQ(l.top, 344);
     EXPECT_EQ(l.right - l.left, 400);
     EXPECT_EQ(l.bottom - l.top, 200);
-    EXPECT_EQ(ReadValue("TfmMainForm", "CurrentBand"), "8");  // the window opened on the stored band
+    EXPECT_EQ(StoredSetting("TfmMainForm", "CurrentBand"), "8");  // the window opened on the stored band
   }
 };
 
@@ -132,15 +87,9 @@ TEST_F(StoredPlacement, RestoreAfterExitRightAfterRelease) { ExpectRestored(); }
 }  // namespace
 }  // namespace vdxtest
 
+// No stored settings are removed here: the second case of each pair reads what the first stored.
 int main(int argc, char** argv) {
   testing::InitGoogleTest(&argc, argv);
-  for (int i = 1; i < argc; ++i) {
-    if (std::strncmp(argv[i], "--dll=", 6) == 0) {
-      vdxtest::PluginPath() = vdxtest::ToWindowsPath(argv[i] + 6);
-    } else {
-      std::fprintf(stderr, "unknown argument: %s\n", argv[i]);
-      return 2;
-    }
-  }
+  if (!vdxtest::TakeDllArgument(argc, argv)) return 2;
   return RUN_ALL_TESTS();
 }

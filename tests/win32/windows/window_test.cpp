@@ -16,14 +16,19 @@
 #include "ui/dom_list_form.h"
 #include "ui/main_form.h"
 #include "ui/window_refs.h"
+#include "window_helpers.h"
 
 namespace {
 
 void Pump(DWORD ms) { vdxtest::PumpMessages(ms); }
 
-// The settings key of this host: each test case runs as an executable of its own name (see
-// CMakeLists.txt), so the key and the Plugins folder beside the executable are its alone.
-std::string HostKey() { return "Software\\" + vdx::HostExecutableBaseName(); }
+// The settings key and the Plugins folder beside the executable are this test case's alone:
+// each case runs as an executable of its own name (see CMakeLists.txt).
+using vdxtest::ChildWithText;
+using vdxtest::ClickWindow;
+using vdxtest::HostKey;
+using vdxtest::StoredSetting;
+using vdxtest::StoreSetting;
 
 // The log each test opens on: UR05 worked on 14, and a QSO on 7.
 const std::vector<vdxtest::Qso> kLog = {{"UT1AA", "14", "CW", "UR", "EU", "599 UR05", "UT1"},
@@ -70,28 +75,6 @@ class WindowTest : public ::testing::Test {
     data.ReportReceived.Set(report);
     return AddQSO(&data);
   }
-  struct FindText {
-    const char* text;
-    HWND found;
-  };
-  static BOOL CALLBACK MatchText(HWND h, LPARAM p) {
-    auto* f = reinterpret_cast<FindText*>(p);
-    char buf[128] = {};
-    GetWindowTextA(h, buf, sizeof buf);
-    if (lstrcmpA(buf, f->text) != 0) return TRUE;
-    f->found = h;
-    return FALSE;
-  }
-  static HWND ChildWithText(HWND parent, const char* text) {
-    FindText f{text, nullptr};
-    EnumChildWindows(parent, MatchText, reinterpret_cast<LPARAM>(&f));
-    return f.found;
-  }
-  static void ClickWindow(HWND h) {
-    SendMessageA(h, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
-    SendMessageA(h, WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
-  }
-
   std::unique_ptr<vdxtest::LogDatabase> db;
   vdx::TContestData data{};
 };
@@ -202,19 +185,16 @@ class Marks : public WindowTest {
     RedrawWindow(lv, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ERASE);
     RECT rc;
     GetClientRect(lv, &rc);
-    HDC dc = GetDC(lv);
-    HDC mem = CreateCompatibleDC(dc);
-    HBITMAP bmp = CreateCompatibleBitmap(dc, rc.right, rc.bottom);
-    HGDIOBJ old = SelectObject(mem, bmp);
-    BitBlt(mem, 0, 0, rc.right, rc.bottom, dc, 0, 0, SRCCOPY);
+    using namespace vdx::win32;
+    const WindowDc dc(lv);
+    const MemoryDc mem(CreateCompatibleDC(dc.get()));
+    const GdiObject bmp(CreateCompatibleBitmap(dc.get(), rc.right, rc.bottom));
+    const SelectedObject selected(mem.get(), bmp.get());
+    BitBlt(mem.get(), 0, 0, rc.right, rc.bottom, dc.get(), 0, 0, SRCCOPY);
     int red = 0;
     for (int y = 0; y < rc.bottom; ++y)
       for (int x = 0; x < rc.right; ++x)
-        if (GetPixel(mem, x, y) == RGB(255, 0, 0)) ++red;
-    SelectObject(mem, old);
-    DeleteObject(bmp);
-    DeleteDC(mem);
-    ReleaseDC(lv, dc);
+        if (GetPixel(mem.get(), x, y) == RGB(255, 0, 0)) ++red;
     return red;
   }
 };
@@ -264,23 +244,7 @@ TEST_F(Errors, AFailedRecalculationShowsItsMessageAndTheWindowGoesOn) {
 
 // ---------------------------------------------------------------- placement
 
-class Placement : public WindowTest {
- protected:
-  static std::string Key(const char* section) { return HostKey() + "\\" + section; }
-  static std::string ReadValue(const char* section, const char* name) {
-    char buf[64] = {};
-    DWORD size = sizeof buf;
-    if (RegGetValueA(HKEY_CURRENT_USER, Key(section).c_str(), name, RRF_RT_REG_SZ, nullptr, buf, &size) != ERROR_SUCCESS)
-      return "<none>";
-    return buf;
-  }
-  static void WriteValue(const char* section, const char* name, const char* value) {
-    HKEY k = nullptr;
-    RegCreateKeyExA(HKEY_CURRENT_USER, Key(section).c_str(), 0, nullptr, 0, KEY_WRITE, nullptr, &k, nullptr);
-    RegSetValueExA(k, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(value), static_cast<DWORD>(strlen(value) + 1));
-    RegCloseKey(k);
-  }
-};
+class Placement : public WindowTest {};
 
 TEST_F(Placement, SaveInFirstProcess) {
   RegDeleteTreeA(HKEY_CURRENT_USER, HostKey().c_str());
@@ -295,9 +259,9 @@ TEST_F(Placement, SaveInFirstProcess) {
   Pump(50);
   Release();
   Pump(100);  // destruction saves both windows
-  EXPECT_EQ(ReadValue("TfmMainForm", "CurrentBand"), "8");
-  EXPECT_EQ(ReadValue("TfmMainForm", "Left"), "111");
-  EXPECT_EQ(ReadValue("TfmDomList", "Top"), "344");
+  EXPECT_EQ(StoredSetting("TfmMainForm", "CurrentBand"), "8");
+  EXPECT_EQ(StoredSetting("TfmMainForm", "Left"), "111");
+  EXPECT_EQ(StoredSetting("TfmDomList", "Top"), "344");
 }
 
 TEST_F(Placement, RestoreInSecondProcess) {
@@ -318,8 +282,8 @@ TEST_F(Placement, RestoreInSecondProcess) {
 }
 
 TEST_F(Placement, OffScreenPlacementIsMovedBackOnScreen) {
-  WriteValue("TfmMainForm", "Left", "-5000");
-  WriteValue("TfmMainForm", "Top", "9000");
+  ASSERT_TRUE(StoreSetting("TfmMainForm", "Left", "-5000"));
+  ASSERT_TRUE(StoreSetting("TfmMainForm", "Top", "9000"));
   HWND h = Open();
   RECT wr;
   GetWindowRect(h, &wr);
