@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -17,6 +18,7 @@
 #include <string_view>
 #include <vector>
 
+#include "lock_holder.h"
 #include "sqlite_fixture.h"
 #include "vondrel_version.h"
 
@@ -293,6 +295,7 @@ TEST_F(ScoreCli, BadInputGivesOneLineAndStatusOne) {
       {{LogFile(), LogFile()}, "more than one log file"},
       {{LogFile(), "--tabel", "Log"}, "unknown option --tabel"},
       {{LogFile(), "--table"}, "--table needs a value"},
+      {{LogFile(), "--timeout", "soon"}, "--timeout takes a whole number of seconds, not soon"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.message);
@@ -305,6 +308,18 @@ TEST_F(ScoreCli, BadInputGivesOneLineAndStatusOne) {
     EXPECT_NE(lines[0].find(c.message), std::string::npos) << lines[0];
   }
   EXPECT_FALSE(std::filesystem::exists(dir.File("missing.db")));
+}
+
+TEST_F(ScoreCli, ALockedLogGivesUpAfterTheTimeoutWithTheDatabasesError) {
+  ExclusiveLockHolder holder(LogFile());
+  ASSERT_TRUE(holder.Locked());
+  const auto t0 = std::chrono::steady_clock::now();
+  const Outcome o = Run({LogFile(), "--timeout", "1"});
+  EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count(), 10.0);
+  EXPECT_EQ(o.status, 1);
+  EXPECT_EQ(o.err, "vondrel-score: [SQLite]database is locked (5)\n");
+  holder.Release();
+  EXPECT_EQ(Run({LogFile(), "--timeout", "1"}).status, 0);
 }
 
 TEST_F(ScoreCli, VersionIsTheProjectVersion) {

@@ -51,9 +51,10 @@ LogRows RowsFromFile(logs::LogRead read, const logs::CtyDat& cty, bool keepQsos)
   return out;
 }
 
-LogRows RowsFromTable(void* connection, const Text& table) {
+LogRows RowsFromTable(void* connection, const Text& table, int waitSeconds) {
   TLogQuery query(nullptr, "LogQuery");
   query.SetConnection(connection);
+  query.SetWaitLimit(waitSeconds);
   TContest::OpenLog(query, table);
   Text missing;
   for (const std::string_view column : LogColumnNames) {

@@ -31,8 +31,9 @@ struct LogRows {
 LogRows RowsFromFile(logs::LogRead read, const logs::CtyDat& cty, bool keepQsos);
 
 // Every row of the table, in the order the window's re-score reads them. All missing columns
-// are named in one Failure before any row is read.
-LogRows RowsFromTable(void* connection, const Text& table);
+// are named in one Failure before any row is read. waitSeconds bounds the wait for a lock that
+// another connection holds on the log (0: as long as the database waits).
+LogRows RowsFromTable(void* connection, const Text& table, int waitSeconds);
 
 // The columns of a log table, with what each holds, for --help and the missing-column error.
 extern const char* const kTableLayout;

@@ -39,6 +39,7 @@
 #include "score_run.h"
 #include "sqlite_connect.h"
 #include "sqlite_import.h"
+#include "platform/logquery.h"
 #include "support/odbc.h"
 #include "vondrel_version.h"
 
@@ -65,6 +66,8 @@ constexpr const char* kHelp =
     "options:\n"
     "  --format adif|cabrillo|sqlite  read LOG as this format, whatever it looks like\n"
     "  --table NAME          the log table of a SQLite log (default Log)\n"
+    "  --timeout SECONDS     how long to wait for a lock another program holds on a database log\n"
+    "                        before giving up with the database's error (default 5; 0: no limit)\n"
     "  --own-call CALL       the own station (default: STATION_CALLSIGN or OPERATOR of the first\n"
     "                        ADIF record, CALLSIGN: of a Cabrillo log)\n"
     "  --own-prefix PFX      the own station's DXCC prefix (default: from the own callsign, else UR)\n"
@@ -94,6 +97,7 @@ struct Options {
   std::string file, odbc, table = "Log", format, cty, dom, qsos, cabrillo, importOut;
   std::optional<std::string> ownCall, ownPrefix, ownContinent;
   bool json = false, strict = false, import = false, help = false;
+  int timeout = TLogQuery::kDefaultWaitSeconds;
 };
 
 Options ParseArgs(int argc, char** argv) {
@@ -136,6 +140,11 @@ Options ParseArgs(int argc, char** argv) {
       o.qsos = value();
     } else if (a == "--cabrillo" && !o.import) {
       o.cabrillo = value();
+    } else if (a == "--timeout" && !o.import) {
+      const std::string v = value();
+      if (v.empty() || v.size() > 6 || v.find_first_not_of("0123456789") != std::string::npos)
+        throw Failure("--timeout takes a whole number of seconds, not " + v);
+      o.timeout = std::stoi(v);
     } else if (a == "--odbc" && !o.import) {
       o.odbc = value();
       haveOdbc = true;
@@ -217,12 +226,13 @@ struct LoadedLog {
 };
 
 LoadedLog LoadLog(const Options& o, const std::optional<logs::CtyDat>& cty) {
-  if (!o.odbc.empty()) return {RowsFromTable(support::OdbcConnection(o.odbc).Handle(), o.table), false};
+  if (!o.odbc.empty()) return {RowsFromTable(support::OdbcConnection(o.odbc).Handle(), o.table, o.timeout), false};
   const std::string bytes = ReadBytes(o.file);
   const logs::LogFormat f = FormatOf(o, bytes);
   if (f == logs::LogFormat::Sqlite) {
-    const auto db = ConnectSqlite(o.file, false);
-    return {RowsFromTable(db->Handle(), o.table), false};
+    // Our own connection: its connect waits for a lock too, so it shares the limit with the query.
+    const auto db = ConnectSqlite(o.file, false, o.timeout * 500);
+    return {RowsFromTable(db->Handle(), o.table, o.timeout), false};
   }
   logs::LogRead read = f == logs::LogFormat::Adif ? logs::ReadAdif(bytes) : logs::ReadCabrillo(bytes);
   return {RowsFromFile(std::move(read), *cty, !o.cabrillo.empty()), true};

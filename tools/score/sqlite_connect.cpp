@@ -7,7 +7,7 @@
 
 namespace vdx::score {
 
-std::unique_ptr<support::OdbcConnection> ConnectSqlite(const std::string& path, bool mayCreate) {
+std::unique_ptr<support::OdbcConnection> ConnectSqlite(const std::string& path, bool mayCreate, int lockWaitMs) {
   std::error_code ec;
   const auto status = std::filesystem::status(path, ec);
   if (!mayCreate && !std::filesystem::exists(status)) throw Failure(path + ": no such file");
@@ -20,7 +20,9 @@ std::unique_ptr<support::OdbcConnection> ConnectSqlite(const std::string& path, 
   const char* const drivers[] = {"SQLite3", "SQLite3 ODBC Driver"};
   for (size_t i = 0;; ++i) {
     try {
-      return std::make_unique<support::OdbcConnection>(support::SqliteConnectionString(path, mayCreate, drivers[i]));
+      std::string cs = support::SqliteConnectionString(path, mayCreate, drivers[i]);
+      if (lockWaitMs > 0) cs += (cs.back() == ';' ? "" : ";") + std::string("Timeout=") + std::to_string(lockWaitMs) + ";";
+      return std::make_unique<support::OdbcConnection>(cs);
     } catch (const support::OdbcError& f) {
       if (f.state != "IM002" || i + 1 == std::size(drivers)) throw;  // IM002: no such driver
     }
