@@ -68,15 +68,20 @@ void LockWait::BoundPostgres() {
 
 void LockWait::ProbeSqlite() const {
   const Text path = InfoText(dbc_, SQL_DATABASE_NAME);
-  if (path.empty() || path == ":memory:" || path.find_first_of(";{}") != Text::npos) return;
+  const Text driverFile = InfoText(dbc_, SQL_DRIVER_NAME);
+  if (path.empty() || path == ":memory:" || path.find_first_of(";{}") != Text::npos || driverFile.empty()) return;
   OwnConnection probe;
   if (probe.Env() == SQL_NULL_HENV) return;
-  const Text driver = RegisteredDriver(probe.Env(), InfoText(dbc_, SQL_DRIVER_NAME));
-  if (driver.empty() || driver.find_first_of(";{}") != Text::npos) return;
   // Under the lock the driver's connect waits once and the check's statement once more.
-  const Text cs = "Driver={" + driver + "};Database=" + path + ";NoCreat=1;Timeout=" +
-                  IntToText(static_cast<long long>(seconds_) * 500);
-  if (!probe.Connect(cs)) return;  // no check then: the host's connection still reads the log
+  const Text options = ";Database=" + path + ";NoCreat=1;Timeout=" + IntToText(static_cast<long long>(seconds_) * 500);
+  auto connect = [&](const Text& driver) {
+    return !driver.empty() && driver.find_first_of(";{}") == Text::npos &&
+           probe.Connect("Driver={" + driver + "}" + options) && InfoText(probe.Get(), SQL_DRIVER_NAME) == driverFile;
+  };
+  // The names the driver registers itself under (unixODBC; its Windows installer), before the
+  // list of every installed driver, which unixODBC reads anew, and keeps, on each call.
+  if (!connect("SQLite3") && !connect("SQLite3 ODBC Driver") && !connect(RegisteredDriver(probe.Env(), driverFile)))
+    return;  // no check then: the host's connection still reads the log
   Statement s(probe.Get());
   s.Exec("SELECT count(*) FROM sqlite_master");
   s.FirstValue();

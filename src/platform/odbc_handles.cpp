@@ -81,7 +81,8 @@ OwnConnection::~OwnConnection() {
 }
 
 bool OwnConnection::Connect(const Text& connectionString) {
-  if (dbc_ == SQL_NULL_HDBC || connected_) return false;
+  if (dbc_ == SQL_NULL_HDBC) return false;
+  if (connected_) SQLDisconnect(dbc_);
   SQLCHAR* cs = reinterpret_cast<SQLCHAR*>(const_cast<char*>(connectionString.c_str()));
   connected_ = SQL_SUCCEEDED(SQLDriverConnect(dbc_, nullptr, cs, static_cast<SQLSMALLINT>(connectionString.size()),
                                               nullptr, 0, nullptr, SQL_DRIVER_NOPROMPT));

@@ -48,6 +48,7 @@ class OwnConnection {
   OwnConnection& operator=(const OwnConnection&) = delete;
   SQLHENV Env() const { return env_; }
   SQLHDBC Get() const { return dbc_; }
+  // Connects, after dropping an earlier connection; false when the driver refuses.
   bool Connect(const Text& connectionString);
 
  private:
