@@ -47,7 +47,9 @@ std::string ReadAll(const std::string& path) {
 }
 
 std::string Field(const char* name, const std::string& value) {
-  return "<" + std::string(name) + ":" + std::to_string(value.size()) + ">" + value + " ";
+  std::string f = "<";
+  f.append(name).append(":").append(std::to_string(value.size())).append(">").append(value).append(" ");
+  return f;
 }
 
 // A contest-like ADIF log: callsigns of MASTER.SCP, a few of them portable, the six contest bands

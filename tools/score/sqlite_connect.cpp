@@ -21,7 +21,10 @@ std::unique_ptr<support::OdbcConnection> ConnectSqlite(const std::string& path, 
   for (size_t i = 0;; ++i) {
     try {
       std::string cs = support::SqliteConnectionString(path, mayCreate, drivers[i]);
-      if (lockWaitMs > 0) cs += (cs.back() == ';' ? "" : ";") + std::string("Timeout=") + std::to_string(lockWaitMs) + ";";
+      if (lockWaitMs > 0) {
+        if (cs.back() != ';') cs += ';';
+        cs.append("Timeout=").append(std::to_string(lockWaitMs)).append(";");
+      }
       return std::make_unique<support::OdbcConnection>(cs);
     } catch (const support::OdbcError& f) {
       if (f.state != "IM002" || i + 1 == std::size(drivers)) throw;  // IM002: no such driver
