@@ -1,7 +1,8 @@
 // The DLL under Wine re-scoring a log kept on a PostgreSQL server, through Wine's odbc32 and the
 // i386 psqlODBC: the same rows give the same score line as a SQLite log in every table layout a
-// host may create. And a SQLite log locked by another connection ends in the database's error
-// after a bounded wait, the window staying.
+// host may create; a table name stays a name; a missing column and a missing table show their own
+// texts. And a SQLite log locked by another connection ends in the database's error after a
+// bounded wait, the window staying.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -105,6 +106,37 @@ TEST_F(PgLog, TheSameRowsScoreAsInSqliteInEveryLayout) {
       vdx::pgtest::PgLog log(dir, l.setup + l.layout.Create() + l.layout.Insert(c.tuples));
       EXPECT_EQ(ScoreLineThrough(log.Handle(), l.table), c.scoreLine);
     }
+  }
+}
+
+TEST_F(PgLog, NamesStayNamesAndFailuresShowTheirOwnText) {
+  expectDialogs_ = true;
+  const std::string dir = vdx::pgtest::ServerDir();
+  ASSERT_FALSE(dir.empty()) << "no test server (the ctest fixture pg)";
+  const vdx::pgtest::Layout quoted;
+  vdx::pgtest::PgLog log(
+      dir, "CREATE TABLE x (a int);\nINSERT INTO x VALUES (1);\n" + quoted.Create("Lo\"\"g; DROP TABLE x; --") +
+               quoted.Insert("('UT1AA','14','CW','599 UR05','UR','UT1','EU','16')", "Lo\"\"g; DROP TABLE x; --") +
+               "CREATE TABLE nozone (CallSign text, DigiBand text, QSOMode text, QSOReportRecived text, "
+               "DXCCPrefix text, MainPrefix text, Continent text);\n"
+               "INSERT INTO nozone VALUES ('K1ABC','14','CW','','K','K','NA');\n");
+  EXPECT_EQ(ScoreLineThrough(log.Handle(), "Lo\"g; DROP TABLE x; --"), "Score: 1*(1+1)=2");
+  EXPECT_EQ(log.Host().Value("SELECT count(*) FROM x"), "1");
+  EXPECT_EQ(dialogs_.Seen().size(), 0u);
+  const struct {
+    const char* table;
+    const char* error;
+  } cases[] = {
+      {"NoZone", "LogQuery: Field 'CQZone' not found"},
+      {"Nope", "ERROR: relation \"Nope\" does not exist"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.table);
+    const size_t before = dialogs_.Seen().size();
+    EXPECT_EQ(ScoreLineThrough(log.Handle(), c.table), "");
+    const auto seen = dialogs_.Seen();
+    ASSERT_EQ(seen.size(), before + 1);
+    EXPECT_EQ(seen.back().text.rfind(c.error, 0), 0u) << seen.back().text;
   }
 }
 
