@@ -32,9 +32,7 @@ class TLogRowReader {
       if (index_[c] < 0) index_[c] = query.FieldIndex(LogColumnNames[c]);
       const std::string_view text = query.FieldView(index_[c]);
       if (static_cast<LogColumn>(c) == LogColumn::Continent) {
-        continent_.assign(text);
-        for (char& ch : continent_)
-          if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
+        continent_ = UpperAscii(text);
         sink(LogColumn::Continent, std::string_view(continent_));
       } else {
         sink(static_cast<LogColumn>(c), text);

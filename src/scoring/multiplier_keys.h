@@ -30,7 +30,6 @@ class TMultiplierKeys {
   bool ContainsExactly(std::string_view band, std::string_view value) const;
   void Clear();
   int Count() const { return static_cast<int>(items_.size()); }
-  const TMultiplierKey& operator[](int i) const { return items_.at(static_cast<size_t>(i)); }
   const std::vector<TMultiplierKey>& Items() const { return items_; }
   // Every key as "band|value|", in order.
   std::vector<Text> Texts() const;
