@@ -55,7 +55,6 @@ class ButtonPeer : public WindowPeer {
  public:
   explicit ButtonPeer(TRzBitBtn& button);
   bool HandleMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) override;
-  bool Hot() const { return hot_; }
 
  private:
   void Paint(HDC dc);

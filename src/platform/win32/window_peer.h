@@ -23,7 +23,6 @@ class WindowPeer : public ControlPeer {
 
   static WindowPeer* FromWindow(HWND hwnd);
   HWND Window() const { return hwnd_; }
-  TControl& Control() const { return control_; }
 
   void StateChanged() override;
   void BoundsChanged() override;
