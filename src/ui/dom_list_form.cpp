@@ -26,7 +26,7 @@ TfmDomList::TfmDomList(TComponent* owner, TfmMainForm& main) : TForm(owner, "fmD
 
 TfmDomList::~TfmDomList() {
   DoDestroy();
-  if (fmDomList == this) SetDomList(nullptr);
+  ForgetDomList(this);
 }
 
 void TfmDomList::FormCreate(TForm&) {
@@ -60,7 +60,7 @@ void TfmDomList::SelectBand(int n) {
 
 void TfmDomList::FormClose(TForm&, TCloseAction&) {
   Release();
-  if (fmDomList == this) SetDomList(nullptr);
+  ForgetDomList(this);
 }
 
 void TfmDomList::RzBitBtn1Click(TRzBitBtn& sender) { SelectBand(sender.Tag); }

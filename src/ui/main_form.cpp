@@ -29,7 +29,7 @@ TfmMainForm::~TfmMainForm() {
   // Placement saved, oblast window and system windows gone, while the state still exists.
   DoDestroy();
   LogQuery.Close();
-  if (fmMainForm == this) SetMainForm(nullptr);
+  ForgetMainForm(this);
 }
 
 namespace {
@@ -93,8 +93,7 @@ void TfmMainForm::FormCloseQuery(TForm&, bool& canClose) { canClose = true; }
 
 void TfmMainForm::FormClose(TForm&, TCloseAction&) {
   Release();
-  // A window still waiting for its release must not take a newer window's place.
-  if (fmMainForm == this) SetMainForm(nullptr);
+  ForgetMainForm(this);
 }
 
 bool TfmMainForm::WMSysCommand(TForm&, unsigned command) {

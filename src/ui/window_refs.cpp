@@ -13,4 +13,11 @@ TfmDomList* const& fmDomList = domList;
 void SetMainForm(TfmMainForm* form) { mainForm = form; }
 void SetDomList(TfmDomList* form) { domList = form; }
 
+void ForgetMainForm(const TfmMainForm* form) {
+  if (mainForm == form) mainForm = nullptr;
+}
+void ForgetDomList(const TfmDomList* form) {
+  if (domList == form) domList = nullptr;
+}
+
 }  // namespace vdx

@@ -12,5 +12,9 @@ extern TfmDomList* const& fmDomList;
 
 void SetMainForm(TfmMainForm* form);
 void SetDomList(TfmDomList* form);
+// Clear the reference only when it names this window: a window that is closing or waiting for
+// its release must not take away a newer window's place.
+void ForgetMainForm(const TfmMainForm* form);
+void ForgetDomList(const TfmDomList* form);
 
 }  // namespace vdx
