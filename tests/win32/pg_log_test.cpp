@@ -1,8 +1,8 @@
 // The DLL under Wine re-scoring a log kept on a PostgreSQL server, through Wine's odbc32 and the
 // i386 psqlODBC: the same rows give the same score line as a SQLite log in every table layout a
 // host may create; a table name stays a name; a missing column and a missing table show their own
-// texts. And a SQLite log locked by another connection ends in the database's error after a
-// bounded wait, the window staying.
+// texts. And a log locked by another connection, on the server or in a SQLite file, ends in the
+// database's error after a bounded wait, the window staying.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -138,6 +138,34 @@ TEST_F(PgLog, NamesStayNamesAndFailuresShowTheirOwnText) {
     ASSERT_EQ(seen.size(), before + 1);
     EXPECT_EQ(seen.back().text.rfind(c.error, 0), 0u) << seen.back().text;
   }
+}
+
+TEST_F(PgLog, ALockOnTheServerEndsInItsErrorAfterABoundedWaitAndLeavesTheHostsSetting) {
+  expectDialogs_ = true;
+  const std::string dir = vdx::pgtest::ServerDir();
+  ASSERT_FALSE(dir.empty()) << "no test server (the ctest fixture pg)";
+  const vdx::pgtest::Layout quoted;
+  vdx::pgtest::PgLog log(dir, quoted.Create() + quoted.Insert("('UT1AA','14','CW','599 UR05','UR','UT1','EU','16'),"
+                                                              "('DL1AA','7','CW','599 001','DL','DL','EU','14')"));
+  log.Host().Exec("SET statement_timeout = '7min'");
+  vdx::pgtest::HostConnection other(log.ConnectionStringFor());
+  other.Exec("BEGIN;\nLOCK TABLE \"Log\" IN ACCESS EXCLUSIVE MODE");
+  record_ = MakeRecord(log.Handle(), "Log");
+  const DWORD t0 = GetTickCount();
+  const HWND h = Run();
+  EXPECT_LT(GetTickCount() - t0, 20000u);  // the server itself would wait for the lock without end
+  ASSERT_NE(h, nullptr);
+  const auto seen = dialogs_.Seen();
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_EQ(seen[0].text.rfind("ERROR: canceling statement due to statement timeout", 0), 0u) << seen[0].text;
+  EXPECT_TRUE(IsWindow(h));
+  EXPECT_EQ(log.Host().Value("SHOW statement_timeout"), "7min");
+
+  other.Exec("COMMIT");
+  Plugin().Release();
+  EXPECT_TRUE(PumpUntilDestroyed(h));
+  EXPECT_EQ(ScoreLineThrough(log.Handle(), "Log"), "Score: 3*(1+2)=9");
+  EXPECT_EQ(log.Host().Value("SHOW statement_timeout"), "7min");
 }
 
 TEST_F(PgLog, ALockedSqliteLogShowsTheDatabasesErrorAfterABoundedWait) {
