@@ -52,7 +52,7 @@ void TFormStorage::SetStoredValue(std::string_view name, Text value) {
 
 void TFormStorage::WriteValue(const Text& name, const Text& value) {
   // A failing store is shown like any other error; the caller (a band selection) goes on.
-  Application.RunHandler([&] { detail::WriteSetting(KeyPath(), section_, name, value); });
+  Application.RunHandler([&] { detail::WriteSettings(KeyPath(), section_, {{name, value}}); });
 }
 
 void TFormStorage::RestorePlacement() {
@@ -83,20 +83,18 @@ void TFormStorage::RestorePlacement() {
 }
 
 void TFormStorage::SavePlacement() {
-  const Text key = KeyPath();
+  std::vector<std::pair<Text, Text>> settings;
   if (form_ != nullptr) {
     if (StorePosition) {
-      detail::WriteSetting(key, section_, "Left", IntToText(form_->Left()));
-      detail::WriteSetting(key, section_, "Top", IntToText(form_->Top()));
-      detail::WriteSetting(key, section_, "Width", IntToText(form_->Width()));
-      detail::WriteSetting(key, section_, "Height", IntToText(form_->Height()));
+      settings.emplace_back("Left", IntToText(form_->Left()));
+      settings.emplace_back("Top", IntToText(form_->Top()));
+      settings.emplace_back("Width", IntToText(form_->Width()));
+      settings.emplace_back("Height", IntToText(form_->Height()));
     }
-    if (StoreState) {
-      const int s = form_->WindowState() == TWindowState::Minimized ? 1 : 0;
-      detail::WriteSetting(key, section_, "State", IntToText(s));
-    }
+    if (StoreState) settings.emplace_back("State", form_->WindowState() == TWindowState::Minimized ? "1" : "0");
   }
-  for (const auto& [n, v] : values_) detail::WriteSetting(key, section_, n, v);
+  settings.insert(settings.end(), values_.begin(), values_.end());
+  detail::WriteSettings(KeyPath(), section_, settings);
 }
 
 void TFormStorage::RestoreBeforeShow() {

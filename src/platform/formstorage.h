@@ -7,6 +7,8 @@
 // is destroyed: a host that ends its process without destroying the window loses nothing.
 #include <map>
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include "platform/form.h"
 
@@ -49,7 +51,8 @@ class TFormStorage : public TComponent, private FormPlacementHook {
 // The persistent store behind form storage, one implementation per build.
 namespace detail {
 std::optional<Text> ReadSetting(const Text& key, const Text& section, const Text& name);
-void WriteSetting(const Text& key, const Text& section, const Text& name, const Text& value);
+// Writes each (name, value) of the section, in order, with the section's key opened once.
+void WriteSettings(const Text& key, const Text& section, const std::vector<std::pair<Text, Text>>& values);
 // Moves a window rectangle back onto a screen when it lies off every screen.
 TRect FitOnScreen(const TRect& r);
 // Headless store only: forget everything (a fresh user profile).

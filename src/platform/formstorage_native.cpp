@@ -21,8 +21,8 @@ std::optional<Text> ReadSetting(const Text& key, const Text& section, const Text
   return it->second;
 }
 
-void WriteSetting(const Text& key, const Text& section, const Text& name, const Text& value) {
-  Store()[Path(key, section, name)] = value;
+void WriteSettings(const Text& key, const Text& section, const std::vector<std::pair<Text, Text>>& values) {
+  for (const auto& [name, value] : values) Store()[Path(key, section, name)] = value;
 }
 
 TRect FitOnScreen(const TRect& r) { return r; }

@@ -32,14 +32,16 @@ std::optional<Text> ReadSetting(const Text& key, const Text& section, const Text
   return buf;
 }
 
-void WriteSetting(const Text& key, const Text& section, const Text& name, const Text& value) {
+void WriteSettings(const Text& key, const Text& section, const std::vector<std::pair<Text, Text>>& values) {
+  if (values.empty()) return;
   HKEY raw = nullptr;
   if (RegCreateKeyExA(HKEY_CURRENT_USER, SubKey(key, section).c_str(), 0, nullptr, 0, KEY_WRITE, nullptr, &raw,
                       nullptr) != ERROR_SUCCESS)
     return;
-  win32::KeyHandle k(raw);
-  RegSetValueExA(k.get(), name.c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
-                 static_cast<DWORD>(value.size() + 1));
+  const win32::KeyHandle k(raw);
+  for (const auto& [name, value] : values)
+    RegSetValueExA(k.get(), name.c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
+                   static_cast<DWORD>(value.size() + 1));
 }
 
 TRect FitOnScreen(const TRect& r) {
