@@ -9,10 +9,10 @@
 namespace vdx {
 
 int TContest::Score(const QsoFields& f, bool count) {
-  if (IsDuplicate(f)) return -1;
+  // With counting, the duplicate test and the registration are one look-up of the callsign.
+  if (count ? !register_.AddIfAbsent(f.CallSign, f.Band, f.Mode) : IsDuplicate(f)) return -1;
   const int points = QsoPoints({f.OwnDxccPrefix, f.OwnContinent, f.DxccPrefix, f.Continent});
   if (!count) return points;
-  register_.Add(TQSO(Text(f.CallSign), Text(f.Band), Text(f.Mode)));
   const auto code = OblastCodeOfReport(f.ReportReceived);
   const bool newOblast = code && oblastKeys_.AddIfAbsent(f.Band, *code);
   const bool newDxcc = dxccKeys_.AddIfAbsent(f.Band, f.DxccPrefix);

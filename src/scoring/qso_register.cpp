@@ -1,15 +1,73 @@
 #include "scoring/qso_register.h"
 
+#include <algorithm>
+#include <numeric>
+
 namespace vdx {
 
-// A log re-scored from the database arrives in callsign order: the last run is checked first.
-bool TQsoRegister::Contains(std::string_view callSign, std::string_view band, std::string_view mode) const {
-  if (runs_.empty() || runs_.rbegin()->first < callSign) return false;
-  const auto run = runs_.rbegin()->first == callSign ? std::prev(runs_.end()) : runs_.find(callSign);
-  if (run == runs_.end()) return false;
-  for (const Entry& e : run->second)
-    if (texts_[e.band] == band && texts_[e.mode] == mode) return true;
+std::uint32_t TQsoRegister::HashOf(std::string_view callSign) {
+  return static_cast<std::uint32_t>(TextHash{}(callSign));
+}
+
+size_t TQsoRegister::SlotOf(std::string_view callSign, std::uint32_t hash) const {
+  const size_t mask = slots_.size() - 1;
+  for (size_t i = hash & mask;; i = (i + 1) & mask) {
+    const std::uint32_t s = slots_[i];
+    if (s == 0) return i;
+    const Run& r = runs_[s - 1];
+    if (r.hash == hash && CallOf(r) == callSign) return i;
+  }
+}
+
+bool TQsoRegister::RunHas(const Run& r, std::uint32_t band, std::uint32_t mode) const {
+  for (std::uint32_t e = r.first; e != kNone; e = entries_[e].next)
+    if (entries_[e].band == band && entries_[e].mode == mode) return true;
   return false;
+}
+
+std::uint32_t TQsoRegister::IdOf(std::string_view s) const {
+  const auto it = textIds_.find(s);
+  return it == textIds_.end() ? kNone : it->second;
+}
+
+bool TQsoRegister::Contains(std::string_view callSign, std::string_view band, std::string_view mode) const {
+  if (runs_.empty()) return false;
+  const std::uint32_t s = slots_[SlotOf(callSign, HashOf(callSign))];
+  if (s == 0) return false;
+  const std::uint32_t b = IdOf(band), m = IdOf(mode);
+  return b != kNone && m != kNone && RunHas(runs_[s - 1], b, m);
+}
+
+void TQsoRegister::GrowIndex() {
+  std::vector<std::uint32_t> grown(slots_.empty() ? 16 : slots_.size() * 2, 0);
+  const size_t mask = grown.size() - 1;
+  for (size_t n = 0; n < runs_.size(); ++n) {
+    size_t i = runs_[n].hash & mask;
+    while (grown[i] != 0) i = (i + 1) & mask;
+    grown[i] = static_cast<std::uint32_t>(n + 1);
+  }
+  slots_ = std::move(grown);
+}
+
+TQsoRegister::Run& TQsoRegister::RunFor(std::string_view callSign) {
+  if ((runs_.size() + 1) * 2 > slots_.size()) GrowIndex();
+  const std::uint32_t hash = HashOf(callSign);
+  const size_t slot = SlotOf(callSign, hash);
+  if (slots_[slot] != 0) return runs_[slots_[slot] - 1];
+  runs_.push_back({calls_.size(), static_cast<std::uint32_t>(callSign.size()), hash, kNone, kNone});
+  calls_.append(callSign);
+  slots_[slot] = static_cast<std::uint32_t>(runs_.size());
+  return runs_.back();
+}
+
+void TQsoRegister::Append(Run& r, std::uint32_t band, std::uint32_t mode) {
+  const auto e = static_cast<std::uint32_t>(entries_.size());
+  entries_.push_back({band, mode, kNone});
+  if (r.last == kNone)
+    r.first = e;
+  else
+    entries_[r.last].next = e;
+  r.last = e;
 }
 
 std::uint32_t TQsoRegister::Intern(std::string_view s) {
@@ -21,33 +79,38 @@ std::uint32_t TQsoRegister::Intern(std::string_view s) {
   return id;
 }
 
+bool TQsoRegister::AddIfAbsent(std::string_view callSign, std::string_view band, std::string_view mode) {
+  const std::uint32_t b = Intern(band), m = Intern(mode);
+  Run& r = RunFor(callSign);
+  if (RunHas(r, b, m)) return false;
+  Append(r, b, m);
+  return true;
+}
+
 void TQsoRegister::Add(const TQSO& qso) {
-  const Entry e{Intern(qso.Band), Intern(qso.Mode)};
-  std::map<Text, std::vector<Entry>, std::less<>>::iterator run;
-  if (runs_.empty() || runs_.rbegin()->first < qso.CallSign) {
-    run = runs_.emplace_hint(runs_.end(), qso.CallSign, std::vector<Entry>{});
-  } else if (runs_.rbegin()->first == qso.CallSign) {
-    run = std::prev(runs_.end());
-  } else {
-    run = runs_.lower_bound(qso.CallSign);
-    if (run == runs_.end() || run->first != qso.CallSign) run = runs_.emplace_hint(run, qso.CallSign, std::vector<Entry>{});
-  }
-  run->second.push_back(e);
-  ++count_;
+  const std::uint32_t b = Intern(qso.Band), m = Intern(qso.Mode);
+  Append(RunFor(qso.CallSign), b, m);
 }
 
 void TQsoRegister::Clear() {
+  calls_.clear();
   runs_.clear();
+  entries_.clear();
+  slots_.clear();
   texts_.clear();
   textIds_.clear();
-  count_ = 0;
 }
 
 std::vector<TQSO> TQsoRegister::Entries() const {
+  std::vector<std::uint32_t> order(runs_.size());
+  std::iota(order.begin(), order.end(), 0u);
+  std::sort(order.begin(), order.end(),
+            [&](std::uint32_t a, std::uint32_t b) { return CallOf(runs_[a]) < CallOf(runs_[b]); });
   std::vector<TQSO> out;
-  out.reserve(static_cast<size_t>(count_));
-  for (const auto& [call, entries] : runs_)
-    for (const Entry& e : entries) out.emplace_back(call, texts_[e.band], texts_[e.mode]);
+  out.reserve(entries_.size());
+  for (const std::uint32_t n : order)
+    for (std::uint32_t e = runs_[n].first; e != kNone; e = entries_[e].next)
+      out.emplace_back(Text(CallOf(runs_[n])), texts_[entries_[e].band], texts_[entries_[e].mode]);
   return out;
 }
 

@@ -1,15 +1,24 @@
 #pragma once
-// The worked-QSO register: every QSO registered since the last recalculation, kept in ascending
-// ordinal order of callsign so that the entries of one callsign form one run.
+// The worked-QSO register: every QSO registered since the last recalculation, with the duplicate
+// test (same callsign, band and mode).
 //
-// The runs live in an ordered tree keyed by callsign: finding a callsign is the bisection of the
-// duplicate test, and a new QSO lands in its place at once, so the register never has to be
-// re-sorted and adding costs O(log n) whatever the order the QSOs arrive in (a live log, or a
-// database that sorts callsigns case-insensitively). Band and mode texts repeat across a log, so
-// each entry keeps them as small numbers into a table of the distinct texts.
+// The QSOs of one callsign form a run. Runs are found by a hash of the callsign (open addressing
+// over an array of run numbers), so finding or adding costs O(1) expected whatever the order the
+// QSOs arrive in: a live log, a file in time order, a database sorted by callsign ordinally or
+// case-insensitively. Storage is flat: the callsigns one after another in one text, the runs and
+// the entries in two arrays (each run's entries chained in the order of adding), so clearing or
+// destroying a register of n QSOs frees a handful of blocks, not n nodes. Band and mode texts
+// repeat across a log, so each entry keeps them as small numbers into a table of the distinct texts.
+//
+// Costs, for n QSOs:
+//   Contains, AddIfAbsent   O(1) expected, plus a walk over the callsign's run (a few entries)
+//   Add                     O(1) amortised
+//   Clear                   O(distinct band and mode texts); the arrays keep their memory for the
+//                           next fill
+//   Entries                 O(n log n): the ascending order is made only here, on demand
 #include <cstdint>
 #include <functional>
-#include <map>
+#include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
@@ -22,22 +31,49 @@ class TQsoRegister {
  public:
   // True when an entry has the same callsign, band and mode (each compared ordinally).
   bool Contains(std::string_view callSign, std::string_view band, std::string_view mode) const;
+  // Registers the QSO unless Contains; false (and nothing changes) when it is a duplicate.
+  bool AddIfAbsent(std::string_view callSign, std::string_view band, std::string_view mode);
+  // Registers the QSO, duplicate or not.
   void Add(const TQSO& qso);
   void Clear();
-  int Count() const { return count_; }
-  // The entries in register order: ascending callsign; within a run, in the order of adding.
+  int Count() const { return static_cast<int>(entries_.size()); }
+  // The entries in register order: ascending callsign (ordinal); within a run, in the order of adding.
   std::vector<TQSO> Entries() const;
 
  private:
+  static constexpr std::uint32_t kNone = UINT32_MAX;
+  struct Run {
+    size_t callStart;       // in calls_
+    std::uint32_t callLength;
+    std::uint32_t hash;     // of the callsign, kept for growing the index
+    std::uint32_t first;    // the run's entries: first and last in entries_, chained by Entry::next
+    std::uint32_t last;
+  };
   struct Entry {
     std::uint32_t band;
     std::uint32_t mode;
+    std::uint32_t next;     // the run's next entry, or kNone
   };
+
+  std::string_view CallOf(const Run& r) const { return std::string_view(calls_).substr(r.callStart, r.callLength); }
+  static std::uint32_t HashOf(std::string_view callSign);
+  // The index slot of the callsign's run, or the empty slot where its run would go.
+  size_t SlotOf(std::string_view callSign, std::uint32_t hash) const;
+  bool RunHas(const Run& r, std::uint32_t band, std::uint32_t mode) const;
+  // The run of the callsign, made (empty) when there is none.
+  Run& RunFor(std::string_view callSign);
+  void Append(Run& r, std::uint32_t band, std::uint32_t mode);
+  void GrowIndex();
   std::uint32_t Intern(std::string_view s);
-  std::map<Text, std::vector<Entry>, std::less<>> runs_;
+  // The id of a known text, or kNone.
+  std::uint32_t IdOf(std::string_view s) const;
+
+  Text calls_;                         // every run's callsign, one after another
+  std::vector<Run> runs_;              // in the order their callsigns were first added
+  std::vector<Entry> entries_;         // in the order of adding
+  std::vector<std::uint32_t> slots_;   // run number + 1, or 0 for an empty slot; at most half full
   std::vector<Text> texts_;
   std::unordered_map<Text, std::uint32_t, TextHash, std::equal_to<>> textIds_;
-  int count_ = 0;
 };
 
 }  // namespace vdx
