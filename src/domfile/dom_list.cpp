@@ -27,15 +27,22 @@ void LoadDomFile(const Text& path, TStringList& lines) {
   SplitDomLines(ReadWholeFileShared(path), lines);
 }
 
-Text LookupDomValue(const TStringList& lines, std::string_view key) {
-  // The key is folded once; each name is folded and compared as SameTextLocale does.
-  const Text folded = FoldCaseLocale(key);
-  for (const Text& line : lines) {
+Text LookupDomValue(const TStringList& lines, std::string_view key) { return TDomIndex(lines).Lookup(key); }
+
+TDomIndex::TDomIndex(const TStringList& lines) : lines_(&lines) {
+  // Equal folds are what SameTextLocale calls equal; the first line of a name keeps it.
+  for (std::size_t i = 0; i < lines.Items().size(); ++i) {
+    const Text& line = lines.Items()[i];
     const size_t eq = line.find('=');
-    if (eq == Text::npos) continue;
-    if (FoldCaseLocale(std::string_view(line).substr(0, eq)) == folded) return line.substr(eq + 1);
+    if (eq != Text::npos) first_.try_emplace(FoldCaseLocale(std::string_view(line).substr(0, eq)), i);
   }
-  return {};
+}
+
+Text TDomIndex::Lookup(std::string_view key) const {
+  const auto it = first_.find(FoldCaseLocale(key));
+  if (it == first_.end()) return {};
+  const Text& line = lines_->Items()[it->second];
+  return line.substr(line.find('=') + 1);
 }
 
 bool DomLineOblastCode(std::string_view line, Text& code) {

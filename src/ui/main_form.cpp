@@ -22,6 +22,7 @@ TfmMainForm::TfmMainForm(TComponent* owner, const TContestData* data) : TForm(ow
   SetCaption(ModuleCopy.CaptionPrefix.Get() + " in " + Caption());
   LogQuery.SetConnection(ModuleCopy.Connection);
   LoadDomFile(DomListPath(), domLines_);
+  domIndex_ = TDomIndex(domLines_);
   DoCreate();
 }
 
@@ -81,7 +82,7 @@ void TfmMainForm::ShowDXList() {
   if (const int n = BandNumber(TrimControl(ModuleCopy.Band.View())); n != 0) fmDomList->SelectBand(n);
 }
 
-Text TfmMainForm::LookupDomValue() const { return vdx::LookupDomValue(domLines_, ModuleCopy.MainPrefix.Get()); }
+Text TfmMainForm::LookupDomValue() const { return domIndex_.Lookup(ModuleCopy.MainPrefix.View()); }
 
 void TfmMainForm::FormShow(TForm&) {
   StringGrid1.SetSelection(-1, -1);

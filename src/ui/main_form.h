@@ -10,6 +10,7 @@
 #include "platform/logquery.h"
 #include "platform/stdctrls.h"
 #include "platform/stringlist.h"
+#include "domfile/dom_list.h"
 #include "scoring/contest.h"
 
 namespace vdx {
@@ -67,6 +68,7 @@ class TfmMainForm : public TForm {
 
   TContest contest_;
   TStringList domLines_;
+  TDomIndex domIndex_;  // of domLines_, for _GrabNumber
   int recalcDepth_ = 0;
 };
 
