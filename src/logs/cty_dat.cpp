@@ -1,6 +1,8 @@
 #include "logs/cty_dat.h"
 
 #include <algorithm>
+#include <bit>
+#include <utility>
 #include <charconv>
 
 #include "logs/callsign.h"
@@ -45,6 +47,52 @@ class Lines {
 };
 
 }  // namespace
+
+std::uint32_t CtyDat::Table::Hash(std::string_view key) {
+  std::uint32_t h = 2166136261u;  // FNV-1a: a multiply per character, quick on keys this short
+  for (const char c : key) h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
+  return h;
+}
+
+size_t CtyDat::Table::SlotOf(std::string_view key, std::uint32_t hash) const {
+  const size_t mask = slots_.size() - 1;
+  for (size_t i = HomeOf(hash);; i = (i + 1) & mask) {
+    const Slot& s = slots_[i];
+    if (s.item == 0) return i;
+    if (s.hash == hash) {
+      const Item& item = items_[s.item - 1];
+      if (std::string_view(keys_).substr(item.keyStart, item.keyLength) == key) return i;
+    }
+  }
+}
+
+const CtyDat::Entry* CtyDat::Table::Find(std::string_view key) const {
+  if (items_.empty()) return nullptr;
+  const Slot& s = slots_[SlotOf(key, Hash(key))];
+  return s.item == 0 ? nullptr : &items_[s.item - 1].entry;
+}
+
+void CtyDat::Table::Grow() {
+  std::vector<Slot> old = std::exchange(slots_, std::vector<Slot>(slots_.empty() ? 64 : slots_.size() * 2));
+  shift_ = 32 - std::countr_zero(slots_.size());
+  const size_t mask = slots_.size() - 1;
+  for (const Slot& s : old) {
+    if (s.item == 0) continue;
+    size_t i = HomeOf(s.hash);
+    while (slots_[i].item != 0) i = (i + 1) & mask;
+    slots_[i] = s;
+  }
+}
+
+void CtyDat::Table::Insert(std::string_view key, const Entry& e) {
+  if ((items_.size() + 1) * 2 > slots_.size()) Grow();
+  const std::uint32_t hash = Hash(key);
+  Slot& s = slots_[SlotOf(key, hash)];
+  if (s.item != 0) return;
+  items_.push_back({keys_.size(), static_cast<std::uint32_t>(key.size()), e});
+  keys_.append(key);
+  s = {hash, static_cast<std::uint32_t>(items_.size())};
+}
 
 CtyDat CtyDat::Parse(std::string_view bytes) {
   CtyDat db;
@@ -109,7 +157,7 @@ CtyDat CtyDat::Parse(std::string_view bytes) {
           m.remove_prefix(end + 1);
         }
         Table& table = exact ? db.exact_ : db.prefixes_;
-        table.emplace(Text(key), e);  // the first entity that lists it keeps it
+        table.Insert(key, e);  // the first entity that lists it keeps it
         if (!exact) {
           db.longestPrefix_ = std::max(db.longestPrefix_, key.size());
           if (db.prefixLengths_.size() <= key.size()) db.prefixLengths_.resize(key.size() + 1);
@@ -130,13 +178,13 @@ CtyCountry CtyDat::Country(const Entry& e) const {
 const CtyDat::Entry* CtyDat::LongestPrefix(std::string_view call) const {
   for (size_t len = std::min(call.size(), longestPrefix_); len > 0; --len) {
     if (!prefixLengths_[len]) continue;
-    if (const auto it = prefixes_.find(call.substr(0, len)); it != prefixes_.end()) return &it->second;
+    if (const Entry* e = prefixes_.Find(call.substr(0, len))) return e;
   }
   return nullptr;
 }
 
 CtyCountry CtyDat::Lookup(std::string_view call) const {
-  if (const auto it = exact_.find(call); it != exact_.end()) return Country(it->second);
+  if (const Entry* e = exact_.Find(call)) return Country(*e);
   const StrippedCall stripped = StripOperatingSuffix(call);
   if (stripped.NoCountry) return {{}, {}, 0, nullptr, true};
   std::string_view target = stripped.Call;

@@ -4,13 +4,14 @@
 // Each entity of the file is a header line "Name: CQ: ITU: Continent: lat: lon: tz: Prefix:"
 // followed by its prefixes and exact callsigns ("=CALL"), separated by commas and ended by ';'.
 // A prefix or callsign may carry overrides of its own: (CQ zone), [ITU zone], {continent},
-// <lat/lon>, ~tz~. Parsing builds two hash tables, exact callsigns and prefixes; a lookup costs
-// one probe for the exact callsign and one per prefix length, never a walk over the prefixes.
-// Where the file lists a callsign or prefix twice, the first entity keeps it.
+// <lat/lon>, ~tz~. Parsing builds two hash tables, exact callsigns and prefixes. A lookup costs
+// one probe for the exact callsign and one per prefix length the file uses (at most five in
+// Debian's file), never a walk over the prefixes; a probe that misses touches only the table's
+// array of hashes, not the keys. Where the file lists a callsign or prefix twice, the first
+// entity keeps it.
 #include <cstdint>
 #include <stdexcept>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "platform/text.h"
@@ -62,11 +63,38 @@ class CtyDat {
     int cqZone;
     char continent[2];
   };
-  struct Hash {
-    using is_transparent = void;
-    size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+  // Keys (prefixes or exact callsigns) and their entries: open addressing over one array of
+  // slots, each the key's hash and its item's number, kept at most half full; the keys' texts one
+  // after another in one text. Find and Insert cost O(1) expected.
+  class Table {
+   public:
+    const Entry* Find(std::string_view key) const;
+    // Adds the key unless it is there already (the first entry keeps it).
+    void Insert(std::string_view key, const Entry& e);
+    size_t size() const { return items_.size(); }
+
+   private:
+    struct Item {
+      size_t keyStart;
+      std::uint32_t keyLength;
+      Entry entry;
+    };
+    struct Slot {
+      std::uint32_t hash;
+      std::uint32_t item;  // item number + 1; 0 for an empty slot
+    };
+    static std::uint32_t Hash(std::string_view key);
+    // The slot of the key, or the empty slot where it would go.
+    size_t SlotOf(std::string_view key, std::uint32_t hash) const;
+    // The first slot to try: the top bits of the hash times 2^32 / golden ratio, which mix every
+    // character in (FNV's own low bits depend only on the characters' low bits).
+    size_t HomeOf(std::uint32_t hash) const { return (hash * 2654435769u) >> shift_; }
+    void Grow();
+    std::vector<Item> items_;
+    std::vector<Slot> slots_;
+    int shift_ = 32;  // 32 - log2(slots)
+    Text keys_;
   };
-  using Table = std::unordered_map<Text, Entry, Hash, std::equal_to<>>;
 
   CtyCountry Country(const Entry& e) const;
   const Entry* LongestPrefix(std::string_view call) const;

@@ -5,6 +5,8 @@
 #include <chrono>
 #include <fstream>
 #include <iterator>
+#include <map>
+#include <sstream>
 #include <string>
 
 #include "logs/callsign.h"
@@ -137,6 +139,42 @@ TEST(CtyDat, TheWholeFileIsRead) {
     if (r.Entity == &e) ++checked;
   }
   EXPECT_GT(checked, 250);
+}
+
+// Every key of the real file, read here with a plain split of its lists: an exact callsign is
+// found as logged, a prefix as a callsign of its own, each with the first entity listing it.
+TEST(CtyDat, EveryKeyOfTheFileLeadsToTheFirstEntityListingIt) {
+  std::map<std::string, std::string> exact, prefixes;  // key -> entity name
+  std::istringstream in(DebianCtyBytes());
+  std::string line, entity;
+  while (std::getline(in, line)) {
+    if (!line.empty() && line[0] != ' ') {
+      entity = line.substr(0, line.find(':'));
+      continue;
+    }
+    std::istringstream tokens(line.substr(0, line.find(';')));
+    for (std::string t; std::getline(tokens, t, ',');) {
+      t.erase(0, t.find_first_not_of(' '));
+      t = t.substr(0, t.find_first_of("([<{~ \r"));
+      if (t.empty()) continue;
+      if (t[0] == '=')
+        exact.emplace(t.substr(1), entity);
+      else
+        prefixes.emplace(t, entity);
+    }
+  }
+  const CtyDat& db = DebianCty();
+  EXPECT_EQ(db.ExactCount(), exact.size());
+  EXPECT_EQ(db.PrefixCount(), prefixes.size());
+  for (const auto* keys : {&exact, &prefixes}) {
+    for (const auto& [key, name] : *keys) {
+      if (keys == &prefixes && (exact.contains(key) || key.find('/') != std::string::npos)) continue;
+      const CtyCountry r = db.Lookup(key);
+      ASSERT_NE(r.Entity, nullptr) << key;
+      EXPECT_EQ(r.Entity->Name, name) << key;
+    }
+  }
+  for (const char* absent : {"QQ", "Q", "=", "!"}) EXPECT_EQ(db.Lookup(absent).Entity, nullptr) << absent;
 }
 
 TEST(MainPrefix, UpToTheLastDigitAfterTheSuffixIsStripped) {
