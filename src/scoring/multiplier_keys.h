@@ -7,6 +7,11 @@
 // with "X|UR"). Two keys are the same when both parts are equal ignoring letter case under the
 // user's locale. Presence is found through a hash of the case-folded pair, O(1) whatever the
 // number of keys.
+//
+// Costs, for k keys:
+//   AddIfAbsent       the locale's fold of both parts (on Windows two sort keys), one hash lookup
+//   ContainsExactly   the same fold and lookup, then one comparison of the bytes
+//   Clear, Texts      O(k)
 #include <string_view>
 #include <unordered_map>
 #include <vector>
