@@ -33,19 +33,27 @@ struct Json {
   enum class Kind { Null, Bool, Number, String, Array, Object } kind = Kind::Null;
   std::string text;  // a string's value, a number's digits
   std::vector<Json> items;
-  std::vector<std::pair<std::string, Json>> members;
+  struct Member;  // a pair with a member of the type being defined is no complete type yet
+  std::vector<Member> members;
 
-  const Json& operator[](const std::string& key) const {
-    for (const auto& m : members)
-      if (m.first == key) return m.second;
-    throw std::runtime_error("no member " + key);
-  }
+  const Json& operator[](const std::string& key) const;
   Strings StringItems() const {
     Strings out;
     for (const Json& j : items) out.push_back(j.text);
     return out;
   }
 };
+
+struct Json::Member {
+  std::string first;
+  Json second;
+};
+
+const Json& Json::operator[](const std::string& key) const {
+  for (const auto& m : members)
+    if (m.first == key) return m.second;
+  throw std::runtime_error("no member " + key);
+}
 
 class JsonReader {
  public:
@@ -110,7 +118,7 @@ class JsonReader {
         do {
           std::string key = String();
           Expect(':');
-          v.members.emplace_back(std::move(key), Value());
+          v.members.push_back({std::move(key), Value()});
         } while (Take(','));
         Expect('}');
       }

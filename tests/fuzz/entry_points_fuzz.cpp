@@ -1,0 +1,324 @@
+// The six entry points driven as a hostile host would: whole records and arbitrary bytes in every
+// slot, interleaved with releases, message pumps, new runs, recalculations, re-entrant calls from
+// inside the plug-in's own pumps and the oblast window. After every call the answers and the
+// figures must hold together:
+//  - _AddQSO and _GetScore answer 0 with no window, otherwise -1, 1, 2, 5 or 10;
+//  - _GetScore changes no figure;
+//  - the counters agree with the register and the key lists, and after every _AddQSO and every
+//    recalculation that ended without an error the grid's cells and the score line agree with
+//    the statistics (totals recomputed here).
+#include <algorithm>
+#include <cstring>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "fuzz_log.h"
+#include "fuzz_support.h"
+#include "platform/application.h"
+#include "platform/files.h"
+#include "platform/formstorage.h"
+#include "plugin/exports.h"
+#include "plugin/module_state.h"
+#include "scoring/band_table.h"
+#include "ui/dom_list_form.h"
+#include "ui/main_form.h"
+
+using namespace vdx;
+using vdx::fuzz::Bytes;
+
+namespace {
+
+fuzz::FuzzLog* gLog = nullptr;
+
+TContestData BaseRecord() {
+  TContestData d{};
+  d.Connection = gLog->Handle();
+  d.TableName.Set("Log");
+  d.OwnDxccPrefix.Set("UR");
+  d.OwnContinent.Set("EU");
+  d.CaptionPrefix.Set("UT0ZZ");
+  d.CallSign.Set("DL1ZZZ");
+  d.Band.Set("14");
+  d.Mode.Set("CW");
+  d.DxccPrefix.Set("DL");
+  d.Continent.Set("EU");
+  d.ReportReceived.Set("599 001");
+  return d;
+}
+
+// The record's regions a patch may overwrite: every short string and the unused bytes, never the
+// connection handle (the host guarantees a live one).
+struct Region {
+  size_t offset, size;
+};
+std::vector<Region> Regions() {
+  std::vector<Region> r;
+  const size_t unused = sizeof(TContestData::Unused4);
+  r.push_back({offsetof(TContestData, Unused4), unused});
+  r.push_back({offsetof(TContestData, TableName), 256});
+  r.push_back({offsetof(TContestData, CallSign), 256});
+  r.push_back({offsetof(TContestData, Unused524), 16});
+  for (size_t k = 0; k < 21; ++k) r.push_back({offsetof(TContestData, Band) + 256 * k, 256});
+  return r;
+}
+
+void SetConnection(TContestData& d) { d.Connection = gLog->Handle(); }
+
+std::string Decimal(long long v) { return std::to_string(v); }
+
+// Every figure of the window, to compare before and after a call that must change nothing.
+struct Figures {
+  std::vector<std::string> cells;
+  std::string scoreLine;
+  int qsos = 0, oblastKeys = 0, dxccKeys = 0;
+  std::vector<std::string> bands;
+  bool operator==(const Figures&) const = default;
+};
+Figures Snapshot(const TfmMainForm& f) {
+  Figures s;
+  for (int c = 0; c < f.StringGrid1.ColCount(); ++c)
+    for (int r = 0; r < f.StringGrid1.RowCount(); ++r) s.cells.push_back(f.StringGrid1.Cell(c, r));
+  s.scoreLine = f.Label1.Caption();
+  s.qsos = f.FQsoList().Count();
+  s.oblastKeys = f.FOblastKeys().Count();
+  s.dxccKeys = f.FDxccKeys().Count();
+  for (const TStatistic& st : f.FStatistics().Items()) s.bands.push_back(st.Band);
+  return s;
+}
+
+// The counters only ever grow with a registered QSO and a new key, so their sums are the sizes
+// of the register and the key lists.
+void CheckCounters(const TfmMainForm& f) {
+  long long q = 0, o = 0, d = 0;
+  std::vector<std::string> bands;
+  for (const TStatistic& s : f.FStatistics().Items()) {
+    FUZZ_CHECK(s.QsoCount > 0 && s.Points >= s.QsoCount && s.Points <= 10LL * s.QsoCount,
+               "band '%s': %d QSOs, %d points", s.Band.c_str(), s.QsoCount, s.Points);
+    q += s.QsoCount;
+    o += s.OblastCount;
+    d += s.DxccCount;
+    bands.push_back(s.Band);
+  }
+  FUZZ_CHECK(q == f.FQsoList().Count(), "statistics count %lld QSOs, the register holds %d", q, f.FQsoList().Count());
+  FUZZ_CHECK(o == f.FOblastKeys().Count(), "statistics count %lld oblasts, %d keys", o, f.FOblastKeys().Count());
+  FUZZ_CHECK(d == f.FDxccKeys().Count(), "statistics count %lld DXCC, %d keys", d, f.FDxccKeys().Count());
+  std::sort(bands.begin(), bands.end());
+  FUZZ_CHECK(std::adjacent_find(bands.begin(), bands.end()) == bands.end(), "two statistics of one band");
+}
+
+// The grid and the score line as the statistics give them.
+void CheckScoreLine(const TfmMainForm& f) {
+  long long q = 0, p = 0, o = 0, d = 0;
+  for (const TStatistic& s : f.FStatistics().Items()) {
+    q += s.QsoCount;
+    p += s.Points;
+    o += s.OblastCount;
+    d += s.DxccCount;
+    for (const BandInfo& b : BandTable) {
+      if (b.GridRow == 0 || s.Band != b.Text) continue;
+      const long long own[] = {s.QsoCount, s.Points, s.OblastCount, s.DxccCount};
+      for (int c = 1; c <= 4; ++c)
+        FUZZ_CHECK(f.StringGrid1.Cell(c, b.GridRow) == Decimal(own[c - 1]), "row %d column %d shows '%s'",
+                   b.GridRow, c, f.StringGrid1.Cell(c, b.GridRow).c_str());
+    }
+  }
+  const long long totals[] = {q, p, o, d};
+  for (int c = 1; c <= 4; ++c)
+    FUZZ_CHECK(f.StringGrid1.Cell(c, TotalRow) == Decimal(totals[c - 1]), "total column %d shows '%s', not %lld",
+               c, f.StringGrid1.Cell(c, TotalRow).c_str(), totals[c - 1]);
+  const std::string expected =
+      "Score: " + Decimal(p) + "*(" + Decimal(o) + "+" + Decimal(d) + ")=" + Decimal(p * (o + d));
+  FUZZ_CHECK(f.Label1.Caption() == expected, "score line '%s', the statistics give '%s'", f.Label1.Caption().c_str(),
+             expected.c_str());
+}
+
+void CheckWindow() {
+  if (fmMainForm != nullptr) CheckCounters(*fmMainForm);
+}
+
+bool Answer(std::int32_t r, bool hadWindow) {
+  if (!hadWindow) return r == 0;
+  return r == -1 || r == 1 || r == 2 || r == 5 || r == 10;
+}
+
+void DoAdd(const TContestData& d) {
+  const bool had = fmMainForm != nullptr;
+  const std::int32_t r = AddQSO(&d);
+  FUZZ_CHECK(Answer(r, had), "_AddQSO answered %d (window: %d)", r, had);
+  if (fmMainForm != nullptr) {
+    CheckCounters(*fmMainForm);
+    CheckScoreLine(*fmMainForm);
+  }
+}
+
+void DoScore(const TContestData& d) {
+  TfmMainForm* f = fmMainForm;
+  const std::optional<Figures> before = f ? std::optional(Snapshot(*f)) : std::nullopt;
+  const std::int32_t r = GetScore(&d);
+  FUZZ_CHECK(Answer(r, f != nullptr), "_GetScore answered %d (window: %d)", r, f != nullptr);
+  if (f != nullptr && fmMainForm == f) FUZZ_CHECK(Snapshot(*f) == *before, "_GetScore changed the figures");
+}
+
+void DoGrab(const TContestData& d) {
+  ShortString answer;
+  std::memset(&answer, 0xA5, sizeof answer);
+  const bool had = fmMainForm != nullptr;
+  GrabNumber(&d, &answer);
+  if (!had) {
+    for (size_t i = 0; i < sizeof answer; ++i)
+      FUZZ_CHECK(reinterpret_cast<const std::uint8_t*>(&answer)[i] == 0xA5, "_GrabNumber wrote with no window");
+    return;
+  }
+  if (fmMainForm == nullptr || answer.Length == 0) return;
+  // A non-empty answer is (the start of) the value of a line of the list.
+  bool found = false;
+  for (const Text& line : fmMainForm->FDomLines()) {
+    const size_t eq = line.find('=');
+    if (eq != Text::npos && line.compare(eq + 1, answer.Length, answer.View()) == 0) found = true;
+  }
+  FUZZ_CHECK(found, "_GrabNumber answered '%s', the value of no line", answer.Get().c_str());
+}
+
+void DoRun(const TContestData& d) {
+  (void)::Run(0, &d);
+  CheckWindow();
+}
+
+void DoRecalc() {
+  if (fmMainForm == nullptr) return;
+  const size_t errors = Application.ShownErrors().size();
+  fmMainForm->RzBitBtn1.Click();
+  if (fmMainForm == nullptr) return;
+  CheckCounters(*fmMainForm);
+  if (Application.ShownErrors().size() == errors && !fmMainForm->Recalculating()) CheckScoreLine(*fmMainForm);
+}
+
+void DrawOblastItems() {
+  if (fmDomList == nullptr) return;
+  TListView& lv = fmDomList->LV1;
+  for (int i = 0; i < lv.ItemCount(); ++i) (void)lv.ItemDrawFont(i);
+}
+
+// Calls that a host or the user may make while the plug-in pumps messages; each runs from the
+// message queue, at the next pump.
+enum class Nested : std::uint8_t { Add, Run, Release, Recalc, Close, Count };
+
+void PostNested(Nested what, const TContestData& d) {
+  detail::PostToLoop([what, d] {
+    switch (what) {
+      case Nested::Add: DoAdd(d); break;
+      case Nested::Run: DoRun(d); break;
+      case Nested::Release: ::Release(); break;
+      case Nested::Recalc: DoRecalc(); break;
+      case Nested::Close:
+        if (fmMainForm != nullptr) fmMainForm->Close();
+        break;
+      case Nested::Count: break;
+    }
+    CheckWindow();
+  });
+}
+
+// Releases what is left and delivers every request, so that no window or queued call outlives
+// the input.
+void Settle() {
+  for (int i = 0; i < 6; ++i) {
+    ::Release();
+    Application.ProcessMessages();
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  const auto& dir = fuzz::ScratchFolder();
+  std::filesystem::create_directories(dir / "Plugins");
+  std::filesystem::copy_file(VDX_SOURCE_DIR "/examples/Plugins/Vondrel.DOM", dir / "Plugins" / "Vondrel.DOM",
+                             std::filesystem::copy_options::overwrite_existing);
+  SetHostExecutablePathForTesting((dir / "host.exe").string());
+  Application.PrintErrors = false;
+  static fuzz::FuzzLog log((dir / "log.db").string(), VDX_SOURCE_DIR "/examples/sample-log.sql", 24);
+  gLog = &log;
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
+  static const std::vector<Region> regions = Regions();
+  Bytes in(data, size);
+  gLog->Reset();
+  detail::ClearSettingsForTesting();
+  Application.ClearShownErrors();
+  TContestData rec = BaseRecord();
+  DoRun(rec);
+
+  for (int ops = 0; !in.Empty() && ops < 64; ++ops) {
+    switch (in.Byte() % 16) {
+      case 0: DoAdd(rec); break;
+      case 1: DoScore(rec); break;
+      case 2: DoGrab(rec); break;
+      case 3: {  // arbitrary bytes over one region, the length byte of a text included
+        const Region& r = regions[in.Byte() % regions.size()];
+        const std::string_view bytes = in.Take(std::min<size_t>(in.Byte(), r.size));
+        std::memcpy(reinterpret_cast<char*>(&rec) + r.offset, bytes.data(), bytes.size());
+        break;
+      }
+      case 4: {  // a text into a slot, as a host writes it
+        const Region& r = regions[1 + in.Byte() % (regions.size() - 1)];
+        if (r.size == 256) reinterpret_cast<ShortString*>(reinterpret_cast<char*>(&rec) + r.offset)->Set(in.Text());
+        break;
+      }
+      case 5: {  // a whole record (as much of it as the input holds)
+        const std::string_view bytes = in.Take(sizeof rec);
+        std::memcpy(&rec, bytes.data(), bytes.size());
+        SetConnection(rec);
+        break;
+      }
+      case 6: ::Release(); break;
+      case 7: Application.ProcessMessages(); break;
+      case 8: DoRun(rec); break;
+      case 9: DoRecalc(); break;
+      case 10:
+        if (fmMainForm != nullptr) fmMainForm->RzBitBtn2.Click();  // UR Oblast
+        break;
+      case 11: {  // a band button of the oblast window
+        const int n = 1 + in.Byte() % 9;
+        if (fmDomList != nullptr) {
+          auto* b = dynamic_cast<TRzBitBtn*>(fmDomList->FindComponent("RzBitBtn" + std::to_string(n)));
+          FUZZ_CHECK(b != nullptr, "no band button %d", n);
+          b->Click();
+        }
+        break;
+      }
+      case 12: DrawOblastItems(); break;
+      case 13:
+        switch (in.Byte() % 3) {
+          case 0:
+            if (fmDomList != nullptr) fmDomList->Close();
+            break;
+          case 1:
+            if (fmMainForm != nullptr) fmMainForm->Close();
+            break;
+          default:
+            if (fmMainForm != nullptr) fmMainForm->SysCommand(0xF060);  // SC_CLOSE: minimizes
+        }
+        break;
+      case 14: {  // a row in the host's log, any bytes or NULL in each mapped column
+        std::vector<std::optional<std::string>> row;
+        const std::uint8_t nulls = in.Byte();
+        for (int c = 0; c < 8; ++c) {
+          const std::string_view t = in.Text();
+          row.push_back(nulls & (1u << c) ? std::nullopt : std::optional<std::string>(t));
+        }
+        gLog->AddRow(row);
+        break;
+      }
+      case 15:
+        PostNested(static_cast<Nested>(in.Byte() % static_cast<std::uint8_t>(Nested::Count)), rec);
+        break;
+    }
+    CheckWindow();
+  }
+  Settle();
+  return 0;
+}
