@@ -15,14 +15,15 @@
 
 #include "fuzz_log.h"
 #include "fuzz_support.h"
+#include "host/module_copy.h"
 #include "platform/application.h"
 #include "platform/files.h"
 #include "platform/formstorage.h"
 #include "plugin/exports.h"
-#include "plugin/module_state.h"
 #include "scoring/band_table.h"
 #include "ui/dom_list_form.h"
 #include "ui/main_form.h"
+#include "ui/window_refs.h"
 
 using namespace vdx;
 using vdx::fuzz::Bytes;
