@@ -85,7 +85,58 @@ def dom_list():
                                   + lines[40] + b"\x00" + lines[41])
 
 
+def adif():
+    adi = (ROOT / "examples" / "sample-log.adi").read_bytes()
+    head, _, body = adi.partition(b"<EOH>")
+    records = [r for r in body.split(b"<EOR>") if r.strip()]
+    d = OUT / "adif_fuzz"
+    d.mkdir(parents=True, exist_ok=True)
+    (d / "with-header").write_bytes(head + b"<EOH>" + b"<EOR>".join(records[:4]) + b"<EOR>\n")
+    (d / "no-header").write_bytes(b"<EOR>".join(r.lstrip() for r in records[4:8]) + b"<EOR>")
+    (d / "no-last-eor").write_bytes(records[8].lstrip() + b"<eor>" + records[9])
+    (d / "lower-case-and-types").write_bytes(b"<call:5:s>ut0zz<band:3>20m<mode:3>ssb<rst_rcvd:2>59"
+                                             b"<srx_string:6> ur05 <eor>\r\n<CALL:6>DL1ZZZ<FREQ:6>7.0251<EOR>")
+
+
+def cabrillo(rows):
+    lines = ["START-OF-LOG: 3.0", "CONTEST: VONDREL-DX", "CALLSIGN: UT0ZZ", "CATEGORY-OPERATOR: SINGLE-OP"]
+    khz = {"1.8": "1830", "3.5": "3510", "7": "7025", "10": "10110", "14": "14025", "18": "18080", "21": "21050",
+           "24": "24900", "28": "28050"}
+    for n, r in enumerate(rows[:12], 1):
+        _, date, time, call, band, mode, rst, report, *_ = [v or "" for v in r]
+        rcvd = report.split() or ["599", "-"]
+        mo = {"CW": "CW", "SSB": "PH"}.get(mode, "RY")
+        lines.append(f"QSO: {khz.get(band, band)} {mo} {date} {time[:5].replace(':', '')} UT0ZZ {rst or 599} "
+                     f"{n:03} {call} {rcvd[0]} {rcvd[-1]}")
+    lines.append("END-OF-LOG:")
+    d = OUT / "cabrillo_fuzz"
+    d.mkdir(parents=True, exist_ok=True)
+    (d / "sample").write_text("\r\n".join(lines[:10] + lines[-1:]) + "\r\n", encoding="latin-1")
+    (d / "struck-out-and-bad").write_text("\n".join(lines[:3] + ["X-" + lines[10], lines[11] + " 1 extra",
+                                                                 "QSO: 14O25 CW 2024-11-02 1200 UT0ZZ 599 1 DL1ZZZ 599 2",
+                                                                 "QSO: 50 PH 2024-11-02 1200 UT0ZZ 59 1 DL1ZZZ 59 ur05",
+                                                                 "no tag here"]), encoding="latin-1")
+
+
+def cty_dat(path="/usr/share/hamradio-files/cty.dat"):
+    text = pathlib.Path(path).read_text(encoding="latin-1")
+    entities = [e.strip("\r\n") + ";\n" for e in text.split(";") if e.strip()]
+    d = OUT / "cty_dat_fuzz"
+    d.mkdir(parents=True, exist_ok=True)
+    (d / "first").write_text("".join(entities[:3]), encoding="latin-1")
+    ukraine = [e for e in entities if e.startswith("Ukraine:")]
+    overrides = [e for e in entities if "(" in e and "[" in e and "=" in e]
+    (d / "ukraine").write_text("".join(ukraine[:1]), encoding="latin-1")
+    small = min(overrides, key=len)
+    (d / "overrides").write_text(small, encoding="latin-1")
+    (d / "starred").write_text("".join(e for e in entities if e.lstrip().split(":")[7:8] and "*" in e.split(":")[7])[:1500]
+                               or entities[-1], encoding="latin-1")
+
+
 if __name__ == "__main__":
     rows = sample_rows()
     entry_points(rows)
     dom_list()
+    adif()
+    cabrillo(rows)
+    cty_dat()

@@ -1,0 +1,53 @@
+#pragma once
+// Checks that hold for what every log reader hands on, whatever the bytes it read.
+#include <algorithm>
+#include <string>
+#include <string_view>
+
+#include "fuzz_support.h"
+#include "logs/callsign.h"
+#include "logs/log_record.h"
+
+namespace vdx::fuzz {
+
+inline int LineCount(std::string_view bytes) {
+  return 1 + static_cast<int>(std::count(bytes.begin(), bytes.end(), '\n'));
+}
+
+// Every QSO has a callsign and a band, the callsign as NormaliseCall leaves it; every line named
+// is a line of the file, and QSOs come in file order.
+inline void CheckLogRead(const logs::LogRead& r, std::string_view bytes) {
+  const int lines = LineCount(bytes);
+  int last = 0;
+  for (const logs::LogQso& q : r.Qsos) {
+    FUZZ_CHECK(!q.CallSign.empty() && logs::NormaliseCall(q.CallSign) == q.CallSign, "QSO on line %d: callsign '%s'",
+               q.Line, q.CallSign.c_str());
+    FUZZ_CHECK(!q.Band.empty(), "QSO on line %d without a band", q.Line);
+    FUZZ_CHECK(q.Line >= 1 && q.Line <= lines && q.Line >= last, "QSO on line %d after line %d of %d", q.Line, last,
+               lines);
+    last = q.Line;
+  }
+  for (const logs::LogSkip& s : r.Skipped)
+    FUZZ_CHECK(s.Line >= 1 && s.Line <= lines && !s.Reason.empty(), "skip on line %d of %d: '%s'", s.Line, lines,
+               s.Reason.c_str());
+  for (const logs::LogNote& n : r.Notes)
+    FUZZ_CHECK(n.Line >= 1 && n.Line <= lines && !n.Kind.empty(), "note on line %d of %d", n.Line, lines);
+  FUZZ_CHECK(logs::NormaliseCall(r.OwnCall) == r.OwnCall, "own call '%s'", r.OwnCall.c_str());
+}
+
+// Two reads give the same QSOs, the second `shift` lines further down.
+inline void CheckSameQsos(const logs::LogRead& a, const logs::LogRead& b, int shift, const char* what) {
+  FUZZ_CHECK(a.Qsos.size() == b.Qsos.size(), "%s: %zu QSOs, not %zu", what, b.Qsos.size(), a.Qsos.size());
+  for (size_t i = 0; i < a.Qsos.size(); ++i) {
+    const logs::LogQso &x = a.Qsos[i], &y = b.Qsos[i];
+    FUZZ_CHECK(x.CallSign == y.CallSign && x.Band == y.Band && x.Mode == y.Mode &&
+                   x.ReportReceived == y.ReportReceived && x.Line + shift == y.Line,
+               "%s: QSO %zu reads '%s' '%s' '%s' '%s' line %d, not '%s' '%s' '%s' '%s' line %d", what, i,
+               y.CallSign.c_str(), y.Band.c_str(), y.Mode.c_str(), y.ReportReceived.c_str(), y.Line,
+               x.CallSign.c_str(), x.Band.c_str(), x.Mode.c_str(), x.ReportReceived.c_str(), x.Line + shift);
+  }
+  FUZZ_CHECK(a.Skipped.size() == b.Skipped.size(), "%s: %zu skips, not %zu", what, b.Skipped.size(),
+             a.Skipped.size());
+}
+
+}  // namespace vdx::fuzz
