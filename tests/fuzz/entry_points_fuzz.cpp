@@ -4,12 +4,16 @@
 // figures must hold together:
 //  - _AddQSO and _GetScore answer 0 with no window, otherwise -1, 1, 2, 5 or 10;
 //  - _GetScore changes no figure;
-//  - the counters agree with the register and the key lists, and after every _AddQSO and every
-//    recalculation that ended without an error the grid's cells and the score line agree with
-//    the statistics (totals recomputed here).
+//  - the counters agree with the register and the key lists (each band's counters with its own
+//    keys, no two keys alike), and after every _AddQSO and every recalculation that ended without
+//    an error the grid's cells and the score line agree with the statistics (totals recomputed
+//    here);
+//  - the oblast window draws an item red bold exactly when a key holds its band and code, and a
+//    band button selects its band.
 #include <algorithm>
 #include <cstring>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -88,6 +92,28 @@ Figures Snapshot(const TfmMainForm& f) {
   return s;
 }
 
+std::string Folded(std::string_view s) {
+  std::string out(s);
+  for (char& c : out)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return out;
+}
+
+// A key is appended exactly when a band's counter grows, with that band's text: so the keys of a
+// band text number its counter. No two keys are equal ignoring case, whatever bytes they hold.
+void CheckKeys(const TfmMainForm& f, const TMultiplierKeys& keys, std::int32_t TStatistic::*counter,
+               const char* kind) {
+  std::set<std::pair<std::string, std::string>> folded;
+  for (const TMultiplierKey& k : keys.Items())
+    FUZZ_CHECK(folded.emplace(Folded(k.Band), Folded(k.Value)).second, "two %s keys '%s'", kind, k.Joined().c_str());
+  for (const TStatistic& s : f.FStatistics().Items()) {
+    const auto n = std::count_if(keys.Items().begin(), keys.Items().end(),
+                                 [&](const TMultiplierKey& k) { return k.Band == s.Band; });
+    FUZZ_CHECK(n == s.*counter, "band '%s' counts %d %s multipliers and has %ld keys", s.Band.c_str(), s.*counter,
+               kind, static_cast<long>(n));
+  }
+}
+
 // The counters only ever grow with a registered QSO and a new key, so their sums are the sizes
 // of the register and the key lists.
 void CheckCounters(const TfmMainForm& f) {
@@ -104,6 +130,8 @@ void CheckCounters(const TfmMainForm& f) {
   FUZZ_CHECK(q == f.FQsoList().Count(), "statistics count %lld QSOs, the register holds %d", q, f.FQsoList().Count());
   FUZZ_CHECK(o == f.FOblastKeys().Count(), "statistics count %lld oblasts, %d keys", o, f.FOblastKeys().Count());
   FUZZ_CHECK(d == f.FDxccKeys().Count(), "statistics count %lld DXCC, %d keys", d, f.FDxccKeys().Count());
+  CheckKeys(f, f.FOblastKeys(), &TStatistic::OblastCount, "oblast");
+  CheckKeys(f, f.FDxccKeys(), &TStatistic::DxccCount, "DXCC");
   std::sort(bands.begin(), bands.end());
   FUZZ_CHECK(std::adjacent_find(bands.begin(), bands.end()) == bands.end(), "two statistics of one band");
 }
@@ -195,10 +223,27 @@ void DoRecalc() {
   if (Application.ShownErrors().size() == errors && !fmMainForm->Recalculating()) CheckScoreLine(*fmMainForm);
 }
 
+// Every item drawn as the statistics window that owns the oblast window gives it: in red bold
+// when a key holds exactly the selected band and the item's code, else black; in the list's own
+// font while there are no keys.
 void DrawOblastItems() {
   if (fmDomList == nullptr) return;
+  const auto* owner = dynamic_cast<const TfmMainForm*>(fmDomList->Owner());
+  FUZZ_CHECK(owner != nullptr, "an oblast window without its statistics window");
+  const auto& keys = owner->FOblastKeys().Items();
+  const Text& band = fmDomList->CurrentBand();
   TListView& lv = fmDomList->LV1;
-  for (int i = 0; i < lv.ItemCount(); ++i) (void)lv.ItemDrawFont(i);
+  for (int i = 0; i < lv.ItemCount(); ++i) {
+    const TFont font = lv.ItemDrawFont(i);
+    const Text& code = lv.Item(i).Caption;
+    const bool worked = std::any_of(keys.begin(), keys.end(),
+                                    [&](const TMultiplierKey& k) { return k.Band == band && k.Value == code; });
+    const bool ok = keys.empty()  ? font.Color == clWindowText && !font.Bold
+                    : worked      ? font.Color == clRed && font.Bold
+                                  : font.Color == clBlack && !font.Bold;
+    FUZZ_CHECK(ok, "item '%s' on band '%s' drawn in colour %d, bold %d (%zu keys)", code.c_str(), band.c_str(),
+               static_cast<int>(font.Color), font.Bold, keys.size());
+  }
 }
 
 // Calls that a host or the user may make while the plug-in pumps messages; each runs from the
@@ -288,6 +333,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
           auto* b = dynamic_cast<TRzBitBtn*>(fmDomList->FindComponent("RzBitBtn" + std::to_string(n)));
           FUZZ_CHECK(b != nullptr, "no band button %d", n);
           b->Click();
+          if (fmDomList != nullptr)
+            FUZZ_CHECK(fmDomList->CurrentBand() == BandTable[static_cast<size_t>(n - 1)].Text && b->Down(),
+                       "band button %d selected band '%s'", n, fmDomList->CurrentBand().c_str());
         }
         break;
       }
