@@ -3,7 +3,11 @@
 // inside the plug-in's own pumps and the oblast window. After every call the answers and the
 // figures must hold together:
 //  - _AddQSO and _GetScore answer 0 with no window, otherwise -1, 1, 2, 5 or 10;
-//  - _GetScore changes no figure;
+//  - _GetScore changes no figure; _AddQSO, _GetScore and _GrabNumber leave the module copy equal
+//    to the record, and _Run on a kept window copies nothing;
+//  - _GrabNumber answers the value of the first list line for the main prefix, or writes nothing
+//    with no window;
+//  - a recalculation restores Band, and two in a row give the same figures;
 //  - the counters agree with the register and the key lists (each band's counters with its own
 //    keys, no two keys alike), and after every _AddQSO and every recalculation that ended without
 //    an error the grid's cells and the score line agree with the statistics (totals recomputed
@@ -35,6 +39,11 @@ using vdx::fuzz::Bytes;
 namespace {
 
 fuzz::FuzzLog* gLog = nullptr;
+// Calls posted to the message queue and not yet run: while there are none, no pump runs a host
+// call, so what a call leaves in the module copy is its own doing.
+int gPending = 0;
+
+bool SameBytes(const TContestData& a, const TContestData& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
 TContestData BaseRecord() {
   TContestData d{};
@@ -175,6 +184,7 @@ void DoAdd(const TContestData& d) {
   const bool had = fmMainForm != nullptr;
   const std::int32_t r = AddQSO(&d);
   FUZZ_CHECK(Answer(r, had), "_AddQSO answered %d (window: %d)", r, had);
+  FUZZ_CHECK(SameBytes(ModuleCopy, d), "_AddQSO left the module copy unlike the record");
   if (fmMainForm != nullptr) {
     CheckCounters(*fmMainForm);
     CheckScoreLine(*fmMainForm);
@@ -185,6 +195,7 @@ void DoScore(const TContestData& d) {
   TfmMainForm* f = fmMainForm;
   const std::optional<Figures> before = f ? std::optional(Snapshot(*f)) : std::nullopt;
   const std::int32_t r = GetScore(&d);
+  FUZZ_CHECK(SameBytes(ModuleCopy, d), "_GetScore left the module copy unlike the record");
   FUZZ_CHECK(Answer(r, f != nullptr), "_GetScore answered %d (window: %d)", r, f != nullptr);
   if (f != nullptr && fmMainForm == f) FUZZ_CHECK(Snapshot(*f) == *before, "_GetScore changed the figures");
 }
@@ -199,28 +210,56 @@ void DoGrab(const TContestData& d) {
       FUZZ_CHECK(reinterpret_cast<const std::uint8_t*>(&answer)[i] == 0xA5, "_GrabNumber wrote with no window");
     return;
   }
-  if (fmMainForm == nullptr || answer.Length == 0) return;
-  // A non-empty answer is (the start of) the value of a line of the list.
-  bool found = false;
+  FUZZ_CHECK(SameBytes(ModuleCopy, d), "_GrabNumber left the module copy unlike the record");
+  if (fmMainForm == nullptr) return;
+  // The value of the first line whose name is the main prefix, letter case aside (the native
+  // locale folds a to z only), cut to 255 bytes; bytes after it left alone.
+  std::string expected;
+  const std::string key = Folded(d.MainPrefix.View());
   for (const Text& line : fmMainForm->FDomLines()) {
     const size_t eq = line.find('=');
-    if (eq != Text::npos && line.compare(eq + 1, answer.Length, answer.View()) == 0) found = true;
+    if (eq != Text::npos && Folded(std::string_view(line).substr(0, eq)) == key) {
+      expected = line.substr(eq + 1, 255);
+      break;
+    }
   }
-  FUZZ_CHECK(found, "_GrabNumber answered '%s', the value of no line", answer.Get().c_str());
+  FUZZ_CHECK(answer.View() == expected, "_GrabNumber answered '%s' for '%s', the list gives '%s'", answer.Get().c_str(),
+             d.MainPrefix.Get().c_str(), expected.c_str());
+  const auto* raw = reinterpret_cast<const std::uint8_t*>(&answer);
+  for (size_t i = 1 + expected.size(); i < sizeof answer; ++i)
+    FUZZ_CHECK(raw[i] == 0xA5, "_GrabNumber wrote byte %zu after its answer", i);
 }
 
 void DoRun(const TContestData& d) {
+  TfmMainForm* before = fmMainForm;
+  const TContestData copy = ModuleCopy;
+  const int pending = gPending;
   (void)::Run(0, &d);
+  if (before != nullptr && pending == 0)
+    FUZZ_CHECK(fmMainForm == before && SameBytes(ModuleCopy, copy), "_Run on a kept window changed the module copy");
   CheckWindow();
 }
 
-void DoRecalc() {
+// A recalculation, or two in a row: with nothing between them they give the same figures. One that
+// ends without an error leaves Band as it found it.
+void DoRecalc(bool twice = false) {
   if (fmMainForm == nullptr) return;
   const size_t errors = Application.ShownErrors().size();
+  const ShortString band = ModuleCopy.Band;
+  const bool alone = gPending == 0 && !fmMainForm->Recalculating();
   fmMainForm->RzBitBtn1.Click();
   if (fmMainForm == nullptr) return;
   CheckCounters(*fmMainForm);
-  if (Application.ShownErrors().size() == errors && !fmMainForm->Recalculating()) CheckScoreLine(*fmMainForm);
+  if (Application.ShownErrors().size() != errors || fmMainForm->Recalculating()) return;
+  CheckScoreLine(*fmMainForm);
+  if (!alone) return;
+  FUZZ_CHECK(ModuleCopy.Band.View() == band.View(), "a recalculation left Band '%s', not '%s'",
+             ModuleCopy.Band.Get().c_str(), band.Get().c_str());
+  if (!twice) return;
+  const Figures first = Snapshot(*fmMainForm);
+  fmMainForm->RzBitBtn1.Click();
+  FUZZ_CHECK(fmMainForm != nullptr && Application.ShownErrors().size() == errors, "a second recalculation failed");
+  FUZZ_CHECK(Snapshot(*fmMainForm) == first, "two recalculations in a row gave different figures");
 }
 
 // Every item drawn as the statistics window that owns the oblast window gives it: in red bold
@@ -251,7 +290,9 @@ void DrawOblastItems() {
 enum class Nested : std::uint8_t { Add, Run, Release, Recalc, Close, Count };
 
 void PostNested(Nested what, const TContestData& d) {
+  ++gPending;
   detail::PostToLoop([what, d] {
+    --gPending;
     switch (what) {
       case Nested::Add: DoAdd(d); break;
       case Nested::Run: DoRun(d); break;
@@ -295,6 +336,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
   gLog->Reset();
   detail::ClearSettingsForTesting();
   Application.ClearShownErrors();
+  gPending = 0;
   TContestData rec = BaseRecord();
   DoRun(rec);
 
@@ -323,7 +365,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
       case 6: ::Release(); break;
       case 7: Application.ProcessMessages(); break;
       case 8: DoRun(rec); break;
-      case 9: DoRecalc(); break;
+      case 9: DoRecalc(in.Byte() & 1); break;
       case 10:
         if (fmMainForm != nullptr) fmMainForm->RzBitBtn2.Click();  // UR Oblast
         break;
