@@ -6,9 +6,11 @@
 namespace vdx {
 
 namespace {
-int ToInt(const std::optional<Text>& t, int fallback) {
+// A stored coordinate or size. The registry may hold any text: a value no screen has (window
+// coordinates stay within 16 bits) counts as none, so that the placement's sums cannot overflow.
+int ToCoordinate(const std::optional<Text>& t, int fallback) {
   long long v = 0;
-  if (!t || !TryTextToInt(*t, v)) return fallback;
+  if (!t || !TryTextToInt(*t, v) || v < -32768 || v > 32767) return fallback;
   return static_cast<int>(v);
 }
 }  // namespace
@@ -64,12 +66,12 @@ void TFormStorage::RestorePlacement() {
     const auto left = detail::ReadSetting(key, section_, "Left");
     const auto top = detail::ReadSetting(key, section_, "Top");
     if (left && top) {
-      TRect r{ToInt(left, form_->Left()), ToInt(top, form_->Top()), 0, 0};
+      TRect r{ToCoordinate(left, form_->Left()), ToCoordinate(top, form_->Top()), 0, 0};
       // A fixed-size window keeps its designed size; a sizeable one takes the stored size.
       int w = form_->Width(), h = form_->Height();
       if (form_->BorderStyle == TBorderStyle::Sizeable) {
-        w = std::max(60, ToInt(detail::ReadSetting(key, section_, "Width"), w));
-        h = std::max(40, ToInt(detail::ReadSetting(key, section_, "Height"), h));
+        w = std::max(60, ToCoordinate(detail::ReadSetting(key, section_, "Width"), w));
+        h = std::max(40, ToCoordinate(detail::ReadSetting(key, section_, "Height"), h));
       }
       r.Right = r.Left + w;
       r.Bottom = r.Top + h;

@@ -243,6 +243,31 @@ TEST_F(Windows, CurrentBandAndPlacementSurviveANewWindow) {
   EXPECT_EQ(l2.BoundsRect(), (TRect{200, 150, 600, 400}));
 }
 
+TEST_F(Windows, StoredPlacementOutsideAnyScreenKeepsTheDesignedOne) {
+  // What the registry holds from an earlier run may be any text: a number no screen has, or no
+  // number at all, leaves that value as designed; values on a screen are taken.
+  const struct {
+    const char *left, *top, *width, *height;
+    TRect expected;
+  } cases[] = {
+      {"2147483647", "164", "339", "182", {1020, 164, 1359, 346}},
+      {"200", "-2147483648", "339", "182", {200, 164, 539, 346}},
+      {"99999999999", "150", "400", "250", {1020, 150, 1420, 400}},
+      {"200", "150", "2147483647", "2147483647", {200, 150, 539, 332}},
+      {"200", "150", "-2147483648", "x", {200, 150, 539, 332}},
+      {"-100", "32000", "500", "300", {-100, 32000, 400, 32300}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.left) + " " + c.top + " " + c.width + " " + c.height);
+    const Text key = "Software\\host";
+    detail::WriteSettings(key, "TfmDomList", {{"Left", c.left}, {"Top", c.top}, {"Width", c.width}, {"Height", c.height}});
+    Open();
+    EXPECT_EQ(OpenList().BoundsRect(), c.expected);
+    Release();
+    Application.ProcessMessages();
+  }
+}
+
 TEST_F(Windows, ABandIsStoredWhenSelectedWhileTheWindowsLive) {
   WriteList("A=UR05\r\n");
   db = std::make_unique<LogDb>(dir.File("log.db"));
