@@ -41,7 +41,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
   }
   TStringList fromFile;
   LoadDomFile(path, fromFile);
-  FUZZ_CHECK(fromFile.Items() == lines.Items(), "the file gives %d lines, its text %d", fromFile.Count(), lines.Count());
+  FUZZ_CHECK(fromFile.Items() == lines.Items(), "the file gives %d lines, its text %d", fromFile.Count(),
+             lines.Count());
 
   size_t chars = 0;
   for (const Text& l : lines) {
@@ -49,8 +50,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     chars += l.size();
   }
   const size_t end = text.find('\0') == std::string_view::npos ? text.size() : text.find('\0');
-  FUZZ_CHECK(chars <= end && chars + 2 * static_cast<size_t>(lines.Count()) >= end, "%zu characters in %d lines from %zu bytes", chars,
-             lines.Count(), end);
+  FUZZ_CHECK(chars <= end && chars + 2 * static_cast<size_t>(lines.Count()) >= end,
+             "%zu characters in %d lines from %zu bytes", chars, lines.Count(), end);
   TStringList again;
   SplitDomLines(Joined(lines), again);
   FUZZ_CHECK(again.Items() == lines.Items(), "the lines joined split into %d lines, not %d", again.Count(),
@@ -75,8 +76,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     ++keys;
     const Text answer = LookupDomValue(lines, std::string_view(line).substr(0, eq));
     bool earlier = false;
-    for (int j = 0; j <= i && !earlier; ++j)
-      earlier = lines[j].find('=') != Text::npos && Value(lines[j]) == answer;
+    for (int j = 0; j <= i && !earlier; ++j) earlier = lines[j].find('=') != Text::npos && Value(lines[j]) == answer;
     FUZZ_CHECK(earlier, "the key of line %d answers '%s', the value of no line up to it", i, answer.c_str());
   }
   const Text answer = LookupDomValue(lines, text.substr(0, std::min<size_t>(size, 8)));

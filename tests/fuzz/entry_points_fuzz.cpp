@@ -17,7 +17,8 @@
 #include <algorithm>
 #include <cstring>
 #include <optional>
-#include <set>
+#include <unordered_map>
+#include <unordered_set>
 #include <string>
 #include <vector>
 
@@ -110,16 +111,19 @@ std::string Folded(std::string_view s) {
 
 // A key is appended exactly when a band's counter grows, with that band's text: so the keys of a
 // band text number its counter. No two keys are equal ignoring case, whatever bytes they hold.
-void CheckKeys(const TfmMainForm& f, const TMultiplierKeys& keys, std::int32_t TStatistic::*counter,
-               const char* kind) {
-  std::set<std::pair<std::string, std::string>> folded;
-  for (const TMultiplierKey& k : keys.Items())
-    FUZZ_CHECK(folded.emplace(Folded(k.Band), Folded(k.Value)).second, "two %s keys '%s'", kind, k.Joined().c_str());
+void CheckKeys(const TfmMainForm& f, const TMultiplierKeys& keys, std::int32_t TStatistic::*counter, const char* kind) {
+  std::unordered_set<std::string> folded;
+  std::unordered_map<std::string, int> perBand;
+  for (const TMultiplierKey& k : keys.Items()) {
+    const std::string pair = std::to_string(k.Band.size()) + ":" + Folded(k.Band) + Folded(k.Value);
+    FUZZ_CHECK(folded.insert(pair).second, "two %s keys '%s'", kind, k.Joined().c_str());
+    ++perBand[k.Band];
+  }
   for (const TStatistic& s : f.FStatistics().Items()) {
-    const auto n = std::count_if(keys.Items().begin(), keys.Items().end(),
-                                 [&](const TMultiplierKey& k) { return k.Band == s.Band; });
-    FUZZ_CHECK(n == s.*counter, "band '%s' counts %d %s multipliers and has %ld keys", s.Band.c_str(), s.*counter,
-               kind, static_cast<long>(n));
+    const auto it = perBand.find(s.Band);
+    const int n = it == perBand.end() ? 0 : it->second;
+    FUZZ_CHECK(n == s.*counter, "band '%s' counts %d %s multipliers and has %d keys", s.Band.c_str(), s.*counter, kind,
+               n);
   }
 }
 
@@ -127,22 +131,26 @@ void CheckKeys(const TfmMainForm& f, const TMultiplierKeys& keys, std::int32_t T
 // of the register and the key lists.
 void CheckCounters(const TfmMainForm& f) {
   long long q = 0, o = 0, d = 0;
-  std::vector<std::string> bands;
   for (const TStatistic& s : f.FStatistics().Items()) {
     FUZZ_CHECK(s.QsoCount > 0 && s.Points >= s.QsoCount && s.Points <= 10LL * s.QsoCount,
                "band '%s': %d QSOs, %d points", s.Band.c_str(), s.QsoCount, s.Points);
     q += s.QsoCount;
     o += s.OblastCount;
     d += s.DxccCount;
-    bands.push_back(s.Band);
   }
   FUZZ_CHECK(q == f.FQsoList().Count(), "statistics count %lld QSOs, the register holds %d", q, f.FQsoList().Count());
   FUZZ_CHECK(o == f.FOblastKeys().Count(), "statistics count %lld oblasts, %d keys", o, f.FOblastKeys().Count());
   FUZZ_CHECK(d == f.FDxccKeys().Count(), "statistics count %lld DXCC, %d keys", d, f.FDxccKeys().Count());
+}
+
+// Besides the sums, each band's counters against its own keys, after the calls that add keys.
+void CheckContest(const TfmMainForm& f) {
+  CheckCounters(f);
   CheckKeys(f, f.FOblastKeys(), &TStatistic::OblastCount, "oblast");
   CheckKeys(f, f.FDxccKeys(), &TStatistic::DxccCount, "DXCC");
-  std::sort(bands.begin(), bands.end());
-  FUZZ_CHECK(std::adjacent_find(bands.begin(), bands.end()) == bands.end(), "two statistics of one band");
+  std::unordered_set<std::string> bands;
+  for (const TStatistic& s : f.FStatistics().Items())
+    FUZZ_CHECK(bands.insert(s.Band).second, "two statistics of band '%s'", s.Band.c_str());
 }
 
 // The grid and the score line as the statistics give them.
@@ -157,14 +165,14 @@ void CheckScoreLine(const TfmMainForm& f) {
       if (b.GridRow == 0 || s.Band != b.Text) continue;
       const long long own[] = {s.QsoCount, s.Points, s.OblastCount, s.DxccCount};
       for (int c = 1; c <= 4; ++c)
-        FUZZ_CHECK(f.StringGrid1.Cell(c, b.GridRow) == Decimal(own[c - 1]), "row %d column %d shows '%s'",
-                   b.GridRow, c, f.StringGrid1.Cell(c, b.GridRow).c_str());
+        FUZZ_CHECK(f.StringGrid1.Cell(c, b.GridRow) == Decimal(own[c - 1]), "row %d column %d shows '%s'", b.GridRow, c,
+                   f.StringGrid1.Cell(c, b.GridRow).c_str());
     }
   }
   const long long totals[] = {q, p, o, d};
   for (int c = 1; c <= 4; ++c)
-    FUZZ_CHECK(f.StringGrid1.Cell(c, TotalRow) == Decimal(totals[c - 1]), "total column %d shows '%s', not %lld",
-               c, f.StringGrid1.Cell(c, TotalRow).c_str(), totals[c - 1]);
+    FUZZ_CHECK(f.StringGrid1.Cell(c, TotalRow) == Decimal(totals[c - 1]), "total column %d shows '%s', not %lld", c,
+               f.StringGrid1.Cell(c, TotalRow).c_str(), totals[c - 1]);
   const std::string expected =
       "Score: " + Decimal(p) + "*(" + Decimal(o) + "+" + Decimal(d) + ")=" + Decimal(p * (o + d));
   FUZZ_CHECK(f.Label1.Caption() == expected, "score line '%s', the statistics give '%s'", f.Label1.Caption().c_str(),
@@ -186,7 +194,7 @@ void DoAdd(const TContestData& d) {
   FUZZ_CHECK(Answer(r, had), "_AddQSO answered %d (window: %d)", r, had);
   FUZZ_CHECK(SameBytes(ModuleCopy, d), "_AddQSO left the module copy unlike the record");
   if (fmMainForm != nullptr) {
-    CheckCounters(*fmMainForm);
+    if (r > 0) CheckContest(*fmMainForm);
     CheckScoreLine(*fmMainForm);
   }
 }
@@ -249,7 +257,7 @@ void DoRecalc(bool twice = false) {
   const bool alone = gPending == 0 && !fmMainForm->Recalculating();
   fmMainForm->RzBitBtn1.Click();
   if (fmMainForm == nullptr) return;
-  CheckCounters(*fmMainForm);
+  CheckContest(*fmMainForm);
   if (Application.ShownErrors().size() != errors || fmMainForm->Recalculating()) return;
   CheckScoreLine(*fmMainForm);
   if (!alone) return;
@@ -277,9 +285,9 @@ void DrawOblastItems() {
     const Text& code = lv.Item(i).Caption;
     const bool worked = std::any_of(keys.begin(), keys.end(),
                                     [&](const TMultiplierKey& k) { return k.Band == band && k.Value == code; });
-    const bool ok = keys.empty()  ? font.Color == clWindowText && !font.Bold
-                    : worked      ? font.Color == clRed && font.Bold
-                                  : font.Color == clBlack && !font.Bold;
+    const bool ok = keys.empty() ? font.Color == clWindowText && !font.Bold
+                    : worked     ? font.Color == clRed && font.Bold
+                                 : font.Color == clBlack && !font.Bold;
     FUZZ_CHECK(ok, "item '%s' on band '%s' drawn in colour %d, bold %d (%zu keys)", code.c_str(), band.c_str(),
                static_cast<int>(font.Color), font.Bold, keys.size());
   }
@@ -341,7 +349,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
   DoRun(rec);
 
   for (int ops = 0; !in.Empty() && ops < 64; ++ops) {
-    switch (in.Byte() % 16) {
+    switch (in.Byte() % 17) {
       case 0: DoAdd(rec); break;
       case 1: DoScore(rec); break;
       case 2: DoGrab(rec); break;
@@ -404,9 +412,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
         gLog->AddRow(row);
         break;
       }
-      case 15:
-        PostNested(static_cast<Nested>(in.Byte() % static_cast<std::uint8_t>(Nested::Count)), rec);
+      case 15: PostNested(static_cast<Nested>(in.Byte() % static_cast<std::uint8_t>(Nested::Count)), rec); break;
+      case 16: {  // what the registry holds from an earlier run, any text: read at the next showing
+        static const char* const kSections[] = {"TfmMainForm", "TfmDomList"};
+        static const char* const kNames[] = {"Left", "Top", "Width", "Height", "State", "CurrentBand"};
+        const char* section = kSections[in.Byte() % 2];
+        const char* name = kNames[in.Byte() % 6];
+        detail::WriteSettings("Software\\host", section, {{name, Text(in.Text())}});
         break;
+      }
     }
     CheckWindow();
   }

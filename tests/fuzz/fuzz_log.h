@@ -36,8 +36,9 @@ class FuzzLog {
     }
     // Rows no host should write, but a log may hold: NULLs everywhere, texts past 255 bytes.
     db_.Exec("INSERT INTO \"Log\" (\"CallSign\") VALUES (NULL)");
-    db_.Exec("INSERT INTO \"Log\" (\"CallSign\", \"DigiBand\", \"QSOMode\", \"QSOReportRecived\", \"DXCCPrefix\", "
-             "\"Continent\") VALUES ('UT0ZZ', '14', 'CW', printf('%.300c', 'x') || ' ur05', printf('%.300c', 'P'), 'eu')");
+    db_.Exec(
+        "INSERT INTO \"Log\" (\"CallSign\", \"DigiBand\", \"QSOMode\", \"QSOReportRecived\", \"DXCCPrefix\", "
+        "\"Continent\") VALUES ('UT0ZZ', '14', 'CW', printf('%.300c', 'x') || ' ur05', printf('%.300c', 'P'), 'eu')");
     support::OdbcStatement max(db_.Handle());
     max.Exec("SELECT MAX(\"QSOId\") FROM \"Log\"");
     FUZZ_CHECK(max.Fetch(), "no row id in the log");
@@ -49,7 +50,7 @@ class FuzzLog {
   // Adds a row; each value is bound as a parameter (none: NULL), so any bytes go in as they are.
   void AddRow(const std::vector<std::optional<std::string>>& values) {
     FUZZ_CHECK(values.size() == 8, "a row has eight values");
-    static const char* const kColumns[] = {"CallSign", "DigiBand", "QSOMode", "QSOReportRecived",
+    static const char* const kColumns[] = {"CallSign",   "DigiBand",   "QSOMode",   "QSOReportRecived",
                                            "DXCCPrefix", "MainPrefix", "Continent", "CQZone"};
     std::string sql = "INSERT INTO \"Log\" (";
     for (size_t i = 0; i < 8; ++i) sql += std::string(i ? ", \"" : "\"") + kColumns[i] + "\"";
@@ -59,8 +60,8 @@ class FuzzLog {
     for (size_t i = 0; i < 8; ++i) {
       const std::optional<std::string>& v = values[i];
       lengths[i] = v ? static_cast<SQLLEN>(v->size()) : SQL_NULL_DATA;
-      SQLBindParameter(st.Handle(), static_cast<SQLUSMALLINT>(i + 1), SQL_PARAM_INPUT, SQL_C_CHAR, SQL_VARCHAR, 512,
-                       0, v ? const_cast<char*>(v->data()) : nullptr, 0, &lengths[i]);
+      SQLBindParameter(st.Handle(), static_cast<SQLUSMALLINT>(i + 1), SQL_PARAM_INPUT, SQL_C_CHAR, SQL_VARCHAR, 512, 0,
+                       v ? const_cast<char*>(v->data()) : nullptr, 0, &lengths[i]);
     }
     std::string error;
     FUZZ_CHECK(st.TryExec(sql, error), "cannot add a row: %s", error.c_str());

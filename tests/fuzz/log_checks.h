@@ -43,11 +43,10 @@ inline void CheckSameQsos(const logs::LogRead& a, const logs::LogRead& b, int sh
     FUZZ_CHECK(x.CallSign == y.CallSign && x.Band == y.Band && x.Mode == y.Mode &&
                    x.ReportReceived == y.ReportReceived && x.Line + shift == y.Line,
                "%s: QSO %zu reads '%s' '%s' '%s' '%s' line %d, not '%s' '%s' '%s' '%s' line %d", what, i,
-               y.CallSign.c_str(), y.Band.c_str(), y.Mode.c_str(), y.ReportReceived.c_str(), y.Line,
-               x.CallSign.c_str(), x.Band.c_str(), x.Mode.c_str(), x.ReportReceived.c_str(), x.Line + shift);
+               y.CallSign.c_str(), y.Band.c_str(), y.Mode.c_str(), y.ReportReceived.c_str(), y.Line, x.CallSign.c_str(),
+               x.Band.c_str(), x.Mode.c_str(), x.ReportReceived.c_str(), x.Line + shift);
   }
-  FUZZ_CHECK(a.Skipped.size() == b.Skipped.size(), "%s: %zu skips, not %zu", what, b.Skipped.size(),
-             a.Skipped.size());
+  FUZZ_CHECK(a.Skipped.size() == b.Skipped.size(), "%s: %zu skips, not %zu", what, b.Skipped.size(), a.Skipped.size());
 }
 
 }  // namespace vdx::fuzz

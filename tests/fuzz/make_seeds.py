@@ -12,7 +12,7 @@ ROOT = pathlib.Path(__file__).resolve().parents[2]
 OUT = ROOT / "tests" / "fuzz" / "corpus"
 
 # Operations of entry_points_fuzz, one byte each.
-ADD, SCORE, GRAB, PATCH, TEXT, RECORD, RELEASE, PUMP, RUN, RECALC, OBLAST, BAND, DRAW, CLOSE, ROW, NESTED = range(16)
+ADD, SCORE, GRAB, PATCH, TEXT, RECORD, RELEASE, PUMP, RUN, RECALC, OBLAST, BAND, DRAW, CLOSE, ROW, NESTED, SETTING = range(17)
 # Text targets of TEXT: 1 + index into the record's regions (TableName, CallSign, unused, slots).
 CALL, BAND_SLOT, MODE, CONTINENT, REPORT, MAIN_PREFIX, DXCC_PREFIX = 1, 3, 4, 5, 6, 10, 11
 
@@ -67,6 +67,11 @@ def entry_points(rows):
                                        CLOSE, 1, PUMP, RUN, CLOSE, 2]))
     seeds["whole-record"] = bytes([RECORD]) + record(rows[40]) + bytes([ADD, SCORE, GRAB, PATCH, 7, 3, 2, 0x31,
                                                                           0x34, ADD])
+    def setting(window, name, value):
+        return bytes([SETTING, window, name, len(value)]) + value.encode()
+    # What an earlier run left in the registry: a placement far off any screen, a band that is none.
+    seeds["stored-settings"] = (bytes([RELEASE, PUMP, OBLAST, PUMP, RELEASE, PUMP]) + setting(0, 0, "2147483647")
+                                + setting(1, 2, "99999999999") + setting(1, 5, "-3") + bytes([RUN, OBLAST, DRAW]))
     d = OUT / "entry_points_fuzz"
     d.mkdir(parents=True, exist_ok=True)
     for name, data in seeds.items():
