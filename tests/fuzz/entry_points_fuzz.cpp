@@ -3,6 +3,7 @@
 // inside the plug-in's own pumps and the oblast window. After every call the answers and the
 // figures must hold together:
 //  - _AddQSO and _GetScore answer 0 with no window, otherwise -1, 1, 2, 5 or 10;
+//  - _Run answers the handle of the window the entry points reach when it returns, or 0;
 //  - _GetScore changes no figure; _AddQSO, _GetScore and _GrabNumber leave the module copy equal
 //    to the record, and _Run on a kept window copies nothing;
 //  - _GrabNumber answers the value of the first list line for the main prefix, or writes nothing
@@ -242,7 +243,10 @@ void DoRun(const TContestData& d) {
   TfmMainForm* before = fmMainForm;
   const TContestData copy = ModuleCopy;
   const int pending = gPending;
-  (void)::Run(0, &d);
+  const std::uintptr_t h = ::Run(0, &d);
+  const std::uintptr_t kept = fmMainForm != nullptr ? fmMainForm->WindowHandle() : 0;
+  FUZZ_CHECK(h == kept, "_Run answered %#zx, the entry points reach %#zx", static_cast<size_t>(h),
+             static_cast<size_t>(kept));
   if (before != nullptr && pending == 0)
     FUZZ_CHECK(fmMainForm == before && SameBytes(ModuleCopy, copy), "_Run on a kept window changed the module copy");
   CheckWindow();
