@@ -18,9 +18,9 @@ StrippedCall StripOperatingSuffix(std::string_view call) {
 
 Text MainPrefix(std::string_view call) {
   const std::string_view c = StripOperatingSuffix(call).Call;
-  const size_t lastDigit = c.find_last_of("0123456789");
-  if (lastDigit == std::string_view::npos) return Text(c);
-  return Text(c.substr(0, lastDigit + 1));
+  size_t end = c.size();  // just after the last digit
+  while (end > 0 && !(c[end - 1] >= '0' && c[end - 1] <= '9')) --end;
+  return Text(end == 0 ? c : c.substr(0, end));
 }
 
 }  // namespace vdx::logs

@@ -12,10 +12,8 @@ std::uint32_t TQsoRegister::HashOf(std::string_view callSign) {
 size_t TQsoRegister::SlotOf(std::string_view callSign, std::uint32_t hash) const {
   const size_t mask = slots_.size() - 1;
   for (size_t i = hash & mask;; i = (i + 1) & mask) {
-    const std::uint32_t s = slots_[i];
-    if (s == 0) return i;
-    const Run& r = runs_[s - 1];
-    if (r.hash == hash && CallOf(r) == callSign) return i;
+    const Slot& s = slots_[i];
+    if (s.run == 0 || (s.hash == hash && CallOf(runs_[s.run - 1]) == callSign)) return i;
   }
 }
 
@@ -32,19 +30,20 @@ std::uint32_t TQsoRegister::IdOf(std::string_view s) const {
 
 bool TQsoRegister::Contains(std::string_view callSign, std::string_view band, std::string_view mode) const {
   if (runs_.empty()) return false;
-  const std::uint32_t s = slots_[SlotOf(callSign, HashOf(callSign))];
-  if (s == 0) return false;
+  const Slot& s = slots_[SlotOf(callSign, HashOf(callSign))];
+  if (s.run == 0) return false;
   const std::uint32_t b = IdOf(band), m = IdOf(mode);
-  return b != kNone && m != kNone && RunHas(runs_[s - 1], b, m);
+  return b != kNone && m != kNone && RunHas(runs_[s.run - 1], b, m);
 }
 
 void TQsoRegister::GrowIndex() {
-  std::vector<std::uint32_t> grown(slots_.empty() ? 16 : slots_.size() * 2, 0);
+  std::vector<Slot> grown(slots_.empty() ? 16 : slots_.size() * 2, Slot{0, 0});
   const size_t mask = grown.size() - 1;
-  for (size_t n = 0; n < runs_.size(); ++n) {
-    size_t i = runs_[n].hash & mask;
-    while (grown[i] != 0) i = (i + 1) & mask;
-    grown[i] = static_cast<std::uint32_t>(n + 1);
+  for (const Slot& s : slots_) {
+    if (s.run == 0) continue;
+    size_t i = s.hash & mask;
+    while (grown[i].run != 0) i = (i + 1) & mask;
+    grown[i] = s;
   }
   slots_ = std::move(grown);
 }
@@ -52,11 +51,11 @@ void TQsoRegister::GrowIndex() {
 TQsoRegister::Run& TQsoRegister::RunFor(std::string_view callSign) {
   if ((runs_.size() + 1) * 2 > slots_.size()) GrowIndex();
   const std::uint32_t hash = HashOf(callSign);
-  const size_t slot = SlotOf(callSign, hash);
-  if (slots_[slot] != 0) return runs_[slots_[slot] - 1];
-  runs_.push_back({calls_.size(), static_cast<std::uint32_t>(callSign.size()), hash, kNone, kNone});
+  Slot& s = slots_[SlotOf(callSign, hash)];
+  if (s.run != 0) return runs_[s.run - 1];
+  runs_.push_back({calls_.size(), static_cast<std::uint32_t>(callSign.size()), kNone, kNone});
   calls_.append(callSign);
-  slots_[slot] = static_cast<std::uint32_t>(runs_.size());
+  s = {hash, static_cast<std::uint32_t>(runs_.size())};
   return runs_.back();
 }
 

@@ -3,7 +3,8 @@
 // test (same callsign, band and mode).
 //
 // The QSOs of one callsign form a run. Runs are found by a hash of the callsign (open addressing
-// over an array of run numbers), so finding or adding costs O(1) expected whatever the order the
+// over an array of slots, each a run's number and its callsign's hash, so that a probe that
+// misses reads no run), so finding or adding costs O(1) expected whatever the order the
 // QSOs arrive in: a live log, a file in time order, a database sorted by callsign ordinally or
 // case-insensitively. Storage is flat: the callsigns one after another in one text, the runs and
 // the entries in two arrays (each run's entries chained in the order of adding), so clearing or
@@ -45,9 +46,12 @@ class TQsoRegister {
   struct Run {
     size_t callStart;       // in calls_
     std::uint32_t callLength;
-    std::uint32_t hash;     // of the callsign, kept for growing the index
     std::uint32_t first;    // the run's entries: first and last in entries_, chained by Entry::next
     std::uint32_t last;
+  };
+  struct Slot {
+    std::uint32_t hash;     // of the run's callsign
+    std::uint32_t run;      // run number + 1, or 0 for an empty slot
   };
   struct Entry {
     std::uint32_t band;
@@ -71,7 +75,7 @@ class TQsoRegister {
   Text calls_;                         // every run's callsign, one after another
   std::vector<Run> runs_;              // in the order their callsigns were first added
   std::vector<Entry> entries_;         // in the order of adding
-  std::vector<std::uint32_t> slots_;   // run number + 1, or 0 for an empty slot; at most half full
+  std::vector<Slot> slots_;            // the index of the runs, at most half full
   std::vector<Text> texts_;
   std::unordered_map<Text, std::uint32_t, TextHash, std::equal_to<>> textIds_;
 };

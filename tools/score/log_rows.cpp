@@ -27,7 +27,7 @@ LogRows RowsFromFile(logs::LogRead read, const logs::CtyDat& cty, bool keepQsos)
   out.Rows.reserve(read.Qsos.size());
   for (logs::LogQso& q : read.Qsos) {
     const logs::CtyCountry c = cty.Lookup(q.CallSign);
-    LogRow r;
+    LogRow& r = out.Rows.emplace_back();
     r.Line = q.Line;
     r.DxccPrefix = Text(c.DxccPrefix);
     r.Continent = Text(c.Continent);
@@ -45,7 +45,6 @@ LogRows RowsFromFile(logs::LogRead read, const logs::CtyDat& cty, bool keepQsos)
       r.Mode = std::move(q.Mode);
       r.ReportReceived = std::move(q.ReportReceived);
     }
-    out.Rows.push_back(std::move(r));
   }
   if (keepQsos) out.Qsos = std::move(read.Qsos);
   return out;
