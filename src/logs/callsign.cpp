@@ -16,11 +16,11 @@ StrippedCall StripOperatingSuffix(std::string_view call) {
   return {call, false};
 }
 
-Text MainPrefix(std::string_view call) {
+std::string_view MainPrefix(std::string_view call) {
   const std::string_view c = StripOperatingSuffix(call).Call;
   size_t end = c.size();  // just after the last digit
   while (end > 0 && !(c[end - 1] >= '0' && c[end - 1] <= '9')) --end;
-  return Text(end == 0 ? c : c.substr(0, end));
+  return end == 0 ? c : c.substr(0, end);
 }
 
 }  // namespace vdx::logs

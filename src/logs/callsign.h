@@ -20,7 +20,7 @@ StrippedCall StripOperatingSuffix(std::string_view call);
 
 // The main prefix, the key of the domestic multiplier list: the callsign without its operating
 // suffix, up to and including its last digit ("UT0ZZ/P" -> "UT0", "DL/UT0ZZ" -> "DL/UT0");
-// a callsign without a digit is its own main prefix.
-Text MainPrefix(std::string_view call);
+// a callsign without a digit is its own main prefix. A view into call.
+std::string_view MainPrefix(std::string_view call);
 
 }  // namespace vdx::logs

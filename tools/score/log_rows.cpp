@@ -19,34 +19,31 @@ const char* const kTableLayout =
     "  Continent         the worked station's continent, \"EU\"\n"
     "  CQZone            the worked station's CQ zone\n";
 
-LogRows RowsFromFile(logs::LogRead read, const logs::CtyDat& cty, bool keepQsos) {
+LogRows RowsFromFile(logs::LogRead read, const logs::CtyDat& cty) {
   LogRows out;
+  out.Qsos = std::move(read.Qsos);
   out.Skipped = std::move(read.Skipped);
   out.Notes = std::move(read.Notes);
   out.OwnCall = std::move(read.OwnCall);
-  out.Rows.reserve(read.Qsos.size());
-  for (logs::LogQso& q : read.Qsos) {
+  out.Rows.reserve(out.Qsos.size());
+  for (const logs::LogQso& q : out.Qsos) {
     const logs::CtyCountry c = cty.Lookup(q.CallSign);
     LogRow& r = out.Rows.emplace_back();
     r.Line = q.Line;
-    r.DxccPrefix = Text(c.DxccPrefix);
-    r.Continent = Text(c.Continent);
+    r.CallSign = q.CallSign;
+    r.Band = q.Band;
+    r.Mode = q.Mode;
+    r.ReportReceived = q.ReportReceived;
+    r.DxccPrefix = c.DxccPrefix;
+    r.Continent = c.Continent;
     r.MainPrefix = logs::MainPrefix(q.CallSign);
-    r.CqZone = c.CqZone > 0 ? std::to_string(c.CqZone) : Text();
-    r.UnknownCall = c.Entity == nullptr && !c.NoCountry;
-    if (keepQsos) {
-      r.CallSign = q.CallSign;
-      r.Band = q.Band;
-      r.Mode = q.Mode;
-      r.ReportReceived = q.ReportReceived;
-    } else {
-      r.CallSign = std::move(q.CallSign);
-      r.Band = std::move(q.Band);
-      r.Mode = std::move(q.Mode);
-      r.ReportReceived = std::move(q.ReportReceived);
+    if (c.CqZone > 0) {
+      auto zone = out.ZoneTexts.find(c.CqZone);
+      if (zone == out.ZoneTexts.end()) zone = out.ZoneTexts.emplace(c.CqZone, std::to_string(c.CqZone)).first;
+      r.CqZone = zone->second;
     }
+    r.UnknownCall = c.Entity == nullptr && !c.NoCountry;
   }
-  if (keepQsos) out.Qsos = std::move(read.Qsos);
   return out;
 }
 
@@ -75,15 +72,16 @@ LogRows RowsFromTable(void* connection, const Text& table, int waitSeconds) {
     LogRow r;
     r.Line = ++line;
     reader.Read(query, [&](LogColumn c, std::string_view text) {
+      const std::string_view kept = out.Cells.emplace_back(text);
       switch (c) {
-        case LogColumn::ReportReceived: r.ReportReceived = Text(text); break;
-        case LogColumn::DxccPrefix: r.DxccPrefix = Text(text); break;
-        case LogColumn::MainPrefix: r.MainPrefix = Text(text); break;
-        case LogColumn::CallSign: r.CallSign = Text(text); break;
-        case LogColumn::Band: r.Band = Text(text); break;
-        case LogColumn::Mode: r.Mode = Text(text); break;
-        case LogColumn::Continent: r.Continent = Text(text); break;
-        case LogColumn::CqZone: r.CqZone = Text(text); break;
+        case LogColumn::ReportReceived: r.ReportReceived = kept; break;
+        case LogColumn::DxccPrefix: r.DxccPrefix = kept; break;
+        case LogColumn::MainPrefix: r.MainPrefix = kept; break;
+        case LogColumn::CallSign: r.CallSign = kept; break;
+        case LogColumn::Band: r.Band = kept; break;
+        case LogColumn::Mode: r.Mode = kept; break;
+        case LogColumn::Continent: r.Continent = kept; break;
+        case LogColumn::CqZone: r.CqZone = kept; break;
       }
     });
     out.Rows.push_back(std::move(r));

@@ -1,8 +1,15 @@
 #pragma once
 // The QSOs of a log as the contest core reads them: the eight texts of the host's log row, from
 // a log file (reader + cty.dat) or from a log table (the log query), in the order scored.
+//
+// A row's texts are views: into the file's records or the table's cells, which the LogRows
+// holding the rows keeps, and into the country file's entities. So a file's rows cost no copy of
+// a text, and 100,000 of them one array of small rows beside the records.
+#include <deque>
+#include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "logs/cty_dat.h"
@@ -13,22 +20,32 @@ namespace vdx::score {
 
 struct LogRow {
   int Line = 0;  // the file's line, or the row's number in the table's callsign order
-  Text CallSign, Band, Mode, ReportReceived, DxccPrefix, Continent, MainPrefix, CqZone;
+  std::string_view CallSign, Band, Mode, ReportReceived, DxccPrefix, Continent, MainPrefix, CqZone;
   bool UnknownCall = false;  // cty.dat knows no entity for the callsign (not /MM or /AM)
 };
 
+// Moves, never copies: a copy's rows would still view the original's texts (a move keeps them,
+// as vectors, deques and maps hand their elements over in place).
 struct LogRows {
+  LogRows() = default;
+  LogRows(LogRows&&) = default;
+  LogRows& operator=(LogRows&&) = default;
+  LogRows(const LogRows&) = delete;
+  LogRows& operator=(const LogRows&) = delete;
+
   std::vector<LogRow> Rows;
-  std::vector<logs::LogQso> Qsos;  // a file's records, one per row, when kept (never for a table)
+  std::vector<logs::LogQso> Qsos;  // a file's records, one per row (never for a table)
+  std::deque<Text> Cells;          // a table's texts, eight per row
+  std::map<int, Text> ZoneTexts;   // a file's CQ zones as texts, each made once
   std::vector<logs::LogSkip> Skipped;
   std::vector<logs::LogNote> Notes;
   Text OwnCall;
   const char* LineWord = "line";  // what Line counts: "line" of a file, "row" of a table
 };
 
-// Every record a reader gave, each callsign's country from cty.dat. keepQsos: keep the records
-// too (for writing the log again); otherwise their texts move into the rows.
-LogRows RowsFromFile(logs::LogRead read, const logs::CtyDat& cty, bool keepQsos);
+// Every record a reader gave, each callsign's country from cty.dat. The records move into the
+// result; the rows view cty's texts too, so cty must outlive them.
+LogRows RowsFromFile(logs::LogRead read, const logs::CtyDat& cty);
 
 // Every row of the table, in the order the window's re-score reads them. All missing columns
 // are named in one Failure before any row is read. waitSeconds bounds the wait for a lock that

@@ -235,7 +235,7 @@ LoadedLog LoadLog(const Options& o, const std::optional<logs::CtyDat>& cty) {
     return {RowsFromTable(db->Handle(), o.table, o.timeout), false};
   }
   logs::LogRead read = f == logs::LogFormat::Adif ? logs::ReadAdif(bytes) : logs::ReadCabrillo(bytes);
-  return {RowsFromFile(std::move(read), *cty, !o.cabrillo.empty()), true};
+  return {RowsFromFile(std::move(read), *cty), true};
 }
 
 bool NeedsCty(const Options& o) {
@@ -309,9 +309,9 @@ int Score(const Options& o) {
     if (!log.fromFile) {  // a table's rows: what the log row has
       for (const LogRow& row : log.rows.Rows) {
         logs::LogQso q;
-        q.CallSign = row.CallSign;
-        q.Band = row.Band;
-        q.Mode = row.Mode;
+        q.CallSign = Text(row.CallSign);
+        q.Band = Text(row.Band);
+        q.Mode = Text(row.Mode);
         const Text report = TrimControl(row.ReportReceived);
         const size_t blank = report.find(' ');
         q.RstReceived = blank == Text::npos ? Text() : report.substr(0, blank);

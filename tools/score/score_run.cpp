@@ -23,7 +23,7 @@ ScoreRun ScoreRows(const LogRows& log, const OwnStationTexts& own,
       return w;
     };
     const bool gridBand = GridRowOfBand(r.Band) != 0;
-    if (!gridBand) warnings.Add(kNoContestBand, [&] { return where() + " on '" + r.Band + "'"; });
+    if (!gridBand) warnings.Add(kNoContestBand, [&] { return where().append(" on '").append(r.Band).append("'"); });
     if (r.UnknownCall) warnings.Add(kUnknownCall, where);
     if (r.DxccPrefix.empty() || r.Continent.empty()) warnings.Add(kNoCountry, where);
     QsoOutcome o;

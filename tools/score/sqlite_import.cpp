@@ -18,10 +18,12 @@ class Prepared {
   void Prepare(std::string sql) {
     Check(SQLPrepare(stmt_.Handle(), reinterpret_cast<SQLCHAR*>(sql.data()), SQL_NTS));
   }
-  void BindText(SQLUSMALLINT n, const Text& value, SQLLEN& length) {
+  // The bytes are read at Execute, by their length (a view need not end in a NUL); they must stay
+  // until then.
+  void BindText(SQLUSMALLINT n, std::string_view value, SQLLEN& length) {
     length = static_cast<SQLLEN>(value.size());
     Check(SQLBindParameter(stmt_.Handle(), n, SQL_PARAM_INPUT, SQL_C_CHAR, SQL_VARCHAR, value.size() + 1, 0,
-                           const_cast<char*>(value.c_str()), 0, &length));
+                           const_cast<char*>(value.empty() ? "" : value.data()), 0, &length));
   }
   void Execute() { Check(SQLExecute(stmt_.Handle())); }
 
@@ -46,11 +48,11 @@ void Import(const std::vector<LogRow>& rows, const std::string& path, const std:
   insert.Prepare("INSERT INTO " + name + " VALUES (" + marks + ")");
   std::array<SQLLEN, LogColumnCount> lengths{};
   for (const LogRow& r : rows) {
-    const std::array<const Text*, LogColumnCount> values{&r.ReportReceived, &r.DxccPrefix, &r.MainPrefix, &r.CallSign,
-                                                         &r.Band,           &r.Mode,       &r.Continent,  &r.CqZone};
+    const std::array<std::string_view, LogColumnCount> values{r.ReportReceived, r.DxccPrefix, r.MainPrefix, r.CallSign,
+                                                              r.Band,           r.Mode,       r.Continent,  r.CqZone};
     for (size_t c = 0; c < LogColumnCount; ++c) {
-      insert.BindText(static_cast<SQLUSMALLINT>(c + 1), *values[c], lengths[c]);
-      if (c == LogColumnCount - 1 && values[c]->empty()) lengths[c] = SQL_NULL_DATA;  // no zone
+      insert.BindText(static_cast<SQLUSMALLINT>(c + 1), values[c], lengths[c]);
+      if (c == LogColumnCount - 1 && values[c].empty()) lengths[c] = SQL_NULL_DATA;  // no zone
     }
     insert.Execute();
   }
