@@ -2,7 +2,8 @@
 // slot, interleaved with releases, message pumps, new runs, recalculations, re-entrant calls from
 // inside the plug-in's own pumps and the oblast window. After every call the answers and the
 // figures must hold together:
-//  - _AddQSO and _GetScore answer 0 with no window, otherwise -1, 1, 2, 5 or 10;
+//  - _AddQSO and _GetScore answer 0 with no window, otherwise -1, 1, 2, 5 or 10: -1 exactly when
+//    the register holds the callsign, band and mode, else the points as the rules give them;
 //  - _Run answers the handle of the window the entry points reach when it returns, or 0;
 //  - _GetScore changes no figure; _AddQSO, _GetScore and _GrabNumber leave the module copy equal
 //    to the record, and _Run on a kept window copies nothing;
@@ -184,6 +185,35 @@ void CheckWindow() {
   if (fmMainForm != nullptr) CheckCounters(*fmMainForm);
 }
 
+// The contest's rules, written out here once more: what the window's answer for a record must be.
+std::string Upper(std::string_view s) { return Folded(s); }
+std::string UpperTrimmed(std::string_view s) {
+  std::string u = Upper(s);
+  const auto blank = [](char c) { return static_cast<unsigned char>(c) <= 32; };
+  while (!u.empty() && blank(u.back())) u.pop_back();
+  size_t b = 0;
+  while (b < u.size() && blank(u[b])) ++b;
+  return u.substr(b);
+}
+bool IsUrStation(const std::string& prefix) {
+  return std::string_view(":UR:").find(":" + prefix + ":") != std::string_view::npos;
+}
+int ExpectedPoints(const TContestData& d) {
+  const std::string own = UpperTrimmed(d.OwnDxccPrefix.View()), worked = UpperTrimmed(d.DxccPrefix.View());
+  const bool sameContinent = Upper(d.OwnContinent.View()) == Upper(d.Continent.View());
+  if (IsUrStation(own)) return IsUrStation(worked) ? 1 : sameContinent ? 2 : 5;
+  if (IsUrStation(worked)) return 10;
+  if (own == worked) return 1;
+  return sameContinent ? 2 : 5;
+}
+// -1 when the register holds the record's callsign, band and mode (a plain walk over all of it),
+// else the points.
+int ExpectedAnswer(const TfmMainForm& f, const TContestData& d) {
+  for (const TQSO& q : f.FQsoList().Entries())
+    if (q.CallSign == d.CallSign.View() && q.Band == d.Band.View() && q.Mode == d.Mode.View()) return -1;
+  return ExpectedPoints(d);
+}
+
 bool Answer(std::int32_t r, bool hadWindow) {
   if (!hadWindow) return r == 0;
   return r == -1 || r == 1 || r == 2 || r == 5 || r == 10;
@@ -191,8 +221,9 @@ bool Answer(std::int32_t r, bool hadWindow) {
 
 void DoAdd(const TContestData& d) {
   const bool had = fmMainForm != nullptr;
+  const int expected = had ? ExpectedAnswer(*fmMainForm, d) : 0;
   const std::int32_t r = AddQSO(&d);
-  FUZZ_CHECK(Answer(r, had), "_AddQSO answered %d (window: %d)", r, had);
+  FUZZ_CHECK(Answer(r, had) && r == expected, "_AddQSO answered %d, not %d (window: %d)", r, expected, had);
   FUZZ_CHECK(SameBytes(ModuleCopy, d), "_AddQSO left the module copy unlike the record");
   if (fmMainForm != nullptr) {
     if (r > 0) CheckContest(*fmMainForm);
@@ -203,7 +234,9 @@ void DoAdd(const TContestData& d) {
 void DoScore(const TContestData& d) {
   TfmMainForm* f = fmMainForm;
   const std::optional<Figures> before = f ? std::optional(Snapshot(*f)) : std::nullopt;
+  const int expected = f != nullptr ? ExpectedAnswer(*f, d) : 0;
   const std::int32_t r = GetScore(&d);
+  FUZZ_CHECK(r == expected, "_GetScore answered %d, not %d", r, expected);
   FUZZ_CHECK(SameBytes(ModuleCopy, d), "_GetScore left the module copy unlike the record");
   FUZZ_CHECK(Answer(r, f != nullptr), "_GetScore answered %d (window: %d)", r, f != nullptr);
   if (f != nullptr && fmMainForm == f) FUZZ_CHECK(Snapshot(*f) == *before, "_GetScore changed the figures");

@@ -72,6 +72,12 @@ def entry_points(rows):
     # What an earlier run left in the registry: a placement far off any screen, a band that is none.
     seeds["stored-settings"] = (bytes([RELEASE, PUMP, OBLAST, PUMP, RELEASE, PUMP]) + setting(0, 0, "2147483647")
                                 + setting(1, 2, "99999999999") + setting(1, 5, "-3") + bytes([RUN, OBLAST, DRAW]))
+    # An own station outside UR: prefixes and continents in other letter cases and with blanks.
+    OWN_PREFIX, OWN_CONTINENT = 19, 17
+    seeds["own-station-abroad"] = (text(OWN_PREFIX, "DL") + text(OWN_CONTINENT, "EU")
+                                   + qso("DL2ZZZ", "14", "CW", "599 001", "dl", "DL2", "eu") + bytes([SCORE, ADD])
+                                   + qso("UT0ZZ", "14", "CW", "599 UR05", "UR ", "UT0", "EU") + bytes([SCORE, ADD])
+                                   + qso("K1ZZZ", "7", "CW", "599 002", "K", "K1", "NA ") + bytes([ADD, ADD]))
     d = OUT / "entry_points_fuzz"
     d.mkdir(parents=True, exist_ok=True)
     for name, data in seeds.items():
