@@ -13,6 +13,7 @@
 #include "platform/logquery.h"
 #include "scoring/contest.h"
 #include "scoring/totals_grid.h"
+#include "support/log_table.h"
 #include "support/odbc.h"
 
 namespace vdx::bench {
@@ -79,9 +80,7 @@ class OdbcLog {
   }
 
   static std::string Schema(const std::string& table = "Log") {
-    return "CREATE TABLE IF NOT EXISTS \"" + table + "\"(\"QSOId\" INTEGER PRIMARY KEY, \"CallSign\" TEXT, \"DigiBand\" TEXT, "
-           "\"QSOMode\" TEXT, \"QSOReportRecived\" TEXT, \"DXCCPrefix\" TEXT, \"MainPrefix\" TEXT, "
-           "\"Continent\" TEXT, \"CQZone\" TEXT)";
+    return support::CreateLogTableSql({.name = table, .ifNotExists = true});
   }
 
  private:

@@ -39,9 +39,7 @@ constexpr long kRows = 1000000;
 
 // The log table and its rows, in SQL that SQLite and PostgreSQL both take.
 std::string TableSql() {
-  return "CREATE TABLE \"Log\" (\"QSOId\" INTEGER PRIMARY KEY, \"CallSign\" TEXT, \"DigiBand\" TEXT, "
-         "\"QSOMode\" TEXT, \"QSOReportRecived\" TEXT, \"DXCCPrefix\" TEXT, \"MainPrefix\" TEXT, "
-         "\"Continent\" TEXT, \"CQZone\" TEXT)";
+  return support::CreateLogTableSql();
 }
 std::string RowsSql() {
   // c: the callsign's number, each worked four or five times on three of the six bands.

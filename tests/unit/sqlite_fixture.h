@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "support/log_table.h"
 #include "support/odbc.h"
 
 namespace vdx::sqlitetest {
@@ -43,9 +44,7 @@ inline std::string QuoteName(const std::string& name) {
 // The host's log table: an id and the mapped columns, the latter in the order of InsertSql's
 // tuples (CallSign, DigiBand, QSOMode, QSOReportRecived, DXCCPrefix, MainPrefix, Continent, CQZone).
 inline std::string LogTableSql(const std::string& table = "Log", const std::string& callSignDecl = "TEXT") {
-  return "CREATE TABLE " + QuoteName(table) + " (\"QSOId\" INTEGER PRIMARY KEY, \"CallSign\" " + callSignDecl +
-         ", \"DigiBand\" TEXT, \"QSOMode\" TEXT, \"QSOReportRecived\" TEXT, \"DXCCPrefix\" TEXT, "
-         "\"MainPrefix\" TEXT, \"Continent\" TEXT, \"CQZone\" TEXT);\n";
+  return support::CreateLogTableSql({.name = table, .callSign = callSignDecl}) + ";\n";
 }
 // An INSERT of tuples such as "('K1ABC','14','CW','599 001','K','K1','NA','5')".
 inline std::string InsertSql(const std::string& table, const std::string& tuples) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "plugin_library.h"
+#include "support/log_table.h"
 #include "support/odbc.h"
 #include "support/wine_paths.h"
 
@@ -61,11 +62,7 @@ class LogDatabase {
   bool CreateLog(const std::string& table, const std::vector<Qso>& rows) {
     const std::string t = "\"" + table + "\"";
     if (!Exec("DROP TABLE IF EXISTS " + t)) return false;
-    if (!Exec("CREATE TABLE " + t +
-              " (\"QSOId\" INTEGER PRIMARY KEY, \"CallSign\" TEXT, \"DigiBand\" TEXT, \"QSOMode\" TEXT,"
-              " \"QSOReportRecived\" TEXT, \"DXCCPrefix\" TEXT, \"MainPrefix\" TEXT, \"Continent\" TEXT,"
-              " \"CQZone\" TEXT)"))
-      return false;
+    if (!Exec(vdx::support::CreateLogTableSql({.name = table}))) return false;
     for (const Qso& q : rows) {
       const std::string values = Quote(q.call) + "," + Quote(q.band) + "," + Quote(q.mode) + "," + Quote(q.report) +
                                  "," + Quote(q.dxcc) + "," + Quote(q.mainPrefix) + "," + Quote(q.continent) + ",'16'";

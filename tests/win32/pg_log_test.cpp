@@ -7,12 +7,12 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "pg/pg_fixture.h"
 #include "plugin_fixture.h"
+#include "support/log_table.h"
 
 namespace vdxtest {
 namespace {
@@ -30,12 +30,6 @@ std::string ScoreLineOf(HWND window) {
   return line;
 }
 
-// The mapped columns come in the order of the tuples (CallSign, DigiBand, QSOMode,
-// QSOReportRecived, DXCCPrefix, MainPrefix, Continent, CQZone).
-const char kSqliteTable[] =
-    "CREATE TABLE \"Log\" (\"QSOId\" INTEGER PRIMARY KEY, \"CallSign\" TEXT %s, \"DigiBand\" TEXT, \"QSOMode\" TEXT,"
-    " \"QSOReportRecived\" TEXT, \"DXCCPrefix\" TEXT, \"MainPrefix\" TEXT, \"Continent\" TEXT, \"CQZone\" TEXT)";
-
 class PgLog : public PluginTest {
  protected:
   bool ExpectNoDialogs() const override { return !expectDialogs_; }
@@ -50,11 +44,11 @@ class PgLog : public PluginTest {
     EXPECT_TRUE(PumpUntilDestroyed(h));
     return line;
   }
-  std::string SqliteReference(const char* callSignCollation, const std::string& tuples) {
-    char create[512];
-    std::snprintf(create, sizeof create, kSqliteTable, callSignCollation);
+  // The log table's mapped columns come in the order of the tuples (CallSign, DigiBand, QSOMode,
+  // QSOReportRecived, DXCCPrefix, MainPrefix, Continent, CQZone).
+  std::string SqliteReference(const char* callSignDecl, const std::string& tuples) {
     EXPECT_TRUE(db_->Exec("DROP TABLE IF EXISTS \"Log\"")) << db_->Error();
-    EXPECT_TRUE(db_->Exec(create)) << db_->Error();
+    EXPECT_TRUE(db_->Exec(vdx::support::CreateLogTableSql({.callSign = callSignDecl}))) << db_->Error();
     EXPECT_TRUE(db_->Exec("INSERT INTO \"Log\" (\"CallSign\", \"DigiBand\", \"QSOMode\", \"QSOReportRecived\", "
                           "\"DXCCPrefix\", \"MainPrefix\", \"Continent\", \"CQZone\") VALUES " +
                           tuples))
@@ -70,17 +64,17 @@ TEST_F(PgLog, TheSameRowsScoreAsInSqliteInEveryLayout) {
   ASSERT_FALSE(dir.empty()) << "no test server (the ctest fixture pg)";
   const struct {
     const char* name;
-    const char* sqliteCollation;
+    const char* sqliteCallSign;
     std::string tuples;
     const char* scoreLine;
   } cases[] = {
-      {"a contest log with a duplicate, NULLs and lower case", "",
+      {"a contest log with a duplicate, NULLs and lower case", "TEXT",
        "('UT1AA','14','CW','599 UR05','UR','UT1','EU','16'),('UT1AA','14','CW','599 UR05','UR','UT1','EU','16'),"
        "('DL1AA','7','SSB','59 001','DL','DL','eu','14'),('W1AW','10','CW','599 002','K','W1','NA','5'),"
        "('UR5ZZ','28','CW','599 UR25','UR','UR5','EU','16'),(NULL,NULL,NULL,NULL,NULL,NULL,NULL,NULL),"
        "('K1ABC','14','CW',NULL,NULL,NULL,NULL,NULL),('UT1AA','21','CW','599 O''Brien','UR','UT1','EU','16')",
        "Score: 20*(2+7)=180"},
-      {"callsigns that differ only in case", "COLLATE NOCASE",
+      {"callsigns that differ only in case", "TEXT COLLATE NOCASE",
        "('K1ABC','14','CW','','K','K','NA',''),('k1abc','14','CW','','K','K','NA',''),"
        "('K1ABC','14','CW','','K','K','NA',''),('k1abd','14','CW','','K','K','NA',''),"
        "('K1ABE','14','CW','','K','K','NA',''),('k1abd','14','CW','','K','K','NA','')",
@@ -100,7 +94,7 @@ TEST_F(PgLog, TheSameRowsScoreAsInSqliteInEveryLayout) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(SqliteReference(c.sqliteCollation, c.tuples), c.scoreLine);
+    EXPECT_EQ(SqliteReference(c.sqliteCallSign, c.tuples), c.scoreLine);
     for (const auto& l : layouts) {
       SCOPED_TRACE(l.name);
       vdx::pgtest::PgLog log(dir, l.setup + l.layout.Create() + l.layout.Insert(c.tuples));

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "output.h"
+#include "support/log_table.h"
 #include "support/wine_paths.h"
 
 namespace vondrel_host {
@@ -59,11 +60,7 @@ void Session::Connect() {
       DeleteFileA(scratch_.windowsPath.c_str());
       db_ = std::make_unique<vdx::support::OdbcConnection>(
           vdx::support::SqliteConnectionString(ToUnixPath(scratch_.windowsPath), true));
-      std::string table = "\"";
-      for (const char c : options_.table) table += c == '"' ? std::string("\"\"") : std::string(1, c);
-      db_->Exec("CREATE TABLE " + table + "\" (\"QSOReportRecived\" TEXT, \"DXCCPrefix\" TEXT, "
-                "\"MainPrefix\" TEXT, \"CallSign\" TEXT, \"DigiBand\" TEXT, \"QSOMode\" TEXT, \"Continent\" TEXT, "
-                "\"CQZone\" INTEGER)");
+      db_->Exec(vdx::support::CreateLogTableSql({.name = options_.table, .loggerTable = false, .cqZone = "INTEGER"}));
     } else {
       db_ = std::make_unique<vdx::support::OdbcConnection>(
           vdx::support::SqliteConnectionString(ToUnixPath(options_.db), false));
