@@ -22,6 +22,9 @@
 #include <string_view>
 #include <unordered_set>
 #include <vector>
+#ifdef __GLIBC__  // defined by the C library's headers above
+#include <malloc.h>
+#endif
 
 #include "domfile/dom_list.h"
 #include "log_rows.h"
@@ -227,14 +230,17 @@ struct LoadedLog {
 
 LoadedLog LoadLog(const Options& o, const std::optional<logs::CtyDat>& cty) {
   if (!o.odbc.empty()) return {RowsFromTable(support::OdbcConnection(o.odbc).Handle(), o.table, o.timeout), false};
-  const std::string bytes = ReadBytes(o.file);
-  const logs::LogFormat f = FormatOf(o, bytes);
-  if (f == logs::LogFormat::Sqlite) {
-    // Our own connection: its connect waits for a lock too, so it shares the limit with the query.
-    const auto db = ConnectSqlite(o.file, false, o.timeout * 500);
-    return {RowsFromTable(db->Handle(), o.table, o.timeout), false};
-  }
-  logs::LogRead read = f == logs::LogFormat::Adif ? logs::ReadAdif(bytes) : logs::ReadCabrillo(bytes);
+  logs::LogRead read;
+  {
+    const std::string bytes = ReadBytes(o.file);
+    const logs::LogFormat f = FormatOf(o, bytes);
+    if (f == logs::LogFormat::Sqlite) {
+      // Our own connection: its connect waits for a lock too, so it shares the limit with the query.
+      const auto db = ConnectSqlite(o.file, false, o.timeout * 500);
+      return {RowsFromTable(db->Handle(), o.table, o.timeout), false};
+    }
+    read = f == logs::LogFormat::Adif ? logs::ReadAdif(bytes) : logs::ReadCabrillo(bytes);
+  }  // the bytes are freed before the rows are made, so that the rows can take their memory
   return {RowsFromFile(std::move(read), *cty), true};
 }
 
@@ -334,6 +340,13 @@ int Score(const Options& o) {
 
 int main(int argc, char** argv) {
   using namespace vdx::score;
+#ifdef __GLIBC__
+  // A log is a few large blocks made one after another: its bytes, its records, its rows, the
+  // register. Kept in the heap when freed (not handed back to the system), a block's memory serves
+  // the next one without being faulted in and cleared again, page by page.
+  mallopt(M_MMAP_THRESHOLD, 32 << 20);
+  mallopt(M_TRIM_THRESHOLD, 1 << 30);
+#endif
 #ifdef _WIN32
   // The same bytes on every system: Windows' C runtime would print each "\n" as "\r\n".
   _setmode(_fileno(stdout), _O_BINARY);
