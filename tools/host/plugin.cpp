@@ -16,12 +16,12 @@ F Plugin::Entry(const char* name) {
 
 Plugin::Plugin(const std::string& path) : library_(path) {
   if (!library_.Loaded()) throw Failure(library_.Error());
-  GrabNumber = Entry<GrabNumberFn>("_GrabNumber");
-  Release = Entry<ReleaseFn>("_Release");
-  GetScore = Entry<ScoreFn>("_GetScore");
-  AddQSO = Entry<ScoreFn>("_AddQSO");
-  Run = Entry<RunFn>("_Run");
-  GetInfo = Entry<GetInfoFn>("_GetInfo");
+  GrabNumber = Entry<TGrabNumberProc>(VONDREL_GRABNUMBER);
+  Release = Entry<TReleaseProc>(VONDREL_RELEASE);
+  GetScore = Entry<TGetScoreProc>(VONDREL_GETSCORE);
+  AddQSO = Entry<TAddQSOProc>(VONDREL_ADDQSO);
+  Run = Entry<TRunProc>(VONDREL_RUN);
+  GetInfo = Entry<TGetInfoProc>(VONDREL_GETINFO);
 }
 
 }  // namespace vondrel_host

@@ -1,35 +1,27 @@
 #pragma once
-// The plug-in DLL loaded by path, its six entry points called with Pascal's register convention.
-#include <cstdint>
+// The plug-in DLL loaded by path, its six entry points called with Pascal's register convention
+// through the function pointer types of the header hosts get.
 #include <string>
 
-#include "records.h"
 #include "support/library.h"
+#include "vondrel_plugin.h"
 
 namespace vondrel_host {
 
 class Plugin {
  public:
-#define VDX_REGISTER __attribute__((regparm(3)))
-  using GrabNumberFn = void(VDX_REGISTER*)(const ContestData*, ShortString*);
-  using ReleaseFn = void(VDX_REGISTER*)();
-  using ScoreFn = std::int32_t(VDX_REGISTER*)(const ContestData*);
-  using RunFn = std::uintptr_t(VDX_REGISTER*)(std::int32_t, const ContestData*);
-  using GetInfoFn = void(VDX_REGISTER*)(PluginInfo*);
-#undef VDX_REGISTER
-
   // Throws Failure when the DLL cannot be loaded or lacks an entry point.
   explicit Plugin(const std::string& path);
 
   bool Loaded() const { return library_.Loaded(); }
   void Unload() { library_.Unload(); }
 
-  GrabNumberFn GrabNumber;
-  ReleaseFn Release;
-  ScoreFn GetScore;
-  ScoreFn AddQSO;
-  RunFn Run;
-  GetInfoFn GetInfo;
+  TGrabNumberProc GrabNumber;
+  TReleaseProc Release;
+  TGetScoreProc GetScore;
+  TAddQSOProc AddQSO;
+  TRunProc Run;
+  TGetInfoProc GetInfo;
 
  private:
   template <typename F>

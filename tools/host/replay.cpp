@@ -18,14 +18,14 @@ void Session::Replay(const std::string& label, const std::string& table) {
     if (!st.TryExec(select + "\"QSOId\"", error) && !st.TryExec(select + "rowid", error))
       throw Failure("ODBC: read " + table + ": " + error);
     while (st.Fetch()) {
-      record_.callSign.Set(st.Text(1));
-      record_.band.Set(st.Text(2));
-      record_.mode.Set(st.Text(3));
-      record_.dxccPrefix.Set(st.Text(4));
-      record_.continent.Set(st.Text(5));
-      record_.reportReceived.Set(st.Text(6));
-      record_.mainPrefix.Set(st.Text(7));
-      record_.cqZone.Set(st.Text(8));
+      SetShortText(record_.CallSign, st.Text(1));
+      SetShortText(record_.Band, st.Text(2));
+      SetShortText(record_.Mode, st.Text(3));
+      SetShortText(record_.DxccPrefix, st.Text(4));
+      SetShortText(record_.Continent, st.Text(5));
+      SetShortText(record_.ReportReceived, st.Text(6));
+      SetShortText(record_.MainPrefix, st.Text(7));
+      SetShortText(record_.CqZone, st.Text(8));
       const std::int32_t score = p.GetScore(&record_);
       const std::int32_t added = p.AddQSO(&record_);
       ++rows;

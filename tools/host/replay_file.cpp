@@ -46,22 +46,22 @@ void Session::ReplayFile(const std::string& path) {
   const CtyDat cty = LoadCty(options_.cty);
   if (!log.OwnCall.empty()) {
     const CtyCountry own = cty.Lookup(log.OwnCall);
-    if (!options_.ownPrefixGiven) record_.ownDxccPrefix.Set(own.DxccPrefix);
-    if (!options_.ownContinentGiven) record_.ownContinent.Set(own.Continent);
+    if (!options_.ownPrefixGiven) SetShortText(record_.OwnDxccPrefix, own.DxccPrefix);
+    if (!options_.ownContinentGiven) SetShortText(record_.OwnContinent, own.Continent);
   }
   if (window_ == nullptr) Run();
   Plugin& p = Loaded();
   long qsos = 0, scored = 0, dupes = 0, zero = 0, points = 0, mismatches = 0;
   for (const LogQso& q : log.Qsos) {
     const CtyCountry c = cty.Lookup(q.CallSign);
-    record_.callSign.Set(q.CallSign);
-    record_.band.Set(q.Band);
-    record_.mode.Set(q.Mode);
-    record_.dxccPrefix.Set(c.DxccPrefix);
-    record_.continent.Set(c.Continent);
-    record_.reportReceived.Set(q.ReportReceived);
-    record_.mainPrefix.Set(MainPrefix(q.CallSign));
-    record_.cqZone.Set(c.CqZone > 0 ? std::to_string(c.CqZone) : std::string());
+    SetShortText(record_.CallSign, q.CallSign);
+    SetShortText(record_.Band, q.Band);
+    SetShortText(record_.Mode, q.Mode);
+    SetShortText(record_.DxccPrefix, c.DxccPrefix);
+    SetShortText(record_.Continent, c.Continent);
+    SetShortText(record_.ReportReceived, q.ReportReceived);
+    SetShortText(record_.MainPrefix, MainPrefix(q.CallSign));
+    SetShortText(record_.CqZone, c.CqZone > 0 ? std::to_string(c.CqZone) : std::string());
     const std::int32_t score = p.GetScore(&record_);
     const std::int32_t added = p.AddQSO(&record_);
     ++qsos;

@@ -1,5 +1,6 @@
 #include "session.h"
 
+#include <cstdint>
 #include <cstring>
 
 #include "output.h"
@@ -15,10 +16,10 @@ using vdx::support::ToWindowsPath;
 Session::Session(const Options& o)
     : options_(o), plugin_(o.dll.empty() ? ExecutableFolder() + "VondrelDXContest.dll" : ToWindowsPath(o.dll)) {
   std::memset(&record_, 0, sizeof record_);
-  record_.tableName.Set(o.table);
-  record_.captionPrefix.Set(o.caption);
-  record_.ownDxccPrefix.Set(o.ownPrefix);
-  record_.ownContinent.Set(o.ownContinent);
+  SetShortText(record_.TableName, o.table);
+  SetShortText(record_.CaptionPrefix, o.caption);
+  SetShortText(record_.OwnDxccPrefix, o.ownPrefix);
+  SetShortText(record_.OwnContinent, o.ownContinent);
 }
 
 void Session::Execute(const Command& c) {
@@ -68,19 +69,19 @@ void Session::Connect() {
   } catch (const vdx::support::OdbcError& e) {
     throw Failure(e.what());
   }
-  record_.connection = db_->Handle();
+  record_.Connection = db_->Handle();
 }
 
 void Session::Info() {
-  PluginInfo info{};
+  TPluginInfo info{};
   Loaded().GetInfo(&info);
-  Say("info: name=\"" + info.name.Get() + "\" value=" + std::to_string(info.value) + " kind=\"" + info.kind.Get() +
-      "\" kind-value=" + std::to_string(info.kindValue));
+  Say("info: name=\"" + ShortText(info.PluginName) + "\" value=" + std::to_string(info.PluginValue) + " kind=\"" +
+      ShortText(info.PluginKind) + "\" kind-value=" + std::to_string(info.KindValue));
 }
 
 void Session::Run() {
   Connect();
-  window_ = reinterpret_cast<HWND>(Loaded().Run(0, &record_));
+  window_ = static_cast<HWND>(Loaded().Run(0, &record_));
   if (window_ == nullptr) return Say("run: hwnd=0x00000000 (no window)");
   char caption[512] = {};
   GetWindowTextA(window_, caption, sizeof caption);
@@ -89,13 +90,13 @@ void Session::Run() {
 
 // CALL BAND MODE PREFIX CONT [REPORT] [MAINPREFIX]
 void Session::SetQso(const std::vector<std::string>& a) {
-  record_.callSign.Set(a[0]);
-  record_.band.Set(a[1]);
-  record_.mode.Set(a[2]);
-  record_.dxccPrefix.Set(a[3]);
-  record_.continent.Set(a[4]);
-  record_.reportReceived.Set(a.size() > 5 ? a[5] : "");
-  record_.mainPrefix.Set(a.size() > 6 ? a[6] : "");
+  SetShortText(record_.CallSign, a[0]);
+  SetShortText(record_.Band, a[1]);
+  SetShortText(record_.Mode, a[2]);
+  SetShortText(record_.DxccPrefix, a[3]);
+  SetShortText(record_.Continent, a[4]);
+  SetShortText(record_.ReportReceived, a.size() > 5 ? a[5] : "");
+  SetShortText(record_.MainPrefix, a.size() > 6 ? a[6] : "");
 }
 
 void Session::Score(const std::vector<std::string>& a, bool add) {
@@ -105,13 +106,13 @@ void Session::Score(const std::vector<std::string>& a, bool add) {
 }
 
 void Session::Grab(const std::string& mainPrefix) {
-  record_.mainPrefix.Set(mainPrefix);
-  ShortString answer, untouched;
+  SetShortText(record_.MainPrefix, mainPrefix);
+  TShortString answer, untouched;
   std::memset(&answer, 0xFF, sizeof answer);
   untouched = answer;
   Loaded().GrabNumber(&record_, &answer);
   if (std::memcmp(&answer, &untouched, sizeof answer) == 0) return Say("grab " + mainPrefix + ": no answer");
-  Say("grab " + mainPrefix + ": \"" + answer.Get() + "\"");
+  Say("grab " + mainPrefix + ": \"" + ShortText(answer) + "\"");
 }
 
 void Session::Release() {

@@ -11,7 +11,7 @@
 
 #include "command_line.h"
 #include "plugin.h"
-#include "records.h"
+#include "short_text.h"
 #include "support/odbc.h"
 
 namespace vondrel_host {
@@ -54,7 +54,7 @@ class Session {
   ScratchFile scratch_;  // declared before the connection: outlives it
   std::unique_ptr<vdx::support::OdbcConnection> db_;  // declared before the plug-in: outlives its window
   Plugin plugin_;
-  ContestData record_;
+  TContestData record_;
   HWND window_ = nullptr;
 };
 

@@ -1,0 +1,19 @@
+#pragma once
+// The texts of the records' Pascal short strings, read and written as a host does.
+#include <cstring>
+#include <string>
+#include <string_view>
+
+#include "vondrel_plugin.h"
+
+namespace vondrel_host {
+
+inline std::string ShortText(const TShortString& s) { return std::string(s.Chars, s.Length); }
+
+// A text longer than 255 bytes is cut there, as a Pascal assignment cuts it.
+inline void SetShortText(TShortString& s, std::string_view text) {
+  s.Length = static_cast<unsigned char>(text.size() > 255 ? 255 : text.size());
+  std::memcpy(s.Chars, text.data(), s.Length);
+}
+
+}  // namespace vondrel_host
