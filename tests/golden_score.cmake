@@ -6,11 +6,8 @@
 # A .sql log is loaded into a SQLite file first. STATUS is the exit status expected (2: scored,
 # with records skipped). After a change that is meant to move the figures, write the new output
 # over the expected file (the failure message shows the command) and review the difference like code.
-foreach(v SCORE LOG EXPECTED WORK)
-  if(NOT DEFINED ${v})
-    message(FATAL_ERROR "${v} is not set")
-  endif()
-endforeach()
+include(${CMAKE_CURRENT_LIST_DIR}/require_vars.cmake)
+require_vars(SCORE LOG EXPECTED WORK)
 
 get_filename_component(name ${EXPECTED} NAME)
 string(RANDOM LENGTH 8 tag)

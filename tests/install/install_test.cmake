@@ -3,11 +3,8 @@
 # C89 program compiles against the installed header and calls the installed library.
 #   cmake -DBUILD=tree -DPREFIX=folder -DCC=cc -DCFLAGS="..." -DVERSION=x.y.z -DSAMPLE_SQL=...
 #         -P install_test.cmake
-foreach(v BUILD PREFIX CC VERSION SAMPLE_SQL)
-  if(NOT DEFINED ${v})
-    message(FATAL_ERROR "${v} is not set")
-  endif()
-endforeach()
+include(${CMAKE_CURRENT_LIST_DIR}/../require_vars.cmake)
+require_vars(BUILD PREFIX CC VERSION SAMPLE_SQL)
 string(REGEX MATCH "^[0-9]+" major "${VERSION}")
 
 file(REMOVE_RECURSE ${PREFIX})

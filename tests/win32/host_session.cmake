@@ -2,11 +2,8 @@
 # itself says: the points and dupes of a replay are computed here from the table with SQL.
 #   cmake -DHOST=vondrel-host.exe -DWINE_RUN=tools/wine-run -DSAMPLE_SQL=examples/sample-log.sql
 #         -DWORK=folder -DVERSION=x.y.z -P host_session.cmake
-foreach(v HOST WINE_RUN SAMPLE_SQL WORK VERSION)
-  if(NOT DEFINED ${v})
-    message(FATAL_ERROR "${v} is not set")
-  endif()
-endforeach()
+include(${CMAKE_CURRENT_LIST_DIR}/../require_vars.cmake)
+require_vars(HOST WINE_RUN SAMPLE_SQL WORK VERSION)
 
 # The sample log, plus an empty table of the same shape to re-score before a replay, in a file
 # of this run alone.

@@ -3,11 +3,8 @@
 # imported into a SQLite table; each time the statistics window shows the scorer's score line.
 #   cmake -DHOST=vondrel-host.exe -DNATIVE=vondrel-score -DWINE_RUN=tools/wine-run
 #         -DSAMPLE_ADI=examples/sample-log.adi -DWORK=folder -P log_replay.cmake
-foreach(v HOST NATIVE WINE_RUN SAMPLE_ADI WORK)
-  if(NOT DEFINED ${v})
-    message(FATAL_ERROR "${v} is not set")
-  endif()
-endforeach()
+include(${CMAKE_CURRENT_LIST_DIR}/../require_vars.cmake)
+require_vars(HOST NATIVE WINE_RUN SAMPLE_ADI WORK)
 if(NOT EXISTS ${NATIVE})
   message(FATAL_ERROR "no native scorer at ${NATIVE}: build the native tree first (tools/test does)")
 endif()

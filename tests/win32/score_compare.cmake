@@ -2,11 +2,8 @@
 # on stdout (text and --json), and the same status and message for a file that is not there.
 #   cmake -DEXE=vondrel-score.exe -DNATIVE=vondrel-score -DWINE_RUN=tools/wine-run
 #         -DSAMPLE_SQL=examples/sample-log.sql -DWORK=folder -DVERSION=x.y.z -P score_compare.cmake
-foreach(v EXE NATIVE WINE_RUN SAMPLE_SQL WORK VERSION)
-  if(NOT DEFINED ${v})
-    message(FATAL_ERROR "${v} is not set")
-  endif()
-endforeach()
+include(${CMAKE_CURRENT_LIST_DIR}/../require_vars.cmake)
+require_vars(EXE NATIVE WINE_RUN SAMPLE_SQL WORK VERSION)
 if(NOT EXISTS ${NATIVE})
   message(FATAL_ERROR "no native scorer at ${NATIVE}: build the native tree first (tools/test does)")
 endif()
