@@ -9,7 +9,8 @@
 //    to the record, and _Run on a kept window copies nothing;
 //  - _GrabNumber answers the value of the first list line for the main prefix, or writes nothing
 //    with no window;
-//  - a recalculation restores Band, and two in a row give the same figures;
+//  - a recalculation that ends without an error read the one table there is, restores Band, and
+//    two in a row give the same figures;
 //  - the counters agree with the register and the key lists (each band's counters with its own
 //    keys, no two keys alike), and after every _AddQSO and every recalculation that ended without
 //    an error the grid's cells and the score line agree with the statistics (totals recomputed
@@ -298,6 +299,10 @@ void DoRecalc(bool twice = false) {
   if (Application.ShownErrors().size() != errors || fmMainForm->Recalculating()) return;
   CheckScoreLine(*fmMainForm);
   if (!alone) return;
+  // The log database holds one table, "Log": a run that read a table read that one, whatever
+  // bytes the record's table name held.
+  FUZZ_CHECK(Folded(ModuleCopy.TableName.View()) == "LOG", "a recalculation read a table named '%s'",
+             ModuleCopy.TableName.Get().c_str());
   FUZZ_CHECK(ModuleCopy.Band.View() == band.View(), "a recalculation left Band '%s', not '%s'",
              ModuleCopy.Band.Get().c_str(), band.Get().c_str());
   if (!twice) return;

@@ -78,6 +78,10 @@ def entry_points(rows):
                                    + qso("DL2ZZZ", "14", "CW", "599 001", "dl", "DL2", "eu") + bytes([SCORE, ADD])
                                    + qso("UT0ZZ", "14", "CW", "599 UR05", "UR ", "UT0", "EU") + bytes([SCORE, ADD])
                                    + qso("K1ZZZ", "7", "CW", "599 002", "K", "K1", "NA ") + bytes([ADD, ADD]))
+    # Table names: another letter case, one that tries to end the statement, one with a NUL.
+    TABLE = 0
+    seeds["table-names"] = (text(TABLE, "lOG") + bytes([RECALC, 0]) + text(TABLE, 'Log" --') + bytes([RECALC, 0])
+                            + text(TABLE, "Log\x00x") + bytes([RECALC, 1]) + text(TABLE, "Log") + bytes([RECALC, 1]))
     d = OUT / "entry_points_fuzz"
     d.mkdir(parents=True, exist_ok=True)
     for name, data in seeds.items():
