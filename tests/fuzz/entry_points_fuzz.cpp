@@ -15,8 +15,8 @@
 //    keys, no two keys alike), and after every _AddQSO and every recalculation that ended without
 //    an error the grid's cells and the score line agree with the statistics (totals recomputed
 //    here);
-//  - the oblast window draws an item red bold exactly when a key holds its band and code, and a
-//    band button selects its band.
+//  - the oblast window draws an item red bold exactly when a key holds its band and code, follows
+//    the band of each counted QSO, and a band button selects its band.
 #include <algorithm>
 #include <cstring>
 #include <optional>
@@ -220,12 +220,29 @@ bool Answer(std::int32_t r, bool hadWindow) {
   return r == -1 || r == 1 || r == 2 || r == 5 || r == 10;
 }
 
+// The band an open oblast window shows after a counted QSO: the QSO's band when, trimmed, it is
+// one of the nine band texts; otherwise the one it showed.
+std::string FollowedBand(const TContestData& d, const std::string& shown) {
+  static const char* const kBands[] = {"1.8", "3.5", "7", "10", "14", "18", "21", "24", "28"};
+  const std::string band = UpperTrimmed(d.Band.View());
+  for (const char* b : kBands)
+    if (band == b) return band;
+  return shown;
+}
+
 void DoAdd(const TContestData& d) {
   const bool had = fmMainForm != nullptr;
   const int expected = had ? ExpectedAnswer(*fmMainForm, d) : 0;
+  const TfmDomList* list = fmDomList;
+  const std::string shown = list != nullptr ? list->CurrentBand() : "";
   const std::int32_t r = AddQSO(&d);
   FUZZ_CHECK(Answer(r, had) && r == expected, "_AddQSO answered %d, not %d (window: %d)", r, expected, had);
   FUZZ_CHECK(SameBytes(ModuleCopy, d), "_AddQSO left the module copy unlike the record");
+  if (list != nullptr && fmDomList == list) {
+    const std::string band = r > 0 ? FollowedBand(d, shown) : shown;
+    FUZZ_CHECK(list->CurrentBand() == band, "after _AddQSO (%d) of band '%s' the oblast window shows '%s', not '%s'", r,
+               d.Band.Get().c_str(), list->CurrentBand().c_str(), band.c_str());
+  }
   if (fmMainForm != nullptr) {
     if (r > 0) CheckContest(*fmMainForm);
     CheckScoreLine(*fmMainForm);
