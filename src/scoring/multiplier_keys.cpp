@@ -7,7 +7,9 @@ namespace {
 // where the band ends, so two different pairs never give one text.
 Text IndexText(std::string_view band, std::string_view value) {
   const Text b = FoldCaseLocale(band);
-  return IntToText(static_cast<long long>(b.size())) + ":" + b + FoldCaseLocale(value);
+  Text key = IntToText(static_cast<long long>(b.size()));
+  key.append(":").append(b).append(FoldCaseLocale(value));
+  return key;
 }
 }  // namespace
 

@@ -24,6 +24,11 @@ bool TQsoRegister::RunHas(const Run& r, std::uint32_t band, std::uint32_t mode) 
 }
 
 std::uint32_t TQsoRegister::IdOf(std::string_view s) const {
+  if (texts_.size() <= kScannedTexts) {
+    for (size_t i = 0; i < texts_.size(); ++i)
+      if (texts_[i] == s) return static_cast<std::uint32_t>(i);
+    return kNone;
+  }
   const auto it = textIds_.find(s);
   return it == textIds_.end() ? kNone : it->second;
 }
@@ -70,8 +75,7 @@ void TQsoRegister::Append(Run& r, std::uint32_t band, std::uint32_t mode) {
 }
 
 std::uint32_t TQsoRegister::Intern(std::string_view s) {
-  const auto it = textIds_.find(s);
-  if (it != textIds_.end()) return it->second;
+  if (const std::uint32_t known = IdOf(s); known != kNone) return known;
   const auto id = static_cast<std::uint32_t>(texts_.size());
   texts_.emplace_back(s);
   textIds_.emplace(Text(s), id);

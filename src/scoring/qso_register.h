@@ -43,6 +43,9 @@ class TQsoRegister {
 
  private:
   static constexpr std::uint32_t kNone = UINT32_MAX;
+  // A log's band and mode texts are usually a handful: up to this many, a scan finds one sooner
+  // than the hash (a host that writes frequencies gives a text per QSO, found by the hash).
+  static constexpr size_t kScannedTexts = 16;
   struct Run {
     size_t callStart;       // in calls_
     std::uint32_t callLength;
