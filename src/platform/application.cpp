@@ -3,12 +3,21 @@
 #include <cstdio>
 
 #include "platform/form.h"
+#include "platform/module_statics.h"
 
 namespace vdx {
 
+namespace detail {
+void ConstructModuleStatics() {
+  ConstructEmptyCellText();
+  ConstructHostPathOverride();
+  ConstructPlatformStatics();
+}
+}  // namespace detail
+
 TApplication Application;
 
-TApplication::TApplication() : TComponent(nullptr, "Application") {}
+TApplication::TApplication() : TComponent(nullptr, "Application") { detail::ConstructModuleStatics(); }
 
 TApplication::~TApplication() { Shutdown(); }
 

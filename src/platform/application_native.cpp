@@ -3,16 +3,21 @@
 #include <deque>
 
 #include "platform/application.h"
+#include "platform/module_statics.h"
 
 namespace vdx::detail {
 
 namespace {
 std::deque<std::function<void()>>& Queue() {
-  // Never destroyed: the application object empties it from its own destructor at exit.
-  static auto* q = new std::deque<std::function<void()>>;
-  return *q;
+  static std::deque<std::function<void()>> q;
+  return q;
 }
 }  // namespace
+
+void ConstructPlatformStatics() {
+  Queue();
+  ConstructSettingsStore();
+}
 
 void PostToLoop(std::function<void()> call) { Queue().push_back(std::move(call)); }
 

@@ -1,15 +1,18 @@
 #include "platform/files.h"
+#include "platform/module_statics.h"
 
 namespace vdx {
 
 namespace {
 Text& TestPath() {
-  // Never destroyed: windows still open when the process ends save their placement from the
-  // application object's destructor, which may run after this object's would have.
-  static auto* path = new Text;
-  return *path;
+  // Windows still open when the module goes save their placement from the application
+  // object's destructor, which reads this: constructed before that object, see module_statics.h.
+  static Text path;
+  return path;
 }
 }  // namespace
+
+void detail::ConstructHostPathOverride() { TestPath(); }
 
 void SetHostExecutablePathForTesting(const Text& path) { TestPath() = path; }
 

@@ -2,13 +2,14 @@
 #include <map>
 
 #include "platform/formstorage.h"
+#include "platform/module_statics.h"
 
 namespace vdx::detail {
 
 namespace {
 std::map<Text, Text>& Store() {
-  static auto* s = new std::map<Text, Text>;
-  return *s;
+  static std::map<Text, Text> s;
+  return s;
 }
 Text Path(const Text& key, const Text& section, const Text& name) {
   return FoldCaseLocale(key + "\\" + section + "\\" + name);
@@ -26,6 +27,8 @@ void WriteSettings(const Text& key, const Text& section, const std::vector<std::
 }
 
 TRect FitOnScreen(const TRect& r) { return r; }
+
+void ConstructSettingsStore() { Store(); }
 
 void ClearSettingsForTesting() { Store().clear(); }
 

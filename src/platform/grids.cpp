@@ -1,15 +1,18 @@
 #include "platform/grids.h"
+#include "platform/module_statics.h"
 
 namespace vdx {
 
 namespace {
-// Never destroyed: grids still open when the process ends go with the application object,
-// whose destructor may run after this object's would have.
+// Grids still open when the module goes are destroyed by the application object's destructor:
+// constructed before that object, see module_statics.h.
 const Text& EmptyCell() {
-  static const auto* empty = new Text;
-  return *empty;
+  static const Text empty;
+  return empty;
 }
 }  // namespace
+
+void detail::ConstructEmptyCellText() { EmptyCell(); }
 
 TStringGrid::TStringGrid(TComponent* owner, Text name) : TWinControl(owner, std::move(name)) {
   cells_.resize(static_cast<size_t>(cols_ * rows_));

@@ -7,7 +7,9 @@
 
 #include "platform/application.h"
 #include "platform/fpu_guard.h"
+#include "platform/module_statics.h"
 #include "platform/win32/module.h"
+#include "platform/win32/window_peer.h"
 
 namespace vdx::detail {
 
@@ -20,8 +22,8 @@ struct Loop {
   std::map<std::uint32_t, std::function<void()>> calls;
 };
 Loop& TheLoop() {
-  static auto* l = new Loop;
-  return *l;
+  static Loop l;
+  return l;
 }
 
 LRESULT CALLBACK LoopProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
@@ -51,6 +53,12 @@ HWND LoopWindow() {
   return l.window;
 }
 }  // namespace
+
+void ConstructPlatformStatics() {
+  TheLoop();
+  win32::ConstructWindowClassList();
+  win32::ConstructFontCache();
+}
 
 void PostToLoop(std::function<void()> call) {
   Loop& l = TheLoop();

@@ -17,10 +17,12 @@ struct ClassEntry {
   std::string name;
 };
 std::vector<ClassEntry>& Classes() {
-  static auto* v = new std::vector<ClassEntry>;
-  return *v;
+  static std::vector<ClassEntry> v;
+  return v;
 }
 }  // namespace
+
+void ConstructWindowClassList() { Classes(); }
 
 void SetModuleInstance(HINSTANCE instance) { g_instance = instance; }
 

@@ -12,9 +12,12 @@ HINSTANCE ModuleInstance();
 // The name is made unique per module instance, so two copies of the plug-in never share one.
 const char* EnsureWindowClass(const char* baseName, WNDPROC proc, UINT style, HBRUSH background, HCURSOR cursor);
 
-// FreeLibrary: destroy every window of ours and unregister our classes.
+// Constructs the list of registered classes; see platform/module_statics.h.
+void ConstructWindowClassList();
+
+// FreeLibrary: destroy every window of ours, unregister our classes and delete our fonts.
 void ShutdownOnUnload();
-// Process exit: leave everything to the system.
+// Process exit: leave the windows to the system (the module's statics still go with the runtime).
 void AbandonAtProcessExit();
 
 }  // namespace vdx::win32

@@ -15,10 +15,12 @@ constexpr const char* kPeerProp = "Vondrel.Peer";
 
 using FontKey = std::tuple<Text, int, bool>;
 std::map<FontKey, GdiObject>& Fonts() {
-  static auto* m = new std::map<FontKey, GdiObject>;
-  return *m;
+  static std::map<FontKey, GdiObject> m;
+  return m;
 }
 }  // namespace
+
+void ConstructFontCache() { Fonts(); }
 
 COLORREF ToColorRef(TColor c) {
   if ((c & clSystemFlag) != 0) return GetSysColor(static_cast<int>(c & 0xFFu));

@@ -13,6 +13,8 @@ COLORREF ToColorRef(TColor c);
 // A cached font for a component font; owned by the cache for the module's life.
 HFONT FontFor(const TFont& f);
 void ReleaseCachedFonts();
+// Constructs the font cache; see platform/module_statics.h.
+void ConstructFontCache();
 
 class WindowPeer : public ControlPeer {
  public:
