@@ -144,8 +144,14 @@ std::optional<Text> BandOfAdifName(std::string_view name) {
 
 Text CabrilloFrequencyOfBand(std::string_view band) {
   if (const Band* b = FindByText(band)) return Text(b->cabrillo);
-  // A band text that is a frequency of its own: that frequency in kHz.
-  if (const auto hz = DecimalToHz(band, kMHz)) return KhzText(*hz);
+  // A band text that is a frequency of its own: that frequency in kHz. Where those kHz spell a
+  // band name above 30 MHz (50 kHz is "50"), a decimal point, which no band name has, keeps them
+  // a frequency.
+  if (const auto hz = DecimalToHz(band, kMHz)) {
+    Text khz = KhzText(*hz);
+    if (khz.find('.') == Text::npos && BandOfCabrilloFrequency(khz) != BandOfKhzText(khz)) khz += ".0";
+    return khz;
+  }
   return "0";
 }
 

@@ -109,7 +109,9 @@ TEST(BandTexts, AdifBandNamesAndFrequencies) {
 
 TEST(BandTexts, EveryBandTextWritesACabrilloFrequencyThatReadsBackAsIt) {
   for (const char* band : {"1.8", "3.5", "5", "7", "10", "14", "18", "21", "24", "28", "50", "144", "432", "1296",
-                           "0.136", "15", "29.701", "2.000001"}) {
+                           "0.136", "15", "29.701", "2.000001",
+                           // kHz that spell a band name above 30 MHz
+                           "0.05", "0.144", "0.432"}) {
     EXPECT_EQ(BandOfCabrilloFrequency(CabrilloFrequencyOfBand(band)), std::optional<std::string>(band)) << band;
   }
 }
