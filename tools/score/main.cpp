@@ -170,11 +170,14 @@ Options ParseArgs(int argc, char** argv) {
   return o;
 }
 
-std::string ReadBytes(const std::string& path) {
+void CheckLogFile(const std::string& path) {
   std::error_code ec;
   const auto status = std::filesystem::status(path, ec);
   if (!std::filesystem::exists(status)) throw Failure(path + ": no such file");
   if (!std::filesystem::is_regular_file(status)) throw Failure(path + ": not a regular file");
+}
+
+std::string ReadBytes(const std::string& path) {
   std::optional<std::string> bytes = logs::ReadFileBytes(path);
   if (!bytes) throw Failure(path + ": cannot be opened");
   return std::move(*bytes);
@@ -223,6 +226,21 @@ std::optional<std::unordered_set<Text>> LoadOblastCodes(const Options& o) {
   return codes;
 }
 
+// A SQLite log is told by its first 16 bytes, so that it is never read whole just to learn that.
+bool IsSqliteLog(const Options& o) {
+  if (!o.format.empty()) return logs::LogFormatByName(o.format) == logs::LogFormat::Sqlite;
+  std::ifstream in(o.file, std::ios::binary);
+  char head[16] = {};
+  in.read(head, sizeof head);
+  return logs::DetectLogFormat(std::string_view(head, static_cast<size_t>(in.gcount()))) == logs::LogFormat::Sqlite;
+}
+
+bool NeedsCty(const Options& o) {
+  if (o.ownCall || o.import) return true;
+  if (!o.odbc.empty()) return false;
+  return !IsSqliteLog(o);
+}
+
 struct LoadedLog {
   LogRows rows;
   bool fromFile = false;
@@ -230,29 +248,22 @@ struct LoadedLog {
 
 LoadedLog LoadLog(const Options& o, const std::optional<logs::CtyDat>& cty) {
   if (!o.odbc.empty()) return {RowsFromTable(support::OdbcConnection(o.odbc).Handle(), o.table, o.timeout), false};
+  CheckLogFile(o.file);
+  if (IsSqliteLog(o)) {
+    // Read through the driver, never whole into memory. Our own connection: its connect waits
+    // for a lock too, so it shares the limit with the query.
+    const auto db = ConnectSqlite(o.file, false, o.timeout * 500);
+    return {RowsFromTable(db->Handle(), o.table, o.timeout), false};
+  }
   logs::LogRead read;
   {
     const std::string bytes = ReadBytes(o.file);
     const logs::LogFormat f = FormatOf(o, bytes);
-    if (f == logs::LogFormat::Sqlite) {
-      // Our own connection: its connect waits for a lock too, so it shares the limit with the query.
-      const auto db = ConnectSqlite(o.file, false, o.timeout * 500);
-      return {RowsFromTable(db->Handle(), o.table, o.timeout), false};
-    }
     read = f == logs::LogFormat::Adif ? logs::ReadAdif(bytes) : logs::ReadCabrillo(bytes);
   }  // the bytes are freed before the rows are made, so that the rows can take their memory
   return {RowsFromFile(std::move(read), *cty), true};
 }
 
-bool NeedsCty(const Options& o) {
-  if (o.ownCall || o.import) return true;
-  if (!o.odbc.empty()) return false;
-  if (!o.format.empty()) return o.format != "sqlite";
-  std::ifstream in(o.file, std::ios::binary);
-  char head[16] = {};
-  in.read(head, sizeof head);
-  return std::string_view(head, static_cast<size_t>(in.gcount())) != std::string_view("SQLite format 3\0", 16);
-}
 
 void WriteFile(const std::string& path, const std::string& text) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
