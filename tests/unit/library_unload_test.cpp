@@ -1,19 +1,14 @@
 // A host that loads and unloads the plug-in's shared library again and again: every unload gives
 // back all that the library took, its windows and its module-wide state included.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "plugin_fixture.h"
+#include "silent_child.h"
 
 namespace vdx::test {
 namespace {
-
-std::string Quoted(const std::string& s) { return "'" + s + "'"; }
 
 TEST(LibraryUnload, RepeatedLoadsWithWindowsOpenLoseNoMemory) {
   TempDir dir;
@@ -22,16 +17,9 @@ TEST(LibraryUnload, RepeatedLoadsWithWindowsOpenLoseNoMemory) {
                              sqlitetest::LogTableSql() +
                                  sqlitetest::InsertSql("Log", "('DL1ZZZ','14','CW','599 001','DL','DL1','EU','14')"));
   }
-  const std::string err = dir.File("reload.err");
-  const std::string cmd = "ASAN_OPTIONS=detect_leaks=1 " + Quoted(VDX_RELOAD_CHILD) + " " +
-                          Quoted(dir.File("log.db")) + " " + Quoted(VDX_NATIVE_LIBRARY) + " 4 2>" + Quoted(err);
-  const int status = std::system(cmd.c_str());
-  ASSERT_TRUE(WIFEXITED(status)) << cmd;
-  EXPECT_EQ(WEXITSTATUS(status), 0) << cmd;
-  std::ifstream in(err);
-  std::stringstream text;
-  text << in.rdbuf();
-  EXPECT_EQ(text.str(), "") << cmd;
+  ExpectSilentChild("ASAN_OPTIONS=detect_leaks=1 " + ShellQuoted(VDX_RELOAD_CHILD) + " " + ShellQuoted(dir.File("log.db")) +
+                        " " + ShellQuoted(VDX_NATIVE_LIBRARY) + " 4",
+                    dir.File("reload.err"));
 }
 
 }  // namespace

@@ -2,19 +2,14 @@
 // plug-in's code linked in or loaded as a shared library: the windows go with the process, and
 // nothing the sanitizers watch is touched after its destruction.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "plugin_fixture.h"
+#include "silent_child.h"
 
 namespace vdx::test {
 namespace {
-
-std::string Quoted(const std::string& s) { return "'" + s + "'"; }
 
 TEST(ProcessExit, WindowsStillOpenAtExitLeaveTheSanitizersSilent) {
   TempDir dir;
@@ -32,16 +27,9 @@ TEST(ProcessExit, WindowsStillOpenAtExitLeaveTheSanitizersSilent) {
   } cases[] = {{"core", hostPath}, {"library", VDX_NATIVE_LIBRARY}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.mode);
-    const std::string err = dir.File(std::string(c.mode) + ".err");
-    const std::string cmd = Quoted(VDX_EXIT_CHILD) + " " + c.mode + " " + Quoted(dir.File("log.db")) + " " +
-                            Quoted(c.arg) + " 2>" + Quoted(err);
-    const int status = std::system(cmd.c_str());
-    ASSERT_TRUE(WIFEXITED(status)) << cmd;
-    EXPECT_EQ(WEXITSTATUS(status), 0) << cmd;
-    std::ifstream in(err);
-    std::stringstream text;
-    text << in.rdbuf();
-    EXPECT_EQ(text.str(), "") << cmd;
+    ExpectSilentChild(ShellQuoted(VDX_EXIT_CHILD) + " " + c.mode + " " + ShellQuoted(dir.File("log.db")) + " " +
+                          ShellQuoted(c.arg),
+                      dir.File(std::string(c.mode) + ".err"));
   }
 }
 
