@@ -1,5 +1,7 @@
 #include "logs/cabrillo_writer.h"
 
+#include <utility>
+
 #include "logs/band_mode.h"
 
 namespace vdx::logs {
@@ -32,6 +34,21 @@ Text Frequency(const LogQso& q) {
   return freq;
 }
 
+// Cabrillo's received RST is one token. A logger that keeps the whole received exchange in its RST
+// field ("599 UR05") gets what follows the first blank put in front of the exchange, so that the
+// report reads back as it was scored.
+std::pair<Text, Text> ReceivedFields(const LogQso& q) {
+  Text rst = TrimControl(q.RstReceived);
+  Text exchange = TrimControl(q.ExchangeReceived);
+  for (size_t i = 0; i < rst.size(); ++i) {
+    if (static_cast<unsigned char>(rst[i]) > 32) continue;
+    exchange = TrimControl(rst.substr(i) + " " + exchange);
+    rst.resize(i);
+    break;
+  }
+  return {rst, exchange};
+}
+
 void Pad(std::string& out, const Text& field, size_t width) {
   out += field;
   out.append(field.size() < width ? width - field.size() : 0, ' ');
@@ -58,8 +75,9 @@ std::string WriteCabrillo(const CabrilloHeader& h, const std::vector<LogQso>& qs
     Pad(out, Token(q.RstSent, rst), 3);
     Pad(out, Token(q.ExchangeSent, "-"), 6);
     Pad(out, Token(q.CallSign, "-"), 13);
-    Pad(out, Token(q.RstReceived, rst), 3);
-    out += Token(q.ExchangeReceived, "-");
+    const auto [rstReceived, exchangeReceived] = ReceivedFields(q);
+    Pad(out, Token(rstReceived, rst), 3);
+    out += Token(exchangeReceived, "-");
     out += "\r\n";
   }
   out += "END-OF-LOG:\r\n";

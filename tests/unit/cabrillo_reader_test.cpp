@@ -158,6 +158,7 @@ TEST(CabrilloWriter, ReadsBackAsTheSameQsos) {
     q.FrequencyHz = DecimalToHz(khz, 1000).value_or(0);
     adif.Qsos.push_back(q);
   };
+  add("K6AB", "21", "SSB", "59 UR09", "", "21200");  // the whole exchange in the RST field: its oblast stays
   add("K1AB", "7", "CW", "599", "UR 05", "14025");   // BAND 40m beside FREQ 14.025: the band wins
   add("K2AB", "144", "FM", "59", "KN28", "");        // a VHF band by its Cabrillo name
   add("K3AB", "15", "CW", "599", "001", "15000");    // a frequency on no band
