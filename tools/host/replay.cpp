@@ -1,19 +1,21 @@
 // The replay job: every row of a log table, in QSOId (or rowid) order, through _GetScore then
 // _AddQSO, as a logger that re-enters its log does; one line with the counts.
 #include "output.h"
+#include "replay_tally.h"
 #include "session.h"
+#include "support/log_table.h"
 
 namespace vondrel_host {
 
 void Session::Replay(const std::string& label, const std::string& table) {
   Connect();
   Plugin& p = Loaded();
-  long rows = 0, scored = 0, dupes = 0, zero = 0, points = 0, mismatches = 0;
+  ReplayTally tally;
   try {
     vdx::support::OdbcStatement st(db_->Handle());
     const std::string select =
         "SELECT \"CallSign\", \"DigiBand\", \"QSOMode\", \"DXCCPrefix\", \"Continent\", \"QSOReportRecived\","
-        " \"MainPrefix\", \"CQZone\" FROM \"" + table + "\" ORDER BY ";
+        " \"MainPrefix\", \"CQZone\" FROM " + vdx::support::Delimited(table) + " ORDER BY ";
     std::string error;
     if (!st.TryExec(select + "\"QSOId\"", error) && !st.TryExec(select + "rowid", error))
       throw Failure("ODBC: read " + table + ": " + error);
@@ -26,23 +28,12 @@ void Session::Replay(const std::string& label, const std::string& table) {
       SetShortText(record_.ReportReceived, st.Text(6));
       SetShortText(record_.MainPrefix, st.Text(7));
       SetShortText(record_.CqZone, st.Text(8));
-      const std::int32_t score = p.GetScore(&record_);
-      const std::int32_t added = p.AddQSO(&record_);
-      ++rows;
-      if (score != added) ++mismatches;
-      if (added < 0) ++dupes;
-      else if (added == 0) ++zero;
-      else {
-        ++scored;
-        points += added;
-      }
+      tally.Log(p, record_);
     }
   } catch (const vdx::support::OdbcError& e) {
     throw Failure(e.what());
   }
-  Say(label + ": rows=" + std::to_string(rows) + " scored=" + std::to_string(scored) + " dupes=" +
-      std::to_string(dupes) + " zero=" + std::to_string(zero) + " points=" + std::to_string(points) +
-      " mismatches=" + std::to_string(mismatches));
+  Say(label + ": " + tally.Counts("rows"));
 }
 
 }  // namespace vondrel_host

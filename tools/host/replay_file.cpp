@@ -11,6 +11,7 @@
 #include "logs/file_bytes.h"
 #include "logs/log_format.h"
 #include "output.h"
+#include "replay_tally.h"
 #include "session.h"
 #include "support/wine_paths.h"
 
@@ -51,7 +52,7 @@ void Session::ReplayFile(const std::string& path) {
   }
   if (window_ == nullptr) Run();
   Plugin& p = Loaded();
-  long qsos = 0, scored = 0, dupes = 0, zero = 0, points = 0, mismatches = 0;
+  ReplayTally tally;
   for (const LogQso& q : log.Qsos) {
     const CtyCountry c = cty.Lookup(q.CallSign);
     SetShortText(record_.CallSign, q.CallSign);
@@ -62,22 +63,11 @@ void Session::ReplayFile(const std::string& path) {
     SetShortText(record_.ReportReceived, q.ReportReceived);
     SetShortText(record_.MainPrefix, MainPrefix(q.CallSign));
     SetShortText(record_.CqZone, c.CqZone > 0 ? std::to_string(c.CqZone) : std::string());
-    const std::int32_t score = p.GetScore(&record_);
-    const std::int32_t added = p.AddQSO(&record_);
-    ++qsos;
-    if (score != added) ++mismatches;
-    if (added < 0) ++dupes;
-    else if (added == 0) ++zero;
-    else {
-      ++scored;
-      points += added;
-    }
+    tally.Log(p, record_);
   }
   for (const LogSkip& s : log.Skipped)
     std::fprintf(stderr, "vondrel-host: %s line %d: skipped: %s\n", path.c_str(), s.Line, s.Reason.c_str());
-  Say("replay " + path + ": qsos=" + std::to_string(qsos) + " scored=" + std::to_string(scored) + " dupes=" +
-      std::to_string(dupes) + " zero=" + std::to_string(zero) + " points=" + std::to_string(points) +
-      " mismatches=" + std::to_string(mismatches) + " skipped=" + std::to_string(log.Skipped.size()));
+  Say("replay " + path + ": " + tally.Counts("qsos") + " skipped=" + std::to_string(log.Skipped.size()));
   Show();
 }
 

@@ -5,15 +5,12 @@
 #include "scoring/log_row.h"
 
 namespace vdx::support {
-namespace {
 
 std::string Delimited(std::string_view name) {
   std::string out = "\"";
   for (const char c : name) out += c == '"' ? std::string("\"\"") : std::string(1, c);
   return out + "\"";
 }
-
-}  // namespace
 
 std::string CreateLogTableSql(const LogTableLayout& layout) {
   using enum LogColumn;

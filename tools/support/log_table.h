@@ -2,8 +2,13 @@
 // The CREATE TABLE statement of a log table that tests, tools and benchmarks fill: the eight
 // columns the plug-in reads, with the types a SQLite log has, and the variations callers need.
 #include <string>
+#include <string_view>
 
 namespace vdx::support {
+
+// A name as an SQL delimited identifier: in double quotes, embedded quotes doubled, so that no
+// name can change the statement it is put in.
+std::string Delimited(std::string_view name);
 
 struct LogTableLayout {
   // Written as a delimited identifier, embedded quotes doubled.
