@@ -136,4 +136,41 @@ inline double Nanoseconds(Clock::time_point a, Clock::time_point b) {
   return std::chrono::duration<double, std::nano>(b - a).count();
 }
 
+// The bare read of a statement's rows, every column bound as text, with no scoring: what a
+// re-score is measured against. Answers the number of rows; checksum keeps the reads alive.
+inline size_t BareFetch(SQLHDBC dbc, const std::string& statement, long long& checksum) {
+  SQLHSTMT st = nullptr;
+  Check(SQLAllocHandle(SQL_HANDLE_STMT, dbc, &st), SQL_HANDLE_DBC, dbc, "statement");
+  Check(SQLExecDirect(st, reinterpret_cast<SQLCHAR*>(const_cast<char*>(statement.c_str())), SQL_NTS),
+        SQL_HANDLE_STMT, st, "select");
+  SQLSMALLINT n = 0;
+  SQLNumResultCols(st, &n);
+  struct Cell {
+    char buffer[256];
+    SQLLEN indicator;
+  };
+  std::vector<Cell> cells(static_cast<size_t>(n));
+  for (SQLSMALLINT i = 0; i < n; ++i) {
+    SQLCHAR name[256] = {};
+    SQLSMALLINT nameLen = 0, type = 0, digits = 0, nullable = 0;
+    SQLULEN size = 0;
+    SQLDescribeCol(st, static_cast<SQLUSMALLINT>(i + 1), name, sizeof name, &nameLen, &type, &size, &digits,
+                   &nullable);
+    Cell& c = cells[static_cast<size_t>(i)];
+    Check(SQLBindCol(st, static_cast<SQLUSMALLINT>(i + 1), SQL_C_CHAR, c.buffer, sizeof c.buffer, &c.indicator),
+          SQL_HANDLE_STMT, st, "bind");
+  }
+  size_t rows = 0;
+  for (;;) {
+    const SQLRETURN r = SQLFetch(st);
+    if (r == SQL_NO_DATA) break;
+    Check(r, SQL_HANDLE_STMT, st, "fetch");
+    ++rows;
+    for (const Cell& c : cells) checksum += c.indicator == SQL_NULL_DATA ? 0 : c.indicator + c.buffer[0];
+  }
+  SQLFreeStmt(st, SQL_CLOSE);
+  SQLFreeHandle(SQL_HANDLE_STMT, st);
+  return rows;
+}
+
 }  // namespace vdx::bench

@@ -61,44 +61,6 @@ void MakeLogFile(const std::string& path) {
   std::filesystem::rename(tmp, path);
 }
 
-// The bare read; answers the number of rows.
-size_t BareFetch(SQLHDBC dbc, long long& checksum) {
-  SQLHSTMT st = nullptr;
-  Check(SQLAllocHandle(SQL_HANDLE_STMT, dbc, &st), SQL_HANDLE_DBC, dbc, "statement");
-  Check(SQLExecDirect(st, reinterpret_cast<SQLCHAR*>(const_cast<char*>(kStatement)), SQL_NTS), SQL_HANDLE_STMT, st,
-        "select");
-  SQLSMALLINT n = 0;
-  SQLNumResultCols(st, &n);
-  struct Cell {
-    char buffer[256];
-    SQLLEN indicator;
-  };
-  std::vector<Cell> cells(static_cast<size_t>(n));
-  for (SQLSMALLINT i = 0; i < n; ++i) {
-    SQLCHAR name[256] = {};
-    SQLSMALLINT nameLen = 0, type = 0, digits = 0, nullable = 0;
-    SQLULEN size = 0;
-    SQLDescribeCol(st, static_cast<SQLUSMALLINT>(i + 1), name, sizeof name, &nameLen, &type, &size, &digits,
-                   &nullable);
-  }
-  for (SQLSMALLINT i = 0; i < n; ++i) {
-    Cell& c = cells[static_cast<size_t>(i)];
-    Check(SQLBindCol(st, static_cast<SQLUSMALLINT>(i + 1), SQL_C_CHAR, c.buffer, sizeof c.buffer, &c.indicator),
-          SQL_HANDLE_STMT, st, "bind");
-  }
-  size_t rows = 0;
-  for (;;) {
-    const SQLRETURN r = SQLFetch(st);
-    if (r == SQL_NO_DATA) break;
-    Check(r, SQL_HANDLE_STMT, st, "fetch");
-    ++rows;
-    for (const Cell& c : cells) checksum += c.indicator == SQL_NULL_DATA ? 0 : c.indicator + c.buffer[0];
-  }
-  SQLFreeStmt(st, SQL_CLOSE);
-  SQLFreeHandle(SQL_HANDLE_STMT, st);
-  return rows;
-}
-
 }  // namespace
 
 // The one optional argument: how many timed runs of each (7 when absent; 1 under a profiler).
@@ -118,10 +80,10 @@ int main(int argc, char** argv) {
     Rescore(query, contest, view, "Log");  // unmeasured
     if (query.StatementText() != kStatement) Fail("the log query runs " + query.StatementText() + ", not " + kStatement);
     long long checksum = 0;
-    if (BareFetch(db.Handle(), checksum) != kRows) Fail("the log does not hold every row");  // unmeasured
+    if (BareFetch(db.Handle(), kStatement, checksum) != kRows) Fail("the log does not hold every row");  // unmeasured
     for (int r = 0; r < kRuns; ++r) {
       auto t0 = Clock::now();
-      const size_t rows = BareFetch(db.Handle(), checksum);
+      const size_t rows = BareFetch(db.Handle(), kStatement, checksum);
       auto t1 = Clock::now();
       if (rows != kRows) Fail("the fetch missed rows");
       fetchMs.push_back(Nanoseconds(t0, t1) / 1e6);
