@@ -16,6 +16,7 @@
 #include "platform/files.h"
 #include "plugin/exports.h"
 #include "ui/window_refs.h"
+#include "child_host_record.h"
 #include "host/records.h"
 #include "ui/main_form.h"
 
@@ -34,24 +35,9 @@ SQLHDBC Connect(const std::string& path) {
   return SQL_SUCCEEDED(r) ? dbc : nullptr;
 }
 
-vdx::TContestData Record(SQLHDBC dbc) {
-  vdx::TContestData data{};
-  data.Connection = dbc;
-  data.TableName.Set("Log");
-  data.OwnDxccPrefix.Set("UR");
-  data.OwnContinent.Set("EU");
-  data.CallSign.Set("UT1ZZ");
-  data.Band.Set("14");
-  data.Mode.Set("CW");
-  data.DxccPrefix.Set("UR");
-  data.Continent.Set("EU");
-  data.ReportReceived.Set("599 UR05");
-  return data;
-}
-
 int LinkedIn(SQLHDBC dbc, const char* hostPath) {
   vdx::SetHostExecutablePathForTesting(hostPath);
-  const vdx::TContestData data = Record(dbc);
+  const vdx::TContestData data = vdx::test::ChildHostRecord(dbc);
   if (::Run(0, &data) == 0 || vdx::fmMainForm == nullptr) return 3;
   vdx::fmMainForm->RzBitBtn2.Click();  // the oblast window, owned by the statistics window
   if (vdx::fmDomList == nullptr) return 4;
@@ -67,7 +53,7 @@ int Loaded(SQLHDBC dbc, const char* library) {
   auto run = reinterpret_cast<RunFn>(dlsym(lib, "_Run"));
   auto add = reinterpret_cast<AddFn>(dlsym(lib, "_AddQSO"));
   if (run == nullptr || add == nullptr) return 7;
-  const vdx::TContestData data = Record(dbc);
+  const vdx::TContestData data = vdx::test::ChildHostRecord(dbc);
   if (run(0, &data) == 0) return 3;
   if (add(&data) != 1) return 5;
   return 0;

@@ -10,26 +10,12 @@
 #include <cstdlib>
 #include <string>
 
+#include "child_host_record.h"
 #include "host/records.h"
 #include "support/library.h"
 #include "support/odbc.h"
 
 namespace {
-
-vdx::TContestData Record(SQLHDBC dbc) {
-  vdx::TContestData data{};
-  data.Connection = dbc;
-  data.TableName.Set("Log");
-  data.OwnDxccPrefix.Set("UR");
-  data.OwnContinent.Set("EU");
-  data.CallSign.Set("UT1ZZ");
-  data.Band.Set("14");
-  data.Mode.Set("CW");
-  data.DxccPrefix.Set("UR");
-  data.Continent.Set("EU");
-  data.ReportReceived.Set("599 UR05");
-  return data;
-}
 
 int Cycle(const std::string& library, const vdx::TContestData& data) {
   vdx::support::Library lib(library);
@@ -57,7 +43,7 @@ int main(int argc, char** argv) {
   if (argc != 4) return 2;
   const int times = std::atoi(argv[3]);
   vdx::support::OdbcConnection log(vdx::support::SqliteConnectionString(argv[1], false));
-  const vdx::TContestData data = Record(log.Handle());
+  const vdx::TContestData data = vdx::test::ChildHostRecord(log.Handle());
   for (int i = 0; i < times; ++i)
     if (const int rc = Cycle(argv[2], data); rc != 0) return rc;
   return 0;
