@@ -115,12 +115,13 @@ void Fill(TContest& contest, TotalsView& view, const std::vector<LogQso>& log, s
     if (Register(contest, view, log[i]) <= 0) Fail("QSO " + log[i].call + " was not registered");
 }
 
-void TimeBatches(TContest& contest, TotalsView& view, const std::vector<LogQso>& log, size_t from, size_t to,
-                 bool add, std::vector<double>& out) {
+void TimeBatches(TContest& contest, TotalsView& view, const std::vector<LogQso>& log, size_t from, size_t to, bool add,
+                 std::vector<double>& out) {
   for (size_t i = from; i + kBatch <= to; i += kBatch) {
     std::int32_t sum = 0;
     const auto t0 = Clock::now();
-    for (size_t j = i; j < i + kBatch; ++j) sum += add ? Register(contest, view, log[j]) : contest.Score(FieldsOf(log[j]), false);
+    for (size_t j = i; j < i + kBatch; ++j)
+      sum += add ? Register(contest, view, log[j]) : contest.Score(FieldsOf(log[j]), false);
     const auto t1 = Clock::now();
     benchmark::DoNotOptimize(sum);
     if (sum <= 0) Fail("a timed QSO was not scored");

@@ -54,8 +54,8 @@ class OdbcLog {
     const std::string insert = "INSERT INTO \"" + table +
                                "\"(\"CallSign\",\"DigiBand\",\"QSOMode\",\"QSOReportRecived\",\"DXCCPrefix\","
                                "\"MainPrefix\",\"Continent\",\"CQZone\") VALUES(?,?,?,?,?,?,?,?)";
-    Check(SQLPrepare(st, reinterpret_cast<SQLCHAR*>(const_cast<char*>(insert.c_str())), SQL_NTS), SQL_HANDLE_STMT,
-          st, "prepare");
+    Check(SQLPrepare(st, reinterpret_cast<SQLCHAR*>(const_cast<char*>(insert.c_str())), SQL_NTS), SQL_HANDLE_STMT, st,
+          "prepare");
     char cells[8][64] = {};
     SQLLEN lens[8] = {};
     for (SQLUSMALLINT c = 0; c < 8; ++c)
@@ -63,8 +63,8 @@ class OdbcLog {
                              cells[c], sizeof cells[c], &lens[c]),
             SQL_HANDLE_STMT, st, "bind");
     for (const LogQso& q : rows) {
-      const std::string* fields[8] = {&q.call, &q.band, &q.mode, &q.report, &q.dxcc, &q.mainPrefix, &q.continent,
-                                      &q.cqZone};
+      const std::string* fields[8] = {&q.call, &q.band,       &q.mode,      &q.report,
+                                      &q.dxcc, &q.mainPrefix, &q.continent, &q.cqZone};
       for (int c = 0; c < 8; ++c) {
         const size_t n = std::min<size_t>(fields[c]->size(), 63);
         fields[c]->copy(cells[c], n);
@@ -141,8 +141,8 @@ inline double Nanoseconds(Clock::time_point a, Clock::time_point b) {
 inline size_t BareFetch(SQLHDBC dbc, const std::string& statement, long long& checksum) {
   SQLHSTMT st = nullptr;
   Check(SQLAllocHandle(SQL_HANDLE_STMT, dbc, &st), SQL_HANDLE_DBC, dbc, "statement");
-  Check(SQLExecDirect(st, reinterpret_cast<SQLCHAR*>(const_cast<char*>(statement.c_str())), SQL_NTS),
-        SQL_HANDLE_STMT, st, "select");
+  Check(SQLExecDirect(st, reinterpret_cast<SQLCHAR*>(const_cast<char*>(statement.c_str())), SQL_NTS), SQL_HANDLE_STMT,
+        st, "select");
   SQLSMALLINT n = 0;
   SQLNumResultCols(st, &n);
   struct Cell {
@@ -154,8 +154,7 @@ inline size_t BareFetch(SQLHDBC dbc, const std::string& statement, long long& ch
     SQLCHAR name[256] = {};
     SQLSMALLINT nameLen = 0, type = 0, digits = 0, nullable = 0;
     SQLULEN size = 0;
-    SQLDescribeCol(st, static_cast<SQLUSMALLINT>(i + 1), name, sizeof name, &nameLen, &type, &size, &digits,
-                   &nullable);
+    SQLDescribeCol(st, static_cast<SQLUSMALLINT>(i + 1), name, sizeof name, &nameLen, &type, &size, &digits, &nullable);
     Cell& c = cells[static_cast<size_t>(i)];
     Check(SQLBindCol(st, static_cast<SQLUSMALLINT>(i + 1), SQL_C_CHAR, c.buffer, sizeof c.buffer, &c.indicator),
           SQL_HANDLE_STMT, st, "bind");

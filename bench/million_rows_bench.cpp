@@ -38,19 +38,19 @@ using namespace vdx::bench;
 constexpr long kRows = 1000000;
 
 // The log table and its rows, in SQL that SQLite and PostgreSQL both take.
-std::string TableSql() {
-  return support::CreateLogTableSql();
-}
+std::string TableSql() { return support::CreateLogTableSql(); }
 std::string RowsSql() {
   // c: the callsign's number, each worked four or five times on three of the six bands.
   const std::string c = "((n.i * 37) % 220000)", k = "(n.i / 220000)";
-  const std::string country = "CASE " + c + " % 5 WHEN 0 THEN 'UR' WHEN 1 THEN 'DL' WHEN 2 THEN 'K' WHEN 3 THEN 'UT' "
+  const std::string country = "CASE " + c +
+                              " % 5 WHEN 0 THEN 'UR' WHEN 1 THEN 'DL' WHEN 2 THEN 'K' WHEN 3 THEN 'UT' "
                               "ELSE 'JA' END";
   return "INSERT INTO \"Log\" WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " +
          std::to_string(kRows) + ") SELECT n.i, " + country + " || " + c + " || 'A', CASE (" + k + " % 3 + " + c +
          ") % 6 WHEN 0 THEN '1.8' WHEN 1 THEN '3.5' WHEN 2 THEN '7' WHEN 3 THEN '14' WHEN 4 THEN '21' ELSE '28' END, "
-         "CASE " + c + " % 7 WHEN 0 THEN 'SSB' ELSE 'CW' END, CASE WHEN " + c + " % 5 IN (0, 3) THEN '599 UR' || (10 + " +
-         c + " % 25) ELSE '599 ' || (n.i % 1000) END, CASE " + c + " % 5 WHEN 3 THEN 'UR' ELSE " + country + " END, " +
+         "CASE " +
+         c + " % 7 WHEN 0 THEN 'SSB' ELSE 'CW' END, CASE WHEN " + c + " % 5 IN (0, 3) THEN '599 UR' || (10 + " + c +
+         " % 25) ELSE '599 ' || (n.i % 1000) END, CASE " + c + " % 5 WHEN 3 THEN 'UR' ELSE " + country + " END, " +
          country + ", CASE " + c + " % 5 WHEN 2 THEN 'NA' WHEN 4 THEN 'AS' ELSE 'EU' END, '16' FROM n";
 }
 
@@ -145,8 +145,7 @@ class Server {
 
  private:
   bool Run(const char* command) const {
-    const std::string cmd =
-        std::string("'") + VDX_SOURCE_DIR + "/tools/pg-server' " + command + " '" + state_ + "'";
+    const std::string cmd = std::string("'") + VDX_SOURCE_DIR + "/tools/pg-server' " + command + " '" + state_ + "'";
     return std::system(cmd.c_str()) == 0;
   }
   std::string state_;

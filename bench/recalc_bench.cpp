@@ -33,9 +33,7 @@ constexpr size_t kDuplicates = 2000;  // rows that repeat an earlier (callsign, 
 constexpr int kDefaultRuns = 7;
 const char* const kStatement = "SELECT * FROM \"Log\" ORDER BY \"CallSign\"";
 
-std::string LogPath() {
-  return std::string(VDX_BENCH_DATA_DIR) + "/recalc-log-" + std::to_string(kRows) + "-v1.db";
-}
+std::string LogPath() { return std::string(VDX_BENCH_DATA_DIR) + "/recalc-log-" + std::to_string(kRows) + "-v1.db"; }
 
 // Writes the log file: kRows - kDuplicates distinct QSOs and kDuplicates repeats of earlier
 // ones, in the shuffled order of the mix; a twentieth of the continents in lower case.
@@ -78,7 +76,8 @@ int main(int argc, char** argv) {
     TContest contest;
     TotalsView view;
     Rescore(query, contest, view, "Log");  // unmeasured
-    if (query.StatementText() != kStatement) Fail("the log query runs " + query.StatementText() + ", not " + kStatement);
+    if (query.StatementText() != kStatement)
+      Fail("the log query runs " + query.StatementText() + ", not " + kStatement);
     long long checksum = 0;
     if (BareFetch(db.Handle(), kStatement, checksum) != kRows) Fail("the log does not hold every row");  // unmeasured
     for (int r = 0; r < kRuns; ++r) {
@@ -102,7 +101,8 @@ int main(int argc, char** argv) {
   }
 
   std::printf("recalc runs:");
-  for (int r = 0; r < kRuns; ++r) std::printf(" %.0f/%.0f", fetchMs[static_cast<size_t>(r)], rescoreMs[static_cast<size_t>(r)]);
+  for (int r = 0; r < kRuns; ++r)
+    std::printf(" %.0f/%.0f", fetchMs[static_cast<size_t>(r)], rescoreMs[static_cast<size_t>(r)]);
   std::printf(" ms (fetch/rescore), %d QSOs registered of %zu rows\n", registered, kRows);
   const double x = Median(fetchMs), y = Median(rescoreMs);
   std::printf("recalc %zu rows: fetch %.0f ms, rescore %.0f ms, ratio %.2f (goal <= 1.5)\n", kRows, x, y, y / x);

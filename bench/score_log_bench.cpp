@@ -66,7 +66,7 @@ void MakeLog(const std::string& path) {
     const char* name;
     int lowKhz, highKhz;
   };
-  const Band bands[] = {{"160m", 1810, 1990}, {"80m", 3505, 3790}, {"40m", 7005, 7190}, {"20m", 14005, 14340},
+  const Band bands[] = {{"160m", 1810, 1990},  {"80m", 3505, 3790},   {"40m", 7005, 7190},   {"20m", 14005, 14340},
                         {"15m", 21005, 21440}, {"10m", 28005, 28690}, {"30m", 10105, 10140}, {"17m", 18070, 18160}};
   std::mt19937 rnd(20241102);
   auto pick = [&](size_t n) { return static_cast<size_t>(rnd() % n); };
@@ -190,10 +190,12 @@ int main(int argc, char** argv) {
   for (size_t i = 0; i < parse.size(); ++i) std::printf(" %.0f/%.0f/%.0f", parse[i], endToEnd[i], sqlite[i]);
   std::printf(" ms (parse/end to end/SQLite)\n");
   const double p = Median(parse), e = Median(endToEnd), s = Median(sqlite);
-  std::printf("score log %zu QSOs: parse %.0f ms, end to end %.0f ms, SQLite %.0f ms; end to end / parse %.2f "
-              "(goal <= 2), end to end / SQLite %.2f (goal <= 1); cty.dat parse %.1f ms, program start %.1f ms\n",
-              kQsos, p, e, s, e / p, e / s, Median(ctyParse), Median(start));
-  std::printf("score log parts: country lookups %.0f ms, contest core in file order %.0f ms, in callsign order %.0f ms\n",
-              Median(lookups), Median(fileOrder), Median(callOrder));
+  std::printf(
+      "score log %zu QSOs: parse %.0f ms, end to end %.0f ms, SQLite %.0f ms; end to end / parse %.2f "
+      "(goal <= 2), end to end / SQLite %.2f (goal <= 1); cty.dat parse %.1f ms, program start %.1f ms\n",
+      kQsos, p, e, s, e / p, e / s, Median(ctyParse), Median(start));
+  std::printf(
+      "score log parts: country lookups %.0f ms, contest core in file order %.0f ms, in callsign order %.0f ms\n",
+      Median(lookups), Median(fileOrder), Median(callOrder));
   return 0;
 }

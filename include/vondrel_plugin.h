@@ -65,34 +65,34 @@ typedef struct TShortString {
 /* The record the host fills and passes to _Run, _AddQSO, _GetScore and _GrabNumber: 5916 bytes.
    The plug-in copies it on every call and never writes into it. */
 typedef struct TContestData {
-  void *Connection;                         /*    0  ODBC connection handle (SQLHDBC), yours */
+  void *Connection; /*    0  ODBC connection handle (SQLHDBC), yours */
   unsigned char Reserved4[12 - sizeof(void *)];
-  TShortString TableName;                   /*   12  the log table */
-  TShortString CallSign;                    /*  268  the worked station */
-  unsigned char Reserved524[16];            /*  524 */
-  TShortString Band;                        /*  540  slot 0: "1.8", "3.5", "7", ... "28" */
-  TShortString Mode;                        /*  796  slot 1 */
-  TShortString Continent;                   /* 1052  slot 2 */
-  TShortString ReportReceived;              /* 1308  slot 3: "599 UR05" counts oblast UR05 */
-  TShortString Slot4, Slot5, Slot6;         /* 1564, 1820, 2076 */
-  TShortString MainPrefix;                  /* 2332  slot 7: key of _GrabNumber */
-  TShortString DxccPrefix;                  /* 2588  slot 8 */
-  TShortString CqZone;                      /* 2844  slot 9 */
-  TShortString Slot10, Slot11, Slot12;      /* 3100, 3356, 3612 */
-  TShortString CaptionPrefix;               /* 3868  slot 13: caption = prefix + " in Vondrel DX Contest" */
-  TShortString OwnContinent;                /* 4124  slot 14 */
-  TShortString Slot15;                      /* 4380 */
-  TShortString OwnDxccPrefix;               /* 4636  slot 16 */
+  TShortString TableName;                      /*   12  the log table */
+  TShortString CallSign;                       /*  268  the worked station */
+  unsigned char Reserved524[16];               /*  524 */
+  TShortString Band;                           /*  540  slot 0: "1.8", "3.5", "7", ... "28" */
+  TShortString Mode;                           /*  796  slot 1 */
+  TShortString Continent;                      /* 1052  slot 2 */
+  TShortString ReportReceived;                 /* 1308  slot 3: "599 UR05" counts oblast UR05 */
+  TShortString Slot4, Slot5, Slot6;            /* 1564, 1820, 2076 */
+  TShortString MainPrefix;                     /* 2332  slot 7: key of _GrabNumber */
+  TShortString DxccPrefix;                     /* 2588  slot 8 */
+  TShortString CqZone;                         /* 2844  slot 9 */
+  TShortString Slot10, Slot11, Slot12;         /* 3100, 3356, 3612 */
+  TShortString CaptionPrefix;                  /* 3868  slot 13: caption = prefix + " in Vondrel DX Contest" */
+  TShortString OwnContinent;                   /* 4124  slot 14 */
+  TShortString Slot15;                         /* 4380 */
+  TShortString OwnDxccPrefix;                  /* 4636  slot 16 */
   TShortString Slot17, Slot18, Slot19, Slot20; /* 4892, 5148, 5404, 5660 */
 } TContestData;
 
 /* The record _GetInfo fills: 520 bytes. Only the two texts' length bytes and characters and the
    two integers are written. */
 typedef struct TPluginInfo {
-  TShortString PluginName;                  /*   0  "Vondrel DX Contest" */
-  int PluginValue;                          /* 256  1 */
-  TShortString PluginKind;                  /* 260  "mervik_contest" */
-  int KindValue;                            /* 516  1 */
+  TShortString PluginName; /*   0  "Vondrel DX Contest" */
+  int PluginValue;         /* 256  1 */
+  TShortString PluginKind; /* 260  "mervik_contest" */
+  int KindValue;           /* 516  1 */
 } TPluginInfo;
 
 #pragma pack(pop)
@@ -140,17 +140,17 @@ VONDREL_CHECK(kind_value, offsetof(TPluginInfo, KindValue) == 516);
 
 /* Writes the value the domestic multiplier list gives for data->MainPrefix into *answer (empty
    when no line matches); without a statistics window *answer stays untouched. */
-typedef void (VONDREL_REGISTER *TGrabNumberProc)(const TContestData *data, TShortString *answer);
+typedef void(VONDREL_REGISTER *TGrabNumberProc)(const TContestData *data, TShortString *answer);
 /* Asks the statistics window to close; it goes when your message loop delivers the request. */
-typedef void (VONDREL_REGISTER *TReleaseProc)(void);
+typedef void(VONDREL_REGISTER *TReleaseProc)(void);
 /* The points the QSO would earn (1, 2, 5 or 10), -1 for a duplicate, 0 without a window. */
-typedef int (VONDREL_REGISTER *TGetScoreProc)(const TContestData *data);
+typedef int(VONDREL_REGISTER *TGetScoreProc)(const TContestData *data);
 /* Counts the QSO unless it is a duplicate; answers as TGetScoreProc. */
-typedef int (VONDREL_REGISTER *TAddQSOProc)(const TContestData *data);
+typedef int(VONDREL_REGISTER *TAddQSOProc)(const TContestData *data);
 /* Opens (once) and shows the statistics window, re-scores the log; its HWND, or 0. */
 typedef void *(VONDREL_REGISTER *TRunProc)(int unused, const TContestData *data);
 /* Fills *info with the plug-in's name and kind; works at any time. */
-typedef void (VONDREL_REGISTER *TGetInfoProc)(TPluginInfo *info);
+typedef void(VONDREL_REGISTER *TGetInfoProc)(TPluginInfo *info);
 
 /* Any of the six as GetProcAddress (or dlsym) gives it; the helpers below take this type. */
 typedef void (*VondrelProc)(void);

@@ -26,20 +26,18 @@ namespace {
 void FillLog(vdx::support::OdbcConnection& db, int rows) {
   db.Exec("DROP TABLE IF EXISTS \"Log\"");
   db.Exec(
-       "CREATE TABLE \"Log\"(\"CallSign\" TEXT, \"DigiBand\" TEXT, \"QSOMode\" TEXT, \"QSOReportRecived\" TEXT, "
-       "\"DXCCPrefix\" TEXT, \"MainPrefix\" TEXT, \"Continent\" TEXT, \"CQZone\" TEXT)");
+      "CREATE TABLE \"Log\"(\"CallSign\" TEXT, \"DigiBand\" TEXT, \"QSOMode\" TEXT, \"QSOReportRecived\" TEXT, "
+      "\"DXCCPrefix\" TEXT, \"MainPrefix\" TEXT, \"Continent\" TEXT, \"CQZone\" TEXT)");
   // One recursive statement writes the whole log: no per-row round trips through the driver.
-  db.Exec(
-       "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i + 1 < " + std::to_string(rows) +
-           ") INSERT INTO \"Log\" SELECT "
-           "CASE i % 5 WHEN 0 THEN 'UT' ELSE 'DL' END || (i % 10) || char(65 + (i / 10) % 26, 65 + (i / 260) % 26, "
-           "65 + (i / 6760) % 26), "
-           "CASE i % 6 WHEN 0 THEN '1.8' WHEN 1 THEN '3.5' WHEN 2 THEN '7' WHEN 3 THEN '14' WHEN 4 THEN '21' ELSE "
-           "'28' END, CASE i % 2 WHEN 0 THEN 'CW' ELSE 'SSB' END, "
-           "CASE i % 5 WHEN 0 THEN '599 UR' || printf('%02d', 1 + i % 25) ELSE '599 ' || (i % 1000) END, "
-           "CASE i % 5 WHEN 0 THEN 'UR' ELSE 'DL' END, 'X1', 'EU', '16' FROM n");
+  db.Exec("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i + 1 < " + std::to_string(rows) +
+          ") INSERT INTO \"Log\" SELECT "
+          "CASE i % 5 WHEN 0 THEN 'UT' ELSE 'DL' END || (i % 10) || char(65 + (i / 10) % 26, 65 + (i / 260) % 26, "
+          "65 + (i / 6760) % 26), "
+          "CASE i % 6 WHEN 0 THEN '1.8' WHEN 1 THEN '3.5' WHEN 2 THEN '7' WHEN 3 THEN '14' WHEN 4 THEN '21' ELSE "
+          "'28' END, CASE i % 2 WHEN 0 THEN 'CW' ELSE 'SSB' END, "
+          "CASE i % 5 WHEN 0 THEN '599 UR' || printf('%02d', 1 + i % 25) ELSE '599 ' || (i % 1000) END, "
+          "CASE i % 5 WHEN 0 THEN 'UR' ELSE 'DL' END, 'X1', 'EU', '16' FROM n");
 }
-
 
 double RescoreSeconds() {
   const auto t0 = std::chrono::steady_clock::now();
@@ -80,8 +78,10 @@ int main(int argc, char** argv) {
   CreateDirectoryA(folder.c_str(), nullptr);
   CreateDirectoryA((folder + "Plugins").c_str(), nullptr);
   std::string list;
-  for (int i = 1; i <= 25; ++i) list += "P" + std::to_string(i) + "=UR" + (i < 10 ? "0" : "") + std::to_string(i) + " x\r\n";
-  HANDLE f = CreateFileA((folder + "Plugins\\Vondrel.DOM").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+  for (int i = 1; i <= 25; ++i)
+    list += "P" + std::to_string(i) + "=UR" + (i < 10 ? "0" : "") + std::to_string(i) + " x\r\n";
+  HANDLE f =
+      CreateFileA((folder + "Plugins\\Vondrel.DOM").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
   DWORD written = 0;
   WriteFile(f, list.data(), static_cast<DWORD>(list.size()), &written, nullptr);
   CloseHandle(f);
@@ -110,8 +110,8 @@ int main(int argc, char** argv) {
     }
   }
   const double closed = Median(closedRuns), open = Median(openRuns);
-  std::printf("rescore %d rows under Wine: oblast window closed %.1f ms, open %.1f ms, ratio %.2f (goal <= 2)\n",
-              rows, closed * 1000, open * 1000, open / closed);
+  std::printf("rescore %d rows under Wine: oblast window closed %.1f ms, open %.1f ms, ratio %.2f (goal <= 2)\n", rows,
+              closed * 1000, open * 1000, open / closed);
   std::printf("registered QSOs %d, band selected %s\n", vdx::fmMainForm->FQsoList().Count(),
               vdx::fmDomList != nullptr ? vdx::fmDomList->CurrentBand().c_str() : "-");
   Release();

@@ -60,13 +60,15 @@ int main(int argc, char** argv) {
   try {
     vdx::support::OdbcConnection db(vdx::support::SqliteConnectionString(argv[2], true));
     db.Exec("DROP TABLE IF EXISTS \"Log\"");
-    db.Exec("CREATE TABLE \"Log\" (\"CallSign\" TEXT, \"DigiBand\" TEXT, \"QSOMode\" TEXT, \"QSOReportRecived\" TEXT, "
-            "\"DXCCPrefix\" TEXT, \"MainPrefix\" TEXT, \"Continent\" TEXT, \"CQZone\" TEXT)");
-    db.Exec("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i + 1 < 300) "
-            "INSERT INTO \"Log\" SELECT CASE i % 3 WHEN 0 THEN 'UT' ELSE 'DL' END || i || 'A', "
-            "CASE i % 6 WHEN 0 THEN '1.8' WHEN 1 THEN '3.5' WHEN 2 THEN '7' WHEN 3 THEN '14' WHEN 4 THEN '21' "
-            "ELSE '28' END, 'CW', CASE i % 3 WHEN 0 THEN '599 UR' || (10 + i % 25) ELSE '599 ' || i END, "
-            "CASE i % 3 WHEN 0 THEN 'UR' ELSE 'DL' END, 'X1', 'EU', '16' FROM n");
+    db.Exec(
+        "CREATE TABLE \"Log\" (\"CallSign\" TEXT, \"DigiBand\" TEXT, \"QSOMode\" TEXT, \"QSOReportRecived\" TEXT, "
+        "\"DXCCPrefix\" TEXT, \"MainPrefix\" TEXT, \"Continent\" TEXT, \"CQZone\" TEXT)");
+    db.Exec(
+        "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i + 1 < 300) "
+        "INSERT INTO \"Log\" SELECT CASE i % 3 WHEN 0 THEN 'UT' ELSE 'DL' END || i || 'A', "
+        "CASE i % 6 WHEN 0 THEN '1.8' WHEN 1 THEN '3.5' WHEN 2 THEN '7' WHEN 3 THEN '14' WHEN 4 THEN '21' "
+        "ELSE '28' END, 'CW', CASE i % 3 WHEN 0 THEN '599 UR' || (10 + i % 25) ELSE '599 ' || i END, "
+        "CASE i % 3 WHEN 0 THEN 'UR' ELSE 'DL' END, 'X1', 'EU', '16' FROM n");
     vdx::TContestData data;
     std::memset(&data, 0, sizeof data);
     data.Connection = db.Handle();

@@ -12,25 +12,25 @@ namespace vdx {
 
 #pragma pack(push, 1)
 struct TContestData {
-  void* Connection;                               // 0: the host's ODBC connection handle (SQLHDBC)
-  std::uint8_t Unused4[12 - sizeof(void*)];       // 4 (native: 8)
-  ShortString TableName;                          // 12
-  ShortString CallSign;                           // 268
-  std::uint8_t Unused524[16];                     // 524
-  ShortString Band;                               // 540  slot 0
-  ShortString Mode;                               // 796  slot 1
-  ShortString Continent;                          // 1052 slot 2
-  ShortString ReportReceived;                     // 1308 slot 3
-  ShortString Slot4, Slot5, Slot6;                // 1564, 1820, 2076
-  ShortString MainPrefix;                         // 2332 slot 7
-  ShortString DxccPrefix;                         // 2588 slot 8
-  ShortString CqZone;                             // 2844 slot 9
-  ShortString Slot10, Slot11, Slot12;             // 3100, 3356, 3612
-  ShortString CaptionPrefix;                      // 3868 slot 13
-  ShortString OwnContinent;                       // 4124 slot 14
-  ShortString Slot15;                             // 4380
-  ShortString OwnDxccPrefix;                      // 4636 slot 16
-  ShortString Slot17, Slot18, Slot19, Slot20;     // 4892, 5148, 5404, 5660
+  void* Connection;                            // 0: the host's ODBC connection handle (SQLHDBC)
+  std::uint8_t Unused4[12 - sizeof(void*)];    // 4 (native: 8)
+  ShortString TableName;                       // 12
+  ShortString CallSign;                        // 268
+  std::uint8_t Unused524[16];                  // 524
+  ShortString Band;                            // 540  slot 0
+  ShortString Mode;                            // 796  slot 1
+  ShortString Continent;                       // 1052 slot 2
+  ShortString ReportReceived;                  // 1308 slot 3
+  ShortString Slot4, Slot5, Slot6;             // 1564, 1820, 2076
+  ShortString MainPrefix;                      // 2332 slot 7
+  ShortString DxccPrefix;                      // 2588 slot 8
+  ShortString CqZone;                          // 2844 slot 9
+  ShortString Slot10, Slot11, Slot12;          // 3100, 3356, 3612
+  ShortString CaptionPrefix;                   // 3868 slot 13
+  ShortString OwnContinent;                    // 4124 slot 14
+  ShortString Slot15;                          // 4380
+  ShortString OwnDxccPrefix;                   // 4636 slot 16
+  ShortString Slot17, Slot18, Slot19, Slot20;  // 4892, 5148, 5404, 5660
 };
 
 struct TPluginInfo {

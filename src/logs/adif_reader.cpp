@@ -12,11 +12,25 @@ namespace {
 
 // The fields the reader uses; everything else is read past.
 enum Field : int {
-  kCall, kBand, kFreq, kMode, kSubmode, kRstRcvd, kSrxString, kSrx, kStationCallsign, kOperator,
-  kQsoDate, kTimeOn, kRstSent, kStxString, kStx, kFieldCount
+  kCall,
+  kBand,
+  kFreq,
+  kMode,
+  kSubmode,
+  kRstRcvd,
+  kSrxString,
+  kSrx,
+  kStationCallsign,
+  kOperator,
+  kQsoDate,
+  kTimeOn,
+  kRstSent,
+  kStxString,
+  kStx,
+  kFieldCount
 };
 constexpr std::array<std::string_view, kFieldCount> kFieldNames{
-    "CALL", "BAND", "FREQ", "MODE", "SUBMODE", "RST_RCVD", "SRX_STRING", "SRX", "STATION_CALLSIGN",
+    "CALL",     "BAND",     "FREQ",    "MODE",     "SUBMODE",    "RST_RCVD", "SRX_STRING", "SRX", "STATION_CALLSIGN",
     "OPERATOR", "QSO_DATE", "TIME_ON", "RST_SENT", "STX_STRING", "STX"};
 
 bool EqualsUpper(std::string_view name, std::string_view upper) {
@@ -38,7 +52,7 @@ int FieldOf(std::string_view name) {
 struct Record {
   std::array<std::string_view, kFieldCount> values{};
   std::array<bool, kFieldCount> present{};
-  bool open = false;   // a field or tag of this record has been read
+  bool open = false;  // a field or tag of this record has been read
   int line = 0;
   void Clear() { *this = Record{}; }
   std::string_view operator[](Field f) const { return values[f]; }
@@ -106,8 +120,8 @@ class Reader {
       }
       const size_t data = gt + 1;
       if (length > s_.size() - data) {
-        Skip(rec_.line, "field " + Text(name) + " has length " + std::to_string(length) +
-                            ", which runs past the end of the file");
+        Skip(rec_.line,
+             "field " + Text(name) + " has length " + std::to_string(length) + ", which runs past the end of the file");
         rec_.Clear();
         pos_ = s_.size();
         break;
@@ -122,8 +136,7 @@ class Reader {
       out_.Notes.push_back({rec_.line, "a last record without <EOR>", "line " + std::to_string(rec_.line)});
       Finish();
     }
-    if (headerExpected && !sawEoh && !out_.Qsos.empty())
-      out_.Notes.push_back({1, "a header without <EOH>", "line 1"});
+    if (headerExpected && !sawEoh && !out_.Qsos.empty()) out_.Notes.push_back({1, "a header without <EOH>", "line 1"});
     return std::move(out_);
   }
 
@@ -163,7 +176,7 @@ class Reader {
     if (r.present[kBand]) band = BandOfAdifName(r[kBand]);
     if (!band && r.present[kFreq]) band = BandOfMhzText(r[kFreq]);
     if (!band) {
-      Skip(r.line, r.present[kBand]  ? "no band: '" + Text(r[kBand]) + "' is no ADIF band"
+      Skip(r.line, r.present[kBand]   ? "no band: '" + Text(r[kBand]) + "' is no ADIF band"
                    : r.present[kFreq] ? "no band: frequency '" + Text(r[kFreq]) + "' is no number of MHz"
                                       : "no band: neither BAND nor FREQ");
       rec_.Clear();

@@ -38,7 +38,8 @@ LogRead ReadCabrillo(std::string_view bytes) {
     if (trimmed.empty()) continue;
     const size_t colon = trimmed.find(':');
     if (colon == Text::npos) {
-      out.Notes.push_back({lineNo, "lines that are no Cabrillo tag", "line " + std::to_string(lineNo) + ": " + trimmed});
+      out.Notes.push_back(
+          {lineNo, "lines that are no Cabrillo tag", "line " + std::to_string(lineNo) + ": " + trimmed});
       continue;
     }
     const Text tag = UpperAscii(TrimControl(std::string_view(trimmed).substr(0, colon)));
@@ -51,7 +52,8 @@ LogRead ReadCabrillo(std::string_view bytes) {
     SplitFields(value, f);
     if (f.size() < 10 || f.size() > 11) {
       out.Skipped.push_back({lineNo, "a QSO line with " + std::to_string(f.size()) + " fields, " +
-                                         (f.size() < 10 ? "too few" : "too many") + " (10, or 11 with the transmitter)"});
+                                         (f.size() < 10 ? "too few" : "too many") +
+                                         " (10, or 11 with the transmitter)"});
       continue;
     }
     LogQso q;

@@ -59,8 +59,9 @@ void Pad(std::string& out, const Text& field, size_t width) {
 
 std::string WriteCabrillo(const CabrilloHeader& h, const std::vector<LogQso>& qsos) {
   const Text own = Token(h.CallSign, "-");
-  std::string out = "START-OF-LOG: 3.0\r\nCONTEST: VONDREL-DX\r\nCALLSIGN: " + own + "\r\nCLAIMED-SCORE: " +
-                    std::to_string(h.ClaimedScore) + "\r\nCREATED-BY: " + HeaderValue(h.CreatedBy) + "\r\n";
+  std::string out = "START-OF-LOG: 3.0\r\nCONTEST: VONDREL-DX\r\nCALLSIGN: " + own +
+                    "\r\nCLAIMED-SCORE: " + std::to_string(h.ClaimedScore) +
+                    "\r\nCREATED-BY: " + HeaderValue(h.CreatedBy) + "\r\n";
   for (const LogQso& q : qsos) {
     // The logged frequency where it lies on the QSO's band (a BAND field wins over FREQ).
     const Text freq = Frequency(q);

@@ -10,9 +10,9 @@
 namespace vdx::logs {
 
 struct CabrilloHeader {
-  Text CallSign;       // the own station
+  Text CallSign;  // the own station
   long long ClaimedScore = 0;
-  Text CreatedBy;      // program and version
+  Text CreatedBy;  // program and version
 };
 
 // START-OF-LOG: 3.0, CONTEST: VONDREL-DX, CALLSIGN:, CLAIMED-SCORE:, CREATED-BY:, one QSO: line

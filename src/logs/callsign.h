@@ -14,7 +14,7 @@ Text NormaliseCall(std::string_view call);
 // /P, /M, /QRP, /A, /B; and without /MM or /AM, which leave the station in no country at all.
 struct StrippedCall {
   std::string_view Call;
-  bool NoCountry = false;    // /MM (maritime mobile) or /AM (aeronautical mobile)
+  bool NoCountry = false;  // /MM (maritime mobile) or /AM (aeronautical mobile)
 };
 StrippedCall StripOperatingSuffix(std::string_view call);
 

@@ -142,13 +142,20 @@ CtyDat CtyDat::Parse(std::string_view bytes) {
         const std::string_view key = token.substr(0, mods);
         if (key.empty()) Fail(lines.Number(), "an empty prefix");
         Entry e = base;
-        for (std::string_view m = mods == std::string_view::npos ? std::string_view{} : token.substr(mods); !m.empty();) {
+        for (std::string_view m = mods == std::string_view::npos ? std::string_view{} : token.substr(mods);
+             !m.empty();) {
           const char open = m[0];
-          const char close = open == '(' ? ')' : open == '[' ? ']' : open == '<' ? '>' : open == '{' ? '}' : open == '~' ? '~' : 0;
+          const char close = open == '('   ? ')'
+                             : open == '[' ? ']'
+                             : open == '<' ? '>'
+                             : open == '{' ? '}'
+                             : open == '~' ? '~'
+                                           : 0;
           const size_t end = close == 0 ? std::string_view::npos : m.find(close, 1);
           if (end == std::string_view::npos) Fail(lines.Number(), "a broken override in " + Text(token));
           const std::string_view inner = m.substr(1, end - 1);
-          if (open == '(' && !ParseInt(inner, e.cqZone)) Fail(lines.Number(), "a CQ zone that is no number in " + Text(token));
+          if (open == '(' && !ParseInt(inner, e.cqZone))
+            Fail(lines.Number(), "a CQ zone that is no number in " + Text(token));
           if (open == '{') {
             if (inner.size() != 2) Fail(lines.Number(), "a continent that is not two letters in " + Text(token));
             e.continent[0] = inner[0];

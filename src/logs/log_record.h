@@ -10,11 +10,11 @@
 namespace vdx::logs {
 
 struct LogQso {
-  int Line = 0;               // 1-based line of the file where the record begins
-  Text CallSign;              // trimmed and upper-cased
-  Text Band;                  // "1.8" ... "28", or the text of another band or frequency in MHz
-  Text Mode;                  // "CW", "SSB", "RTTY", "FM", or the logged mode upper-cased
-  Text ReportReceived;        // received report and exchange joined by one blank: "599 UR05"
+  int Line = 0;         // 1-based line of the file where the record begins
+  Text CallSign;        // trimmed and upper-cased
+  Text Band;            // "1.8" ... "28", or the text of another band or frequency in MHz
+  Text Mode;            // "CW", "SSB", "RTTY", "FM", or the logged mode upper-cased
+  Text ReportReceived;  // received report and exchange joined by one blank: "599 UR05"
   // Kept for writing the log again (Cabrillo); none of them changes a figure.
   long long FrequencyHz = 0;  // the logged frequency; 0 when the log has none
   Text Date;                  // YYYY-MM-DD, or empty
@@ -25,13 +25,13 @@ struct LogQso {
 
 struct LogSkip {
   int Line = 0;
-  Text Reason;                // "no callsign", "no band", ...
+  Text Reason;  // "no callsign", "no band", ...
 };
 
 // A note about the file that changes no figure (for instance a last record with no <EOR>).
 struct LogNote {
   int Line = 0;
-  Text Kind;                  // one text per kind, so that notes can be counted by kind
+  Text Kind;  // one text per kind, so that notes can be counted by kind
   Text Example;
 };
 
@@ -39,7 +39,7 @@ struct LogRead {
   std::vector<LogQso> Qsos;
   std::vector<LogSkip> Skipped;
   std::vector<LogNote> Notes;
-  Text OwnCall;               // the own station as the file gives it, trimmed and upper-cased
+  Text OwnCall;  // the own station as the file gives it, trimmed and upper-cased
 };
 
 }  // namespace vdx::logs

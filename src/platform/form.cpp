@@ -30,7 +30,8 @@ void TForm::DoCreate() {
 void TForm::DoDestroy() {
   if (destroying_) return;
   destroying_ = true;
-  for (FormPlacementHook* h : std::vector<FormPlacementHook*>(hooks_)) Application.RunHandler([&] { h->SaveOnDestroy(); });
+  for (FormPlacementHook* h : std::vector<FormPlacementHook*>(hooks_))
+    Application.RunHandler([&] { h->SaveOnDestroy(); });
   // Owned windows (run-time created) go before the system window of this one.
   DestroyAllOwned();
   DestroyPeers();
@@ -99,7 +100,8 @@ void TForm::SetVisible(bool v) {
   if (v) {
     HandleNeeded();
     // Placement is restored before the show handler, on every show.
-    for (FormPlacementHook* h : std::vector<FormPlacementHook*>(hooks_)) Application.RunHandler([&] { h->RestoreBeforeShow(); });
+    for (FormPlacementHook* h : std::vector<FormPlacementHook*>(hooks_))
+      Application.RunHandler([&] { h->RestoreBeforeShow(); });
     TWinControl::SetVisible(true);
     if (OnShow) Application.RunHandler([&] { OnShow(*this); });
   } else {
@@ -118,7 +120,8 @@ void TForm::Close() {
   bool canClose = true;
   if (OnCloseQuery) Application.RunHandler([&] { OnCloseQuery(*this, canClose); });
   if (!canClose) return;
-  for (FormPlacementHook* h : std::vector<FormPlacementHook*>(hooks_)) Application.RunHandler([&] { h->SaveOnClose(); });
+  for (FormPlacementHook* h : std::vector<FormPlacementHook*>(hooks_))
+    Application.RunHandler([&] { h->SaveOnClose(); });
   TCloseAction action = TCloseAction::Hide;
   if (OnClose) Application.RunHandler([&] { OnClose(*this, action); });
   Hide();
@@ -136,7 +139,8 @@ TForm::BusyScope::BusyScope(TForm& f) : form_(f) { ++form_.busy_; }
 
 void TForm::PlacementSettled() {
   if (destroying_) return;
-  for (FormPlacementHook* h : std::vector<FormPlacementHook*>(hooks_)) Application.RunHandler([&] { h->SaveOnChange(); });
+  for (FormPlacementHook* h : std::vector<FormPlacementHook*>(hooks_))
+    Application.RunHandler([&] { h->SaveOnChange(); });
 }
 
 TForm::BusyScope::~BusyScope() {

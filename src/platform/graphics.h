@@ -17,10 +17,10 @@ inline constexpr TColor clBlue = RGBColor(0, 0, 255);
 inline constexpr TColor clSilver = RGBColor(192, 192, 192);
 inline constexpr TColor clWhite = RGBColor(255, 255, 255);
 inline constexpr TColor clSystemFlag = 0xFF000000u;
-inline constexpr TColor clBtnFace = clSystemFlag | 15u;      // COLOR_BTNFACE
-inline constexpr TColor clWindowText = clSystemFlag | 8u;    // COLOR_WINDOWTEXT
-inline constexpr TColor clWindow = clSystemFlag | 5u;        // COLOR_WINDOW
-inline constexpr TColor clHighlight = clSystemFlag | 13u;    // COLOR_HIGHLIGHT
+inline constexpr TColor clBtnFace = clSystemFlag | 15u;    // COLOR_BTNFACE
+inline constexpr TColor clWindowText = clSystemFlag | 8u;  // COLOR_WINDOWTEXT
+inline constexpr TColor clWindow = clSystemFlag | 5u;      // COLOR_WINDOW
+inline constexpr TColor clHighlight = clSystemFlag | 13u;  // COLOR_HIGHLIGHT
 inline constexpr TColor clHighlightText = clSystemFlag | 14u;
 
 struct TFont {

@@ -17,9 +17,8 @@ void TListView::ClearItems() {
 void TListView::AddItem(Text caption) {
   auto pos = items_.end();
   if (SortByCaption)
-    pos = std::upper_bound(items_.begin(), items_.end(), caption, [](const Text& c, const TListItem& it) {
-      return CompareStringLocale(c, it.Caption) < 0;
-    });
+    pos = std::upper_bound(items_.begin(), items_.end(), caption,
+                           [](const Text& c, const TListItem& it) { return CompareStringLocale(c, it.Caption) < 0; });
   items_.insert(pos, TListItem{std::move(caption)});
   Invalidate();
 }

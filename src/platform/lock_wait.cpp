@@ -33,12 +33,9 @@ Text RegisteredDriver(SQLHENV env, const Text& driverFile) {
 LockWait::LockWait(SQLHDBC dbc, int seconds) : dbc_(dbc), seconds_(seconds) {
   if (seconds_ <= 0) return;
   const Text dbms = InfoText(dbc_, SQL_DBMS_NAME);
-  if (dbms == "PostgreSQL")
-    BoundPostgres();
-  else if (dbms == "SQLite")
-    ProbeSqlite();
-  else
-    statementAttribute_ = true;
+  if (dbms == "PostgreSQL") BoundPostgres();
+  else if (dbms == "SQLite") ProbeSqlite();
+  else statementAttribute_ = true;
 }
 
 LockWait::~LockWait() {

@@ -150,7 +150,7 @@ std::string_view TLogQuery::FieldView(int index) const {
   const Result::Column& c = result_->columns[static_cast<size_t>(index)];
   if (c.indicator == SQL_NULL_DATA) return {};
   const size_t n = c.indicator == SQL_NO_TOTAL || c.indicator >= kCellBytes ? static_cast<size_t>(kCellBytes - 1)
-                                                                             : static_cast<size_t>(c.indicator);
+                                                                            : static_cast<size_t>(c.indicator);
   return std::string_view(c.buffer.data(), n);
 }
 

@@ -6,7 +6,8 @@
 #include "platform/export_macros.h"
 
 extern "C" {
-VDX_VISIBLE VDX_ENTRY void GrabNumber(const vdx::TContestData* data, vdx::ShortString* answer) VDX_EXPORT_AS("_GrabNumber");
+VDX_VISIBLE VDX_ENTRY void GrabNumber(const vdx::TContestData* data, vdx::ShortString* answer)
+    VDX_EXPORT_AS("_GrabNumber");
 VDX_VISIBLE VDX_ENTRY void Release(void) VDX_EXPORT_AS("_Release");
 VDX_VISIBLE VDX_ENTRY std::int32_t GetScore(const vdx::TContestData* data) VDX_EXPORT_AS("_GetScore");
 VDX_VISIBLE VDX_ENTRY std::int32_t AddQSO(const vdx::TContestData* data) VDX_EXPORT_AS("_AddQSO");

@@ -8,7 +8,7 @@ namespace vdx {
 
 struct BandInfo {
   std::string_view Text;
-  int GridRow;              // 1..6, or 0 for a band that counts in the totals only
+  int GridRow;  // 1..6, or 0 for a band that counts in the totals only
   std::string_view RowLabel;
 };
 

@@ -8,8 +8,8 @@
 //
 // Costs, for a register of n QSOs over b bands:
 //   Score      O(1) expected for the duplicate test and the register's insert (a hash of the
-//              callsign, whatever the order of the QSOs), O(1) to find the band's statistic (by a hash: a host writing frequencies gives a band text per
-//              QSO), O(1) per key list lookup
+//              callsign, whatever the order of the QSOs), O(1) to find the band's statistic (by a hash: a host writing
+//              frequencies gives a band text per QSO), O(1) per key list lookup
 //   Clear      O(n)
 //   Total      O(1)
 //   ScoreLog   one Score per row, plus the row's read (see TLogRowReader)

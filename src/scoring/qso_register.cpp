@@ -67,10 +67,8 @@ TQsoRegister::Run& TQsoRegister::RunFor(std::string_view callSign) {
 void TQsoRegister::Append(Run& r, std::uint32_t band, std::uint32_t mode) {
   const auto e = static_cast<std::uint32_t>(entries_.size());
   entries_.push_back({band, mode, kNone});
-  if (r.last == kNone)
-    r.first = e;
-  else
-    entries_[r.last].next = e;
+  if (r.last == kNone) r.first = e;
+  else entries_[r.last].next = e;
   r.last = e;
 }
 

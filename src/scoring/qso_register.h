@@ -47,19 +47,19 @@ class TQsoRegister {
   // than the hash (a host that writes frequencies gives a text per QSO, found by the hash).
   static constexpr size_t kScannedTexts = 16;
   struct Run {
-    size_t callStart;       // in calls_
+    size_t callStart;  // in calls_
     std::uint32_t callLength;
-    std::uint32_t first;    // the run's entries: first and last in entries_, chained by Entry::next
+    std::uint32_t first;  // the run's entries: first and last in entries_, chained by Entry::next
     std::uint32_t last;
   };
   struct Slot {
-    std::uint32_t hash;     // of the run's callsign
-    std::uint32_t run;      // run number + 1, or 0 for an empty slot
+    std::uint32_t hash;  // of the run's callsign
+    std::uint32_t run;   // run number + 1, or 0 for an empty slot
   };
   struct Entry {
     std::uint32_t band;
     std::uint32_t mode;
-    std::uint32_t next;     // the run's next entry, or kNone
+    std::uint32_t next;  // the run's next entry, or kNone
   };
 
   std::string_view CallOf(const Run& r) const { return std::string_view(calls_).substr(r.callStart, r.callLength); }
@@ -75,10 +75,10 @@ class TQsoRegister {
   // The id of a known text, or kNone.
   std::uint32_t IdOf(std::string_view s) const;
 
-  Text calls_;                         // every run's callsign, one after another
-  std::vector<Run> runs_;              // in the order their callsigns were first added
-  std::vector<Entry> entries_;         // in the order of adding
-  std::vector<Slot> slots_;            // the index of the runs, at most half full
+  Text calls_;                  // every run's callsign, one after another
+  std::vector<Run> runs_;       // in the order their callsigns were first added
+  std::vector<Entry> entries_;  // in the order of adding
+  std::vector<Slot> slots_;     // the index of the runs, at most half full
   std::vector<Text> texts_;
   std::unordered_map<Text, std::uint32_t, TextHash, std::equal_to<>> textIds_;
 };

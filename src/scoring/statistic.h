@@ -24,8 +24,7 @@ struct TStatistic {
   std::int32_t Points;
   std::int32_t OblastCount;
   std::int32_t DxccCount;
-  TStatistic(Text band, std::int32_t qsoCount, std::int32_t points, std::int32_t oblastCount,
-             std::int32_t dxccCount)
+  TStatistic(Text band, std::int32_t qsoCount, std::int32_t points, std::int32_t oblastCount, std::int32_t dxccCount)
       : Band(std::move(band)), QsoCount(qsoCount), Points(points), OblastCount(oblastCount), DxccCount(dxccCount) {}
 };
 

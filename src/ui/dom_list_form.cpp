@@ -51,10 +51,8 @@ void TfmDomList::SelectBand(int n) {
   FCurrentBand = Text(BandText(n));
   // Every visible item is drawn again against the new band. While the whole log is re-scored
   // the repaint waits for the message loop, so it happens once, not once per row.
-  if (main_.Recalculating())
-    LV1.Invalidate();
-  else
-    LV1.Repaint();
+  if (main_.Recalculating()) LV1.Invalidate();
+  else LV1.Repaint();
   main_.FormStorage1.SetStoredValue("CurrentBand", IntToText(n));
 }
 

@@ -51,8 +51,8 @@ void TfmDomList::ApplyLayout() {
   LV1.BorderNone = true;
   LV1.TabStop = false;
 
-  for (TRzBitBtn* b : {&RzBitBtn1, &RzBitBtn2, &RzBitBtn3, &RzBitBtn4, &RzBitBtn5, &RzBitBtn6, &RzBitBtn7,
-                       &RzBitBtn8, &RzBitBtn9}) {
+  for (TRzBitBtn* b :
+       {&RzBitBtn1, &RzBitBtn2, &RzBitBtn3, &RzBitBtn4, &RzBitBtn5, &RzBitBtn6, &RzBitBtn7, &RzBitBtn8, &RzBitBtn9}) {
     b->GroupIndex = 1;
     b->HotTrack = true;
     b->TabStop = false;

@@ -7,8 +7,8 @@ namespace vdx::layout {
 void ApplyControl(TComponent& form, const ControlDesc& d) {
   auto* c = dynamic_cast<TControl*>(form.FindComponent(d.name));
   if (c == nullptr) throw Error("window description names no control " + Text(d.name));
-  TWinControl* parent = d.parent.empty() ? dynamic_cast<TWinControl*>(&form)
-                                         : dynamic_cast<TWinControl*>(form.FindComponent(d.parent));
+  TWinControl* parent =
+      d.parent.empty() ? dynamic_cast<TWinControl*>(&form) : dynamic_cast<TWinControl*>(form.FindComponent(d.parent));
   c->Color = d.color;
   c->Font = d.font;
   c->Tag = d.tag;

@@ -12,9 +12,7 @@
 
 namespace vdx {
 
-Text DomListPath() {
-  return HostExecutableFolder() + "Plugins" + Text(1, PathSeparator()) + "Vondrel.DOM";
-}
+Text DomListPath() { return HostExecutableFolder() + "Plugins" + Text(1, PathSeparator()) + "Vondrel.DOM"; }
 
 TfmMainForm::TfmMainForm(TComponent* owner, const TContestData* data) : TForm(owner, "fmMainForm") {
   ApplyLayout();
@@ -36,8 +34,8 @@ TfmMainForm::~TfmMainForm() {
 namespace {
 // The module copy's QSO and own station, as the contest core reads them.
 QsoFields ModuleFields() {
-  return {ModuleCopy.CallSign.View(),   ModuleCopy.Band.View(),       ModuleCopy.Mode.View(),
-          ModuleCopy.ReportReceived.View(), ModuleCopy.DxccPrefix.View(), ModuleCopy.Continent.View(),
+  return {ModuleCopy.CallSign.View(),       ModuleCopy.Band.View(),        ModuleCopy.Mode.View(),
+          ModuleCopy.ReportReceived.View(), ModuleCopy.DxccPrefix.View(),  ModuleCopy.Continent.View(),
           ModuleCopy.OwnDxccPrefix.View(),  ModuleCopy.OwnContinent.View()};
 }
 

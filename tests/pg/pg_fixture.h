@@ -92,8 +92,8 @@ class HostConnection {
  private:
   bool Connect() {
     std::string cs = cs_;
-    connected_ = SQL_SUCCEEDED(SQLDriverConnect(dbc_, nullptr, reinterpret_cast<SQLCHAR*>(cs.data()), SQL_NTS,
-                                                nullptr, 0, nullptr, SQL_DRIVER_NOPROMPT));
+    connected_ = SQL_SUCCEEDED(SQLDriverConnect(dbc_, nullptr, reinterpret_cast<SQLCHAR*>(cs.data()), SQL_NTS, nullptr,
+                                                0, nullptr, SQL_DRIVER_NOPROMPT));
     return connected_;
   }
   std::string cs_;
@@ -152,16 +152,16 @@ struct Layout {
   std::string Name(const std::string& n) const { return quoted ? "\"" + n + "\"" : n; }
   std::string Columns() const {
     std::string out;
-    for (const char* c : {"CallSign", "DigiBand", "QSOMode", "QSOReportRecived", "DXCCPrefix", "MainPrefix",
-                          "Continent", "CQZone"})
+    for (const char* c :
+         {"CallSign", "DigiBand", "QSOMode", "QSOReportRecived", "DXCCPrefix", "MainPrefix", "Continent", "CQZone"})
       out += (out.empty() ? "" : ", ") + Name(c);
     return out;
   }
   std::string Create(const std::string& table = "Log") const {
     return "CREATE TABLE " + Name(table) + " (" + Name("QSOId") + " serial PRIMARY KEY, " + Name("CallSign") + " " +
-           callSignType + ", " + Name("DigiBand") + " text, " + Name("QSOMode") + " text, " +
-           Name("QSOReportRecived") + " text, " + Name("DXCCPrefix") + " text, " + Name("MainPrefix") + " text, " +
-           Name("Continent") + " text, " + Name("CQZone") + " text);\n";
+           callSignType + ", " + Name("DigiBand") + " text, " + Name("QSOMode") + " text, " + Name("QSOReportRecived") +
+           " text, " + Name("DXCCPrefix") + " text, " + Name("MainPrefix") + " text, " + Name("Continent") + " text, " +
+           Name("CQZone") + " text);\n";
   }
   std::string Insert(const std::string& tuples, const std::string& table = "Log") const {
     return "INSERT INTO " + Name(table) + " (" + Columns() + ") VALUES " + tuples + ";\n";

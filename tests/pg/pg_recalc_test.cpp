@@ -59,7 +59,8 @@ class PgRecalc : public test::PluginTest {
     State s;
     for (int r = 1; r <= 7; ++r)
       for (int c = 1; c <= 4; ++c) s.grid.push_back(fmMainForm->StringGrid1.Cell(c, r));
-    for (const TQSO& q : fmMainForm->FQsoList().Entries()) s.registered.push_back(q.CallSign + "/" + q.Band + "/" + q.Mode);
+    for (const TQSO& q : fmMainForm->FQsoList().Entries())
+      s.registered.push_back(q.CallSign + "/" + q.Band + "/" + q.Mode);
     s.registered = Sorted(s.registered);
     s.oblastKeys = Keys(fmMainForm->FOblastKeys());
     s.dxccKeys = Keys(fmMainForm->FDxccKeys());
@@ -102,8 +103,10 @@ TEST_F(PgRecalc, TheSameRowsScoreAsInSqliteInEitherLayout) {
        "('DL1AA','7','SSB','59 001','DL','DL','eu','14'),('W1AW','10','CW','599 002','K','W1','NA','5'),"
        "('UR5ZZ','28','CW','599 UR25','UR','UR5','EU','16'),(NULL,NULL,NULL,NULL,NULL,NULL,NULL,NULL),"
        "('K1ABC','14','CW',NULL,NULL,NULL,NULL,NULL),"
-       "(" + longValue + ",'21','CW'," + longValue + ",'DL','DL','EU'," + longValue + "),"
-       "('UT1AA','21','CW','599 O''Brien','UR','UT1','EU','16')",
+       "(" +
+           longValue + ",'21','CW'," + longValue + ",'DL','DL','EU'," + longValue +
+           "),"
+           "('UT1AA','21','CW','599 O''Brien','UR','UT1','EU','16')",
        "Score: 22*(2+8)=220"},
       {"callsigns that differ only in case", "TEXT COLLATE NOCASE",
        "('K1ABC','14','CW','','K','K','NA',''),('k1abc','14','CW','','K','K','NA',''),"
@@ -114,8 +117,7 @@ TEST_F(PgRecalc, TheSameRowsScoreAsInSqliteInEitherLayout) {
   };
   // The PostgreSQL layouts: quoted or folded names, and "CallSign" compared ignoring case by the
   // column's type or collation, so that the server sorts "k1abc" among the "K1ABC" rows.
-  const std::string icu =
-      "CREATE COLLATION ci (provider = icu, locale = 'und-u-ks-level2', deterministic = false);\n";
+  const std::string icu = "CREATE COLLATION ci (provider = icu, locale = 'und-u-ks-level2', deterministic = false);\n";
   const struct {
     const char* name;
     Layout layout;
@@ -149,9 +151,10 @@ TEST_F(PgRecalc, TheSameRowsScoreAsInSqliteInEitherLayout) {
 
 TEST_F(PgRecalc, FailuresCarryTheDatabasesTextOrTheFieldError) {
   const Layout quoted, folded{false};
-  const std::string noZone = "CREATE TABLE nozone (CallSign text, DigiBand text, QSOMode text, QSOReportRecived text, "
-                             "DXCCPrefix text, MainPrefix text, Continent text);\n"
-                             "INSERT INTO nozone VALUES ('K1ABC','14','CW','','K','K','NA');\n";
+  const std::string noZone =
+      "CREATE TABLE nozone (CallSign text, DigiBand text, QSOMode text, QSOReportRecived text, "
+      "DXCCPrefix text, MainPrefix text, Continent text);\n"
+      "INSERT INTO nozone VALUES ('K1ABC','14','CW','','K','K','NA');\n";
   PgLog log(Dir(), quoted.Create() + quoted.Insert("('UT1AA','14','CW','599 UR05','UR','UT1','EU','16')") + noZone +
                        folded.Create("Two") + "CREATE TABLE \"TWO\" (a text);\n");
   const struct {
@@ -181,8 +184,9 @@ TEST_F(PgRecalc, FailuresCarryTheDatabasesTextOrTheFieldError) {
 }
 
 TEST_F(PgRecalc, TableNamesAreOnlyEverIdentifiers) {
-  const std::string names[] = {"Lo\"g; DROP TABLE x", "Log\"); DROP TABLE x; --", "Lo\"\"g", "x' OR '1'='1",
-                               "select", "LOG\"; DROP TABLE x; --"};
+  const std::string names[] = {
+      "Lo\"g; DROP TABLE x",    "Log\"); DROP TABLE x; --", "Lo\"\"g", "x' OR '1'='1", "select",
+      "LOG\"; DROP TABLE x; --"};
   const Layout quoted;
   std::string sql = "CREATE TABLE x (a int);\nINSERT INTO x VALUES (1);\n";
   for (size_t i = 0; i < std::size(names); ++i) {
@@ -190,9 +194,10 @@ TEST_F(PgRecalc, TableNamesAreOnlyEverIdentifiers) {
     for (char ch : names[i]) delimited += ch == '"' ? std::string("\"\"") : std::string(1, ch);
     delimited += "\"";
     const std::string row = "('K1A" + std::to_string(i) + "','14','CW','','K','K','NA','')";
-    sql += "CREATE TABLE " + delimited + " (\"CallSign\" text, \"DigiBand\" text, \"QSOMode\" text, " +
-           "\"QSOReportRecived\" text, \"DXCCPrefix\" text, \"MainPrefix\" text, \"Continent\" text, \"CQZone\" text);\n" +
-           "INSERT INTO " + delimited + " VALUES " + row + ";\n";
+    sql +=
+        "CREATE TABLE " + delimited + " (\"CallSign\" text, \"DigiBand\" text, \"QSOMode\" text, " +
+        "\"QSOReportRecived\" text, \"DXCCPrefix\" text, \"MainPrefix\" text, \"Continent\" text, \"CQZone\" text);\n" +
+        "INSERT INTO " + delimited + " VALUES " + row + ";\n";
   }
   PgLog log(Dir(), sql);
   for (size_t i = 0; i < std::size(names); ++i) {
@@ -241,9 +246,7 @@ TEST_F(PgRecalc, ALockHeldByAnotherConnectionEndsInAnErrorAfterTheWaitLimit) {
 // A server of the test's own, which it stops and starts again.
 class PrivateServer {
  public:
-  PrivateServer() : state_(std::string(VDX_PG_PRIVATE_STATE) + "-" + std::to_string(getpid())) {
-    ok_ = Run("start");
-  }
+  PrivateServer() : state_(std::string(VDX_PG_PRIVATE_STATE) + "-" + std::to_string(getpid())) { ok_ = Run("start"); }
   ~PrivateServer() { Run("stop"); }
   PrivateServer(const PrivateServer&) = delete;
   PrivateServer& operator=(const PrivateServer&) = delete;

@@ -50,7 +50,7 @@ TEST(CabrilloReader, HeaderAndQsoLines) {
 TEST(CabrilloReader, BadLinesAreSkippedWithTheirLineNumbers) {
   const LogRead r = ReadCabrillo(
       "START-OF-LOG: 3.0\n"
-      "QSO: 14025 CW 2024-11-02 1200 UT0ZZ 599 001 DL1AB 599\n"               // 9 fields
+      "QSO: 14025 CW 2024-11-02 1200 UT0ZZ 599 001 DL1AB 599\n"              // 9 fields
       "QSO:\n"                                                               // none
       "QSO: 14025 CW 2024-11-02 1200 UT0ZZ 599 001 DL1AB 599 002 0 extra\n"  // 12 fields
       "QSO: 14.025.0 CW 2024-11-02 1200 UT0ZZ 599 001 DL1AB 599 002\n"       // no frequency
@@ -78,15 +78,40 @@ TEST(BandTexts, CabrilloFrequenciesToBandEdges) {
     const char* field;
     std::optional<std::string> band;
   } cases[] = {
-      {"1799", "1.799"}, {"1800", "1.8"},   {"2000", "1.8"},    {"2000.001", "2.000001"},
-      {"3500", "3.5"},   {"3999.9", "3.5"}, {"5357", "5"},      {"7000", "7"},
-      {"7300", "7"},     {"7301", "7.301"}, {"10100", "10"},    {"10150", "10"},
-      {"10151", "10.151"}, {"14000", "14"}, {"14350", "14"},    {"14351", "14.351"},
-      {"18068", "18"},   {"18168", "18"},   {"21000", "21"},    {"21450", "21"},
-      {"24890", "24"},   {"24990", "24"},   {"28000", "28"},    {"29700", "28"},
-      {"29701", "29.701"}, {"50", "50"},    {"50125", "50"},    {"144", "144"},
-      {"1.2g", "1296"},  {"0", std::nullopt}, {"", std::nullopt}, {"14 025", std::nullopt},
-      {"-14025", std::nullopt}, {"14,025", std::nullopt},
+      {"1799", "1.799"},
+      {"1800", "1.8"},
+      {"2000", "1.8"},
+      {"2000.001", "2.000001"},
+      {"3500", "3.5"},
+      {"3999.9", "3.5"},
+      {"5357", "5"},
+      {"7000", "7"},
+      {"7300", "7"},
+      {"7301", "7.301"},
+      {"10100", "10"},
+      {"10150", "10"},
+      {"10151", "10.151"},
+      {"14000", "14"},
+      {"14350", "14"},
+      {"14351", "14.351"},
+      {"18068", "18"},
+      {"18168", "18"},
+      {"21000", "21"},
+      {"21450", "21"},
+      {"24890", "24"},
+      {"24990", "24"},
+      {"28000", "28"},
+      {"29700", "28"},
+      {"29701", "29.701"},
+      {"50", "50"},
+      {"50125", "50"},
+      {"144", "144"},
+      {"1.2g", "1296"},
+      {"0", std::nullopt},
+      {"", std::nullopt},
+      {"14 025", std::nullopt},
+      {"-14025", std::nullopt},
+      {"14,025", std::nullopt},
   };
   for (const Case& c : cases) EXPECT_EQ(BandOfCabrilloFrequency(c.field), c.band) << c.field;
 }
@@ -95,15 +120,23 @@ TEST(BandTexts, AdifBandNamesAndFrequencies) {
   struct Case {
     const char* name;
     std::optional<std::string> band;
-  } names[] = {{"160m", "1.8"}, {"80M", "3.5"}, {"40m", "7"},  {"30m", "10"}, {"20m", "14"},  {"17m", "18"},
-               {"15m", "21"},   {"12m", "24"},  {"10m", "28"}, {"6m", "50"},  {"2m", "144"},  {"70cm", "432"},
-               {" 20m ", "14"}, {"20", std::nullopt}, {"", std::nullopt}};
+  } names[] = {{"160m", "1.8"}, {"80M", "3.5"},  {"40m", "7"},    {"30m", "10"},        {"20m", "14"},
+               {"17m", "18"},   {"15m", "21"},   {"12m", "24"},   {"10m", "28"},        {"6m", "50"},
+               {"2m", "144"},   {"70cm", "432"}, {" 20m ", "14"}, {"20", std::nullopt}, {"", std::nullopt}};
   for (const Case& c : names) EXPECT_EQ(BandOfAdifName(c.name), c.band) << c.name;
   struct Mhz {
     const char* mhz;
     std::optional<std::string> band;
-  } freqs[] = {{"1.8", "1.8"}, {"14.0255", "14"}, {"28.0", "28"}, {"29.7000001", "28"} /* below 1 Hz is cut */, {"29.700001", "29.700001"},
-               {"144.300", "144"}, {"0.1365", "0.136"}, {"15.000", "15"}, {"abc", std::nullopt}, {".", std::nullopt}};
+  } freqs[] = {{"1.8", "1.8"},
+               {"14.0255", "14"},
+               {"28.0", "28"},
+               {"29.7000001", "28"} /* below 1 Hz is cut */,
+               {"29.700001", "29.700001"},
+               {"144.300", "144"},
+               {"0.1365", "0.136"},
+               {"15.000", "15"},
+               {"abc", std::nullopt},
+               {".", std::nullopt}};
   for (const Mhz& c : freqs) EXPECT_EQ(BandOfMhzText(c.mhz), c.band) << c.mhz;
 }
 
@@ -158,11 +191,11 @@ TEST(CabrilloWriter, ReadsBackAsTheSameQsos) {
     q.FrequencyHz = DecimalToHz(khz, 1000).value_or(0);
     adif.Qsos.push_back(q);
   };
-  add("K6AB", "21", "SSB", "59 UR09", "", "21200");  // the whole exchange in the RST field: its oblast stays
-  add("K1AB", "7", "CW", "599", "UR 05", "14025");   // BAND 40m beside FREQ 14.025: the band wins
-  add("K2AB", "144", "FM", "59", "KN28", "");        // a VHF band by its Cabrillo name
-  add("K3AB", "15", "CW", "599", "001", "15000");    // a frequency on no band
-  add("K5AB", "14", "SSB", "59", "UR07", "14025.5");  // whole kHz where they keep the band
+  add("K6AB", "21", "SSB", "59 UR09", "", "21200");    // the whole exchange in the RST field: its oblast stays
+  add("K1AB", "7", "CW", "599", "UR 05", "14025");     // BAND 40m beside FREQ 14.025: the band wins
+  add("K2AB", "144", "FM", "59", "KN28", "");          // a VHF band by its Cabrillo name
+  add("K3AB", "15", "CW", "599", "001", "15000");      // a frequency on no band
+  add("K5AB", "14", "SSB", "59", "UR07", "14025.5");   // whole kHz where they keep the band
   add("K4AB", "14.3505", "SSB", "59", "", "14350.5");  // decimals kept where whole kHz change the band
   const std::string text = WriteCabrillo({"UT0ZZ", 1234, "vondrel-score 9.9"}, adif.Qsos);
   EXPECT_NE(text.find("\r\nCLAIMED-SCORE: 1234\r\nCREATED-BY: vondrel-score 9.9\r\n"), std::string::npos);
@@ -181,7 +214,7 @@ TEST(CabrilloWriter, ReadsBackAsTheSameQsos) {
   }
   const size_t n = back.Qsos.size();
   EXPECT_EQ(back.Qsos[n - 5].ReportReceived, "599 UR_05");  // still no oblast code at its end
-  EXPECT_EQ(back.Qsos[n - 4].FrequencyHz, 0);                // "144", a band's name, is no frequency
+  EXPECT_EQ(back.Qsos[n - 4].FrequencyHz, 0);               // "144", a band's name, is no frequency
   EXPECT_EQ(back.Qsos[n - 2].FrequencyHz, 14025000);
   EXPECT_EQ(back.Qsos[n - 1].ReportReceived, "59 -");
   EXPECT_EQ(back.Qsos[n - 1].FrequencyHz, 14350500);

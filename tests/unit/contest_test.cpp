@@ -70,10 +70,11 @@ TEST_F(Contest, ScoresALogAsTheWindowDoes) {
 }
 
 TEST_F(Contest, AFailingTableRaisesTheTextTheWindowShows) {
-  db = std::make_unique<LogDb>(dir.File("log.db"),
-                               "CREATE TABLE \"NoZone\" (\"CallSign\" TEXT, \"DigiBand\" TEXT, \"QSOMode\" TEXT, "
-                               "\"QSOReportRecived\" TEXT, \"DXCCPrefix\" TEXT, \"MainPrefix\" TEXT, "
-                               "\"Continent\" TEXT);\nINSERT INTO \"NoZone\" VALUES ('DL1AA','21','SSB','','DL','DL','EU')");
+  db = std::make_unique<LogDb>(
+      dir.File("log.db"),
+      "CREATE TABLE \"NoZone\" (\"CallSign\" TEXT, \"DigiBand\" TEXT, \"QSOMode\" TEXT, "
+      "\"QSOReportRecived\" TEXT, \"DXCCPrefix\" TEXT, \"MainPrefix\" TEXT, "
+      "\"Continent\" TEXT);\nINSERT INTO \"NoZone\" VALUES ('DL1AA','21','SSB','','DL','DL','EU')");
   for (const char* table : {"NoZone", "Missing"}) {
     SCOPED_TRACE(table);
     std::string raised = "(nothing)";

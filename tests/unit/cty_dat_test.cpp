@@ -111,7 +111,7 @@ TEST(CtyDat, BrokenFilesNameTheirLine) {
   } cases[] = {
       {"the last list has no ';'", real.substr(0, lastSemicolon), "has no ';'"},
       {"a zone that is no number", "Monaco:  xx:  27:  EU:   43.73:    -7.40:    -1.0:  3A:\n    3A;\n", "line 1"},
-      {"an entity line with too few fields", real.substr(0, real.find('\n')) .substr(0, 30) + "\n", "line 1"},
+      {"an entity line with too few fields", real.substr(0, real.find('\n')).substr(0, 30) + "\n", "line 1"},
       {"a broken override", "Monaco: 14: 27: EU: 43.73: -7.40: -1.0: 3A:\n    3A(14;\n", "line 2"},
       {"nothing at all", "", "no entity"},
   };
@@ -157,10 +157,8 @@ TEST(CtyDat, EveryKeyOfTheFileLeadsToTheFirstEntityListingIt) {
       t.erase(0, t.find_first_not_of(' '));
       t = t.substr(0, t.find_first_of("([<{~ \r"));
       if (t.empty()) continue;
-      if (t[0] == '=')
-        exact.emplace(t.substr(1), entity);
-      else
-        prefixes.emplace(t, entity);
+      if (t[0] == '=') exact.emplace(t.substr(1), entity);
+      else prefixes.emplace(t, entity);
     }
   }
   const CtyDat& db = DebianCty();
@@ -180,9 +178,9 @@ TEST(CtyDat, EveryKeyOfTheFileLeadsToTheFirstEntityListingIt) {
 TEST(MainPrefix, UpToTheLastDigitAfterTheSuffixIsStripped) {
   struct Case {
     const char *call, *main;
-  } cases[] = {{"UT0ZZ", "UT0"},          {"UT0ZZ/P", "UT0"},     {"UT0ZZ/QRP", "UT0"}, {"DL/UT0ZZ", "DL/UT0"},
-               {"UR5ABC/MM", "UR5"},      {"K1ABC/4", "K1ABC/4"}, {"3DA0XYZ", "3DA0"},  {"RAEM", "RAEM"},
-               {"EM10ABC", "EM10"},       {"", ""}};
+  } cases[] = {
+      {"UT0ZZ", "UT0"},       {"UT0ZZ/P", "UT0"},  {"UT0ZZ/QRP", "UT0"}, {"DL/UT0ZZ", "DL/UT0"}, {"UR5ABC/MM", "UR5"},
+      {"K1ABC/4", "K1ABC/4"}, {"3DA0XYZ", "3DA0"}, {"RAEM", "RAEM"},     {"EM10ABC", "EM10"},    {"", ""}};
   for (const Case& c : cases) EXPECT_EQ(MainPrefix(c.call), c.main) << c.call;
   EXPECT_EQ(NormaliseCall("  ut0zz/p\t"), "UT0ZZ/P");
 }

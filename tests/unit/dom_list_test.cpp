@@ -43,7 +43,7 @@ TEST(DomLookup, FirstNameMatchIgnoringCaseNothingTrimmed) {
     const char* key;
     const char* value;
   } cases[] = {
-      {"AB", "UR05 x"}, {"ab", "UR05 x"}, {"Ab", "UR05 x"}, {" AB", ""},   {"AB ", "UR11"},
+      {"AB", "UR05 x"}, {"ab", "UR05 x"}, {"Ab", "UR05 x"},   {" AB", ""}, {"AB ", "UR11"},
       {"K", "a=b"},     {"LONE", ""},     {"", "UR13 empty"}, {"XYZ", ""},
   };
   for (const auto& c : cases) EXPECT_EQ(LookupDomValue(l, c.key), c.value) << "key '" << c.key << "'";
@@ -58,8 +58,8 @@ TEST(DomOblastCode, FourCharactersAfterTheFirstEqualsThenTrimmed) {
     bool has;
     const char* code;
   } cases[] = {
-      {"A=UR05 x", true, "UR05"}, {"B= UR05", true, "UR0"}, {"E=UR7", true, "UR7"}, {"D=", true, ""},
-      {"F=UR05=UR06", true, "UR05"}, {"NOEQUALS", false, ""}, {"=UR22", true, "UR22"},
+      {"A=UR05 x", true, "UR05"},    {"B= UR05", true, "UR0"}, {"E=UR7", true, "UR7"},  {"D=", true, ""},
+      {"F=UR05=UR06", true, "UR05"}, {"NOEQUALS", false, ""},  {"=UR22", true, "UR22"},
   };
   for (const auto& c : cases) {
     Text code = "unchanged";

@@ -34,9 +34,7 @@ TEST_F(Lifecycle, SecondRunBringsTheSameWindowAndCopiesNothing) {
   EXPECT_EQ(vdx::ModuleCopy.CallSign.Get(), "FIRST");
 }
 
-TEST_F(Lifecycle, EmptyCaptionPrefixLeavesALeadingBlank) {
-  EXPECT_EQ(Open().Caption(), " in Vondrel DX Contest");
-}
+TEST_F(Lifecycle, EmptyCaptionPrefixLeavesALeadingBlank) { EXPECT_EQ(Open().Caption(), " in Vondrel DX Contest"); }
 
 TEST_F(Lifecycle, ReleaseIsDeferredAndForgetsTheWindowAtOnce) {
   TfmMainForm& form = Open();

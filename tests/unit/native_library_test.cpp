@@ -30,15 +30,14 @@ TEST(QuoteIdentifier, DelimitsAndDoublesTheQuoteCharacter) {
     const char* quote;
     const char* quoted;
   } cases[] = {
-      {"Log", "\"", "\"Log\""},
-      {"Lo\"g; DROP TABLE x", "\"", "\"Lo\"\"g; DROP TABLE x\""},
-      {"a`b", "`", "`a``b`"},
-      {"", "\"", "\"\""},
+      {"Log", "\"", "\"Log\""},     {"Lo\"g; DROP TABLE x", "\"", "\"Lo\"\"g; DROP TABLE x\""},
+      {"a`b", "`", "`a``b`"},       {"", "\"", "\"\""},
       {"Log_2024", "", "Log_2024"},  // no quote character: plain identifiers only
       {"Log", " ", "Log"},
   };
   for (const auto& c : cases) EXPECT_EQ(QuoteIdentifier(c.name, c.quote), c.quoted) << c.name;
-  for (const char* bad : {"Lo g", "Log;", "1Log", "", "Lo\"g"}) EXPECT_THROW(QuoteIdentifier(bad, ""), EDatabaseError) << bad;
+  for (const char* bad : {"Lo g", "Log;", "1Log", "", "Lo\"g"})
+    EXPECT_THROW(QuoteIdentifier(bad, ""), EDatabaseError) << bad;
 }
 
 }  // namespace

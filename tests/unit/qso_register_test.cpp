@@ -32,11 +32,20 @@ TEST(QsoRegister, TellsDuplicatesByExactBytes) {
     bool registered;
   };
   const Case cases[] = {
-      {"UT1AA", "14", "CW", true},   {"ut1aa", "14", "CW", false},  {"UT1AA", "14", "cw", false},
-      {"UT1AA", "21", "CW", false},  {"UT1AA", "14", "SSB", false}, {"UT1A", "14", "CW", false},
-      {"UT1AAA", "14", "CW", false}, {"K1AB", "14", "CW", true},    {"K1ABC", "14", "CW", true},
-      {"K1A", "14", "CW", false},    {"", "14", "CW", true},        {"", "", "", false},
-      {"A", "14", "CW", true},       {std::string("A\0B", 3), "14", "CW", true},
+      {"UT1AA", "14", "CW", true},
+      {"ut1aa", "14", "CW", false},
+      {"UT1AA", "14", "cw", false},
+      {"UT1AA", "21", "CW", false},
+      {"UT1AA", "14", "SSB", false},
+      {"UT1A", "14", "CW", false},
+      {"UT1AAA", "14", "CW", false},
+      {"K1AB", "14", "CW", true},
+      {"K1ABC", "14", "CW", true},
+      {"K1A", "14", "CW", false},
+      {"", "14", "CW", true},
+      {"", "", "", false},
+      {"A", "14", "CW", true},
+      {std::string("A\0B", 3), "14", "CW", true},
       {std::string("A\0C", 3), "14", "CW", false},
   };
   for (const Case& c : cases) EXPECT_EQ(r.Contains(c.call, c.band, c.mode), c.registered) << c.call << "/" << c.band;
@@ -47,14 +56,19 @@ TEST(QsoRegister, TellsDuplicatesByExactBytes) {
 TEST(QsoRegister, EntriesAreInOrdinalCallsignOrderThenInTheOrderOfAdding) {
   TQsoRegister r;
   r.Add(TQSO("UT1AA", "21", "CW"));
-  r.Add(TQSO("\xC4" "1AA", "14", "CW"));  // a byte above 127 sorts after every letter
+  r.Add(
+      TQSO("\xC4"
+           "1AA",
+           "14", "CW"));  // a byte above 127 sorts after every letter
   r.Add(TQSO("ut1aa", "14", "CW"));
   r.Add(TQSO("UT1AA", "14", "SSB"));
   r.Add(TQSO("DL1AA", "7", "CW"));
   r.Add(TQSO("UT1AA", "21", "CW"));  // Add keeps a duplicate too
   r.Add(TQSO("UT1A", "28", "CW"));
-  EXPECT_EQ(EntriesOf(r), (Strings{"DL1AA/7/CW", "UT1A/28/CW", "UT1AA/21/CW", "UT1AA/14/SSB", "UT1AA/21/CW",
-                                   "ut1aa/14/CW", "\xC4" "1AA/14/CW"}));
+  EXPECT_EQ(EntriesOf(r),
+            (Strings{"DL1AA/7/CW", "UT1A/28/CW", "UT1AA/21/CW", "UT1AA/14/SSB", "UT1AA/21/CW", "ut1aa/14/CW",
+                     "\xC4"
+                     "1AA/14/CW"}));
   EXPECT_EQ(r.Count(), 7);
 }
 

@@ -83,23 +83,33 @@ class RecalcOrder : public PluginTest {
 TEST_F(RecalcOrder, CallsPostedDuringARunActWhereTheRunPumps) {
   const Case cases[] = {
       // The band clicked at the first pump gives way to the host's band, then to the rows' bands.
-      {"band click at the first pump", Act::ClickBand28, Act::None,
-       {"24", true, 3}, {"3.5", false, 0}, "21", 3, 4, "3.5"},
+      {"band click at the first pump",
+       Act::ClickBand28,
+       Act::None,
+       {"24", true, 3},
+       {"3.5", false, 0},
+       "21",
+       3,
+       4,
+       "3.5"},
       // Clicked while rows are to come: the rows move the window on.
-      {"band click at the second pump", Act::None, Act::ClickBand28,
-       {"24", true, 3}, {"3.5", false, 0}, "21", 3, 4, "3.5"},
+      {"band click at the second pump",
+       Act::None,
+       Act::ClickBand28,
+       {"24", true, 3},
+       {"3.5", false, 0},
+       "21",
+       3,
+       4,
+       "3.5"},
       // A QSO logged before the run is cleared with the rest; its band is the band the run saves.
-      {"_AddQSO at the first pump", Act::AddQso, Act::None,
-       {"24", true, 3}, {"28", false, 0}, "21", 3, 4, "28"},
+      {"_AddQSO at the first pump", Act::AddQso, Act::None, {"24", true, 3}, {"28", false, 0}, "21", 3, 4, "28"},
       // Logged after the register was cleared: it stays, beside the log's rows.
-      {"_AddQSO at the second pump", Act::None, Act::AddQso,
-       {"24", true, 3}, {"3.5", false, 0}, "21", 4, 9, "3.5"},
+      {"_AddQSO at the second pump", Act::None, Act::AddQso, {"24", true, 3}, {"3.5", false, 0}, "21", 4, 9, "3.5"},
       // A complete nested run before this one disables the action.
-      {"Recalc at the first pump", Act::ClickRecalc, Act::None,
-       {"24", true, 3}, {"3.5", false, 0}, "21", 3, 4, "3.5"},
+      {"Recalc at the first pump", Act::ClickRecalc, Act::None, {"24", true, 3}, {"3.5", false, 0}, "21", 3, 4, "3.5"},
       // A nested run closes the query: this run reads no more rows and ends with its state.
-      {"Recalc at the second pump", Act::None, Act::ClickRecalc,
-       {"24", true, 3}, {"3.5", false, 0}, "21", 3, 4, "3.5"},
+      {"Recalc at the second pump", Act::None, Act::ClickRecalc, {"24", true, 3}, {"3.5", false, 0}, "21", 3, 4, "3.5"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -307,9 +307,9 @@ TEST_F(Recalc, ReleaseDuringTheRunDestroysTheWindowOnlyAfterIt) {
     Release();
   });
   db = std::make_unique<test::LogDb>(dir.File("log.db"),
-                                  LogTableSql() + InsertSql("Log",
-                                                            "('UT1AA','14','CW','599 UR05','UR','UT1','EU','16'),"
-                                                            "('DL1AA','7','CW','599 001','DL','DL','EU','14')"));
+                                     LogTableSql() + InsertSql("Log",
+                                                               "('UT1AA','14','CW','599 UR05','UR','UT1','EU','16'),"
+                                                               "('DL1AA','7','CW','599 001','DL','DL','EU','14')"));
   data.Connection = db->Handle();
   ::Run(0, &data);
   ASSERT_NE(released, nullptr);

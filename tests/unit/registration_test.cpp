@@ -40,12 +40,12 @@ TEST_F(Registration, DuplicatesNeedCallBandAndModeEqualByteForByte) {
     Qso q;
     int result;
   } cases[] = {
-      {{"UT1AA", "14", "SSB", "UR", "EU", ""}, 1},   // other mode
-      {{"UT1AA", "21", "CW", "UR", "EU", ""}, 1},    // other band
-      {{"ut1aa", "14", "CW", "UR", "EU", ""}, 1},    // case counts
-      {{"UT1AA", "14 ", "CW", "UR", "EU", ""}, 1},   // a blank counts
+      {{"UT1AA", "14", "SSB", "UR", "EU", ""}, 1},  // other mode
+      {{"UT1AA", "21", "CW", "UR", "EU", ""}, 1},   // other band
+      {{"ut1aa", "14", "CW", "UR", "EU", ""}, 1},   // case counts
+      {{"UT1AA", "14 ", "CW", "UR", "EU", ""}, 1},  // a blank counts
       {{"UT1AA", "14", "CW ", "UR", "EU", ""}, 1},
-      {{"UT1AA", "14", "CW", "DL", "NA", ""}, -1},   // only call, band and mode decide
+      {{"UT1AA", "14", "CW", "DL", "NA", ""}, -1},  // only call, band and mode decide
   };
   for (const auto& c : cases) EXPECT_EQ(Add(c.q), c.result) << c.q.call << "/" << c.q.band << "/" << c.q.mode;
   EXPECT_EQ(fmMainForm->FQsoList().Count(), 6);
@@ -56,7 +56,8 @@ TEST_F(Registration, RegisterStaysInCallsignOrderAndFindsEveryEntryOfARun) {
   // matching entry may stand first.
   const char* bands[] = {"1.8", "3.5", "7", "14", "21", "28", "10", "18", "24"};
   for (const char* b : bands) EXPECT_GT(Add({"K1ABC", b, "CW", "K", "NA", ""}), 0);
-  for (const char* call : {"AA1A", "ZZ9Z", "K1ABB", "K1ABD", "9A1A", "k1abc"}) EXPECT_GT(Add({call, "14", "CW", "K", "NA", ""}), 0);
+  for (const char* call : {"AA1A", "ZZ9Z", "K1ABB", "K1ABD", "9A1A", "k1abc"})
+    EXPECT_GT(Add({call, "14", "CW", "K", "NA", ""}), 0);
   const auto calls = Calls();
   EXPECT_TRUE(std::is_sorted(calls.begin(), calls.end()));
   for (const char* b : bands) EXPECT_EQ(Score({"K1ABC", b, "CW", "K", "NA", ""}), -1) << b;
@@ -86,7 +87,8 @@ TEST_F(Registration, MultipliersCountOncePerBand) {
   Add({"DL4AA", "14", "CW", "", "EU", ""});            // an empty prefix is a multiplier too
   const auto& oblasts = fmMainForm->FOblastKeys().Texts();
   EXPECT_EQ(oblasts, (std::vector<std::string>{"14|UR05|", "21|UR05|", "14|UR07|"}));
-  EXPECT_EQ(fmMainForm->FDxccKeys().Texts(), (std::vector<std::string>{"14|UR|", "21|UR|", "14|DL|", "14|DL |", "14||"}));
+  EXPECT_EQ(fmMainForm->FDxccKeys().Texts(),
+            (std::vector<std::string>{"14|UR|", "21|UR|", "14|DL|", "14|DL |", "14||"}));
   EXPECT_EQ(Row(4), (std::vector<std::string>{"6", "10", "2", "4"}));
   EXPECT_EQ(Row(5), (std::vector<std::string>{"1", "1", "1", "1"}));
 }

@@ -285,13 +285,15 @@ TEST_F(ScoreCli, BadInputGivesOneLineAndStatusOne) {
   } cases[] = {
       {{dir.File("missing.db")}, dir.File("missing.db") + ": no such file"},
       {{dir.File("")}, "not a regular file"},
-      {{dir.File("notes.txt")}, "none of the formats read: an ADIF 3.1 file (.adi), a Cabrillo 3.0 log, a SQLite database"},
+      {{dir.File("notes.txt")},
+       "none of the formats read: an ADIF 3.1 file (.adi), a Cabrillo 3.0 log, a SQLite database"},
       {{dir.File("notes.txt"), "--format", "sqlite"}, "file is not a database"},
       {{LogFile(), "--format", "csv"}, "--format takes adif, cabrillo or sqlite"},
       {{LogFile(), "--table", "Nope"}, "no such table: Nope"},
       // Every missing column in one error, before any row is scored, with the columns a table needs.
-      {{LogFile(), "--table", "NoZone"}, "table \"NoZone\" has no column CQZone; a log table has the columns "
-                                         "QSOReportRecived, DXCCPrefix, MainPrefix, CallSign, DigiBand, QSOMode, Continent, CQZone"},
+      {{LogFile(), "--table", "NoZone"},
+       "table \"NoZone\" has no column CQZone; a log table has the columns "
+       "QSOReportRecived, DXCCPrefix, MainPrefix, CallSign, DigiBand, QSOMode, Continent, CQZone"},
       {{LogFile(), "--table", "Few"}, "has no column QSOReportRecived, DXCCPrefix, MainPrefix, QSOMode, CQZone;"},
       {{LogFile(), "--cty", dir.File("none.dat"), "--own-call", "UT0ZZ"}, "none.dat: cannot be opened"},
       {{LogFile(), "--dom", dir.File("none.dom")}, "none.dom: no such file"},
@@ -406,9 +408,10 @@ TEST_F(ScoreFileCli, AdifAndCabrilloOfOneLogScoreAlike) {
     EXPECT_EQ(lines[9], "8 records read, 1 duplicates, 1 QSOs outside the grid, 1 skipped");
     const Strings err = o.ErrLines();
     ASSERT_GE(err.size(), 1u);
-    EXPECT_EQ(err[0], "vondrel-score: " + dir.File(name) + (name[6] == 'a' ? " line 9: skipped: no callsign"
-                                                                             : " line 10: skipped: a QSO line with 7 "
-                                                                               "fields, too few (10, or 11 with the transmitter)"));
+    EXPECT_EQ(err[0], "vondrel-score: " + dir.File(name) +
+                          (name[6] == 'a' ? " line 9: skipped: no callsign"
+                                          : " line 10: skipped: a QSO line with 7 "
+                                            "fields, too few (10, or 11 with the transmitter)"));
   }
 }
 
@@ -460,7 +463,8 @@ TEST_F(ScoreFileCli, WarningsOncePerKindAndStrict) {
       {{clean, "--own-call", "UT0ZZ", "--strict"}, 2, {}},
       {{clean},
        0,
-       {"vondrel-score: warning: 1 no own callsign in the log (--own-call): the own station is taken as UR in EU (first: " +
+       {"vondrel-score: warning: 1 no own callsign in the log (--own-call): the own station is taken as UR in EU "
+        "(first: " +
         clean + ")"}},
       {{clean, "--own-call", "QQ0ZZ", "--own-prefix", "UR", "--own-continent", "EU"}, 0, {}},
   };
@@ -469,7 +473,8 @@ TEST_F(ScoreFileCli, WarningsOncePerKindAndStrict) {
     const Outcome r = Run(c.args);
     EXPECT_EQ(r.status, c.status) << r.err;
     const Strings lines = r.ErrLines();
-    for (const std::string& line : c.err) EXPECT_NE(std::find(lines.begin(), lines.end(), line), lines.end()) << line << "\n" << r.err;
+    for (const std::string& line : c.err)
+      EXPECT_NE(std::find(lines.begin(), lines.end(), line), lines.end()) << line << "\n" << r.err;
     EXPECT_NE(r.out.find("Score: 7*(2+2)=28"), std::string::npos) << r.out;
   }
 }
@@ -520,13 +525,14 @@ TEST_F(ScoreFileCli, ImportWritesTheHostsTableThatScoresAlike) {
   const Json fromDb = RunJson({out, "--table", "Contest \"2024\"", "--json"});
   EXPECT_EQ(fromDb["score_line"].text, fromFile["score_line"].text);
   for (size_t row = 0; row < 7; ++row)
-    EXPECT_EQ(fromDb["rows"].items.at(row)["cells"].StringItems(), fromFile["rows"].items.at(row)["cells"].StringItems());
+    EXPECT_EQ(fromDb["rows"].items.at(row)["cells"].StringItems(),
+              fromFile["rows"].items.at(row)["cells"].StringItems());
   SqliteDb imported(out);
   EXPECT_EQ(imported.QueryNumber("SELECT count(*) FROM \"Contest \"\"2024\"\"\" WHERE CallSign = 'OK/UR0IM' AND "
-                           "MainPrefix = 'OK/UR0' AND DXCCPrefix = 'OK' AND Continent = 'EU' AND CQZone = 15"),
+                                 "MainPrefix = 'OK/UR0' AND DXCCPrefix = 'OK' AND Continent = 'EU' AND CQZone = 15"),
             1);
   EXPECT_EQ(imported.QueryNumber("SELECT count(*) FROM \"Contest \"\"2024\"\"\" WHERE CallSign LIKE '%/MM' AND "
-                           "DXCCPrefix = '' AND Continent = '' AND CQZone IS NULL"),
+                                 "DXCCPrefix = '' AND Continent = '' AND CQZone IS NULL"),
             imported.QueryNumber("SELECT count(*) FROM \"Contest \"\"2024\"\"\" WHERE CallSign LIKE '%/MM'"));
   // A second import into the same table fails and leaves the table as it was.
   const Outcome again = Run({"import", sample, out, "--table", "Contest \"2024\""});
@@ -542,9 +548,9 @@ TEST_F(ScoreFileCli, ImportWritesTheHostsTableThatScoresAlike) {
 TEST_F(ScoreFileCli, HelpShowsTheOptionsAndTheTableLayout) {
   const Outcome o = Run({"--help"});
   EXPECT_EQ(o.status, 0);
-  for (const char* part : {"--format adif|cabrillo|sqlite", "--own-call", "--cty FILE", "--qsos FILE.csv|-",
-                           "--cabrillo OUT.log", "--strict", "import LOG OUT.db", "QSOReportRecived", "CQZone",
-                           "exit status"})
+  for (const char* part :
+       {"--format adif|cabrillo|sqlite", "--own-call", "--cty FILE", "--qsos FILE.csv|-", "--cabrillo OUT.log",
+        "--strict", "import LOG OUT.db", "QSOReportRecived", "CQZone", "exit status"})
     EXPECT_NE(o.out.find(part), std::string::npos) << part;
 }
 

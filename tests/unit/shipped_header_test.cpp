@@ -45,8 +45,8 @@ TEST(ShippedHeader, HelpersCallTheNativeLibrary) {
   void* lib = dlopen(VDX_NATIVE_LIBRARY, RTLD_NOW | RTLD_LOCAL);
   ASSERT_NE(lib, nullptr) << dlerror();
   auto proc = [lib](const char* name) { return reinterpret_cast<VondrelProc>(dlsym(lib, name)); };
-  for (const char* name : {VONDREL_GRABNUMBER, VONDREL_RELEASE, VONDREL_GETSCORE, VONDREL_ADDQSO, VONDREL_RUN,
-                           VONDREL_GETINFO})
+  for (const char* name :
+       {VONDREL_GRABNUMBER, VONDREL_RELEASE, VONDREL_GETSCORE, VONDREL_ADDQSO, VONDREL_RUN, VONDREL_GETINFO})
     ASSERT_NE(proc(name), nullptr) << name;
 
   TPluginInfo info;

@@ -35,7 +35,18 @@ void ExpectTotalsAreTheSum(const TStatistics& s) {
 TEST(Statistics, OneStatisticPerOrdinalBandTextInOrderOfFirstUse) {
   TStatistics s;
   // Each text once more after the first pass finds its own statistic again.
-  const std::vector<std::string> texts = {"14", "7", "14 ", " 14", "", "1.8", "14.0", "a", "A", std::string("1\0" "4", 3)};
+  const std::vector<std::string> texts = {"14",
+                                          "7",
+                                          "14 ",
+                                          " 14",
+                                          "",
+                                          "1.8",
+                                          "14.0",
+                                          "a",
+                                          "A",
+                                          std::string("1\0"
+                                                      "4",
+                                                      3)};
   for (int pass = 0; pass < 2; ++pass)
     for (size_t i = 0; i < texts.size(); ++i) s.AddQso(texts[i], static_cast<int>(i) + 1, pass == 0, i % 2 == 0);
   EXPECT_EQ(Bands(s), texts);

@@ -184,9 +184,7 @@ TEST_F(Windows, BandButtonsAreGroupedAndTheTenButtonComesLast) {
 TEST_F(Windows, PanelResizeLaysTheButtonsOut) {
   Open();
   TfmDomList& l = OpenList();
-  const struct {
-    int width, w, lastWidth;
-  } cases[] = {{327, 36, 35}, {400, 44, 44}, {90, 10, 6}};
+  const struct { int width, w, lastWidth; } cases[] = {{327, 36, 35}, {400, 44, 44}, {90, 10, 6}};
   for (const auto& c : cases) {
     // The panel follows the window's width.
     l.SetBounds(l.Left(), l.Top(), c.width + l.Width() - l.ClientWidth(), l.Height());
@@ -260,7 +258,8 @@ TEST_F(Windows, StoredPlacementOutsideAnyScreenKeepsTheDesignedOne) {
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.left) + " " + c.top + " " + c.width + " " + c.height);
     const Text key = "Software\\host";
-    detail::WriteSettings(key, "TfmDomList", {{"Left", c.left}, {"Top", c.top}, {"Width", c.width}, {"Height", c.height}});
+    detail::WriteSettings(key, "TfmDomList",
+                          {{"Left", c.left}, {"Top", c.top}, {"Width", c.width}, {"Height", c.height}});
     Open();
     EXPECT_EQ(OpenList().BoundsRect(), c.expected);
     Release();
@@ -271,8 +270,9 @@ TEST_F(Windows, StoredPlacementOutsideAnyScreenKeepsTheDesignedOne) {
 TEST_F(Windows, ABandIsStoredWhenSelectedWhileTheWindowsLive) {
   WriteList("A=UR05\r\n");
   db = std::make_unique<LogDb>(dir.File("log.db"));
-  db->Exec("INSERT INTO \"Log\" VALUES(1,'UT1AA','1.8','CW','599 UR05','UR','UT1','EU','16');\n"
-           "INSERT INTO \"Log\" VALUES(2,'UT2AA','14','CW','599 UR07','UR','UT2','EU','16');");
+  db->Exec(
+      "INSERT INTO \"Log\" VALUES(1,'UT1AA','1.8','CW','599 UR05','UR','UT1','EU','16');\n"
+      "INSERT INTO \"Log\" VALUES(2,'UT2AA','14','CW','599 UR07','UR','UT2','EU','16');");
   Open();
   TfmDomList& l = OpenList();
   auto stored = [&] {
@@ -293,8 +293,9 @@ TEST_F(Windows, RecalculationMovesAnOpenOblastWindowAndRestoresTheBand) {
   db = std::make_unique<LogDb>(dir.File("log.db"));
   Open();
   TfmDomList& l = OpenList();
-  db->Exec("INSERT INTO \"Log\" VALUES(1,'UT1AA','14','CW','599 UR05','UR','UT1','EU','16');\n"
-           "INSERT INTO \"Log\" VALUES(2,'UT2AA','21','CW','599 UR07','UR','UT2','EU','16');");
+  db->Exec(
+      "INSERT INTO \"Log\" VALUES(1,'UT1AA','14','CW','599 UR05','UR','UT1','EU','16');\n"
+      "INSERT INTO \"Log\" VALUES(2,'UT2AA','21','CW','599 UR07','UR','UT2','EU','16');");
   data.Band.Set("7");
   Add({"ZZ1ZZ", "7", "CW", "DL", "EU", ""});
   EXPECT_EQ(DownButton(l), "7");

@@ -25,7 +25,9 @@ std::string ListText() {
   return "EM0=UR09 Ivano-Frankivska\r\n"
          "UR5=UR16 Kyivska\r\n"
          "UR5=UR99 Shadowed\r\n"
-         "UT1=" + LongValue() + "\r\n"
+         "UT1=" +
+         LongValue() +
+         "\r\n"
          "US6=\r\n";
 }
 

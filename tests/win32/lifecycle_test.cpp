@@ -61,18 +61,12 @@ TEST_F(Lifecycle, PointsAndDupes) {
     int points;
   };
   const std::vector<Case> cases = {
-      {"UR", "EU", {"UT1ZZZ", "14", "CW", "UR", "EU"}, 1},
-      {"UR", "EU", {"DL2ZZZ", "14", "CW", "DL", "EU"}, 2},
-      {"UR", "EU", {"SP2ZZZ", "14", "CW", "SP", "eu"}, 2},
-      {"UR", "EU", {"W1ZZZ", "14", "CW", "K", "NA"}, 5},
-      {"UR", "EU", {"DL2ZZZ", "14", "CW", "DL", "EU"}, -1},
-      {"UR", "EU", {"DL2ZZZ", "14", "SSB", "DL", "EU"}, 2},
-      {"UR", "EU", {"DL2ZZZ", "7", "CW", "DL", "EU"}, 2},
-      {"DL", "EU", {"UT2ZZZ", "14", "CW", "UR", "EU"}, 10},
-      {"DL", "EU", {"DL3ZZZ", "14", "CW", "DL", "EU"}, 1},
-      {"DL", "EU", {"F5ZZZ", "14", "CW", "F", "EU"}, 2},
-      {"DL", "EU", {"JA1ZZZ", "14", "CW", "JA", "AS"}, 5},
-      {"DL", "EU", {"UT1ZZZ", "14", "CW", "UR", "EU"}, -1},
+      {"UR", "EU", {"UT1ZZZ", "14", "CW", "UR", "EU"}, 1},  {"UR", "EU", {"DL2ZZZ", "14", "CW", "DL", "EU"}, 2},
+      {"UR", "EU", {"SP2ZZZ", "14", "CW", "SP", "eu"}, 2},  {"UR", "EU", {"W1ZZZ", "14", "CW", "K", "NA"}, 5},
+      {"UR", "EU", {"DL2ZZZ", "14", "CW", "DL", "EU"}, -1}, {"UR", "EU", {"DL2ZZZ", "14", "SSB", "DL", "EU"}, 2},
+      {"UR", "EU", {"DL2ZZZ", "7", "CW", "DL", "EU"}, 2},   {"DL", "EU", {"UT2ZZZ", "14", "CW", "UR", "EU"}, 10},
+      {"DL", "EU", {"DL3ZZZ", "14", "CW", "DL", "EU"}, 1},  {"DL", "EU", {"F5ZZZ", "14", "CW", "F", "EU"}, 2},
+      {"DL", "EU", {"JA1ZZZ", "14", "CW", "JA", "AS"}, 5},  {"DL", "EU", {"UT1ZZZ", "14", "CW", "UR", "EU"}, -1},
   };
   ASSERT_NE(Run(), nullptr);
   for (const Case& c : cases) {
@@ -139,7 +133,8 @@ class HostCall {
 
 TEST_F(Lifecycle, RunAnswersTheWindowLeftWhenItReturns) {
   for (const bool nestedRun : {false, true}) {
-    SCOPED_TRACE(nestedRun ? "release, then a nested run, in the first show's pump" : "release in the first show's pump");
+    SCOPED_TRACE(nestedRun ? "release, then a nested run, in the first show's pump"
+                           : "release in the first show's pump");
     HWND nested = nullptr;
     HostCall call([&] {
       Plugin().Release();

@@ -68,7 +68,8 @@ class LogDatabase {
                                  "," + Quote(q.dxcc) + "," + Quote(q.mainPrefix) + "," + Quote(q.continent) + ",'16'";
       if (!Exec("INSERT INTO " + t +
                 " (CallSign, DigiBand, QSOMode, QSOReportRecived, DXCCPrefix, MainPrefix, Continent, CQZone)"
-                " VALUES (" + values + ")"))
+                " VALUES (" +
+                values + ")"))
         return false;
     }
     return true;

@@ -60,8 +60,8 @@ class PeFile {
   // Lower-case names of the imported DLLs, ordinary and delay-loaded.
   std::vector<std::string> ImportedModules() const {
     std::vector<std::string> names;
-    for (auto* d = AtRva<IMAGE_IMPORT_DESCRIPTOR>(Directory(IMAGE_DIRECTORY_ENTRY_IMPORT)); d != nullptr && d->Name != 0;
-         ++d)
+    for (auto* d = AtRva<IMAGE_IMPORT_DESCRIPTOR>(Directory(IMAGE_DIRECTORY_ENTRY_IMPORT));
+         d != nullptr && d->Name != 0; ++d)
       names.push_back(Lower(StringAt(d->Name)));
     for (auto* d = AtRva<IMAGE_DELAYLOAD_DESCRIPTOR>(Directory(IMAGE_DIRECTORY_ENTRY_DELAY_IMPORT));
          d != nullptr && d->DllNameRVA != 0; ++d)
@@ -141,8 +141,8 @@ TEST_F(PeImage, ExportsExactlyTheSixEntryPointsByNameAndOrdinal) {
 
 // The system libraries a Windows installation always has.
 bool IsSystemLibrary(const std::string& m) {
-  const std::vector<std::string> allowed = {"kernel32.dll", "user32.dll",   "gdi32.dll", "comctl32.dll",
-                                            "advapi32.dll", "odbc32.dll",   "msvcrt.dll"};
+  const std::vector<std::string> allowed = {"kernel32.dll", "user32.dll", "gdi32.dll", "comctl32.dll",
+                                            "advapi32.dll", "odbc32.dll", "msvcrt.dll"};
   return std::find(allowed.begin(), allowed.end(), m) != allowed.end() || m.rfind("api-ms-win-", 0) == 0;
 }
 

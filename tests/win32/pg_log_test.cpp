@@ -49,9 +49,10 @@ class PgLog : public PluginTest {
   std::string SqliteReference(const char* callSignDecl, const std::string& tuples) {
     EXPECT_TRUE(db_->Exec("DROP TABLE IF EXISTS \"Log\"")) << db_->Error();
     EXPECT_TRUE(db_->Exec(vdx::support::CreateLogTableSql({.callSign = callSignDecl}))) << db_->Error();
-    EXPECT_TRUE(db_->Exec("INSERT INTO \"Log\" (\"CallSign\", \"DigiBand\", \"QSOMode\", \"QSOReportRecived\", "
-                          "\"DXCCPrefix\", \"MainPrefix\", \"Continent\", \"CQZone\") VALUES " +
-                          tuples))
+    EXPECT_TRUE(
+        db_->Exec("INSERT INTO \"Log\" (\"CallSign\", \"DigiBand\", \"QSOMode\", \"QSOReportRecived\", "
+                  "\"DXCCPrefix\", \"MainPrefix\", \"Continent\", \"CQZone\") VALUES " +
+                  tuples))
         << db_->Error();
     return ScoreLineThrough(db_->Handle(), "Log");
   }
@@ -89,7 +90,9 @@ TEST_F(PgLog, TheSameRowsScoreAsInSqliteInEveryLayout) {
       {"quoted", {true, "text"}, "Log", ""},
       {"unquoted", {false, "text"}, "Log", ""},
       {"citext", {true, "citext"}, "Log", "CREATE EXTENSION citext;\n"},
-      {"ICU, case-insensitive", {false, "text COLLATE ci"}, "Log",
+      {"ICU, case-insensitive",
+       {false, "text COLLATE ci"},
+       "Log",
        "CREATE COLLATION ci (provider = icu, locale = 'und-u-ks-level2', deterministic = false);\n"},
   };
   for (const auto& c : cases) {

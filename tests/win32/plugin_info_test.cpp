@@ -38,7 +38,8 @@ TEST(PluginInfo, WritesOnlyLengthCharactersAndNumbers) {
     std::string wrong;
     for (size_t i = 0; i < buffer.size(); ++i)
       if (buffer[i] != expected[i])
-        wrong += " " + std::to_string(i) + "=" + std::to_string(buffer[i]) + "(want " + std::to_string(expected[i]) + ")";
+        wrong +=
+            " " + std::to_string(i) + "=" + std::to_string(buffer[i]) + "(want " + std::to_string(expected[i]) + ")";
     EXPECT_EQ(wrong, "") << "bytes that differ";
   }
 }

@@ -20,18 +20,18 @@
 namespace {
 
 struct RegisterCall {
-  std::uint32_t misalign;  // 0  ESP at the call = (ESP & ~15) - misalign
-  std::uint32_t eax;       // 4
-  std::uint32_t edx;       // 8
-  std::uint32_t ecx;       // 12
-  std::uint32_t result;    // 16 EAX after the call
-  std::uint32_t ebx;       // 20
-  std::uint32_t esi;       // 24
-  std::uint32_t edi;       // 28
-  std::uint32_t ebp;       // 32
-  std::uint32_t savedEsp;  // 36 the thunk's own, to return whatever the callee did
-  std::uint32_t espAtCall; // 40
-  std::uint32_t espAfter;  // 44
+  std::uint32_t misalign;   // 0  ESP at the call = (ESP & ~15) - misalign
+  std::uint32_t eax;        // 4
+  std::uint32_t edx;        // 8
+  std::uint32_t ecx;        // 12
+  std::uint32_t result;     // 16 EAX after the call
+  std::uint32_t ebx;        // 20
+  std::uint32_t esi;        // 24
+  std::uint32_t edi;        // 28
+  std::uint32_t ebp;        // 32
+  std::uint32_t savedEsp;   // 36 the thunk's own, to return whatever the callee did
+  std::uint32_t espAtCall;  // 40
+  std::uint32_t espAfter;   // 44
 };
 static_assert(offsetof(RegisterCall, espAfter) == 44);
 
@@ -139,8 +139,7 @@ TEST(RegisterConvention, EveryEntryPointKeepsPreservedRegistersAndStack) {
        [&](std::uint32_t r) { EXPECT_EQ(r, window); }},
       {"_GetScore", reinterpret_cast<void*>(plugin.GetScore), Arg(&record), 0,
        [](std::uint32_t r) { EXPECT_EQ(r, 2u); }},
-      {"_AddQSO", reinterpret_cast<void*>(plugin.AddQSO), Arg(&record), 0,
-       [](std::uint32_t r) { EXPECT_EQ(r, 2u); }},
+      {"_AddQSO", reinterpret_cast<void*>(plugin.AddQSO), Arg(&record), 0, [](std::uint32_t r) { EXPECT_EQ(r, 2u); }},
       {"_AddQSO dupe", reinterpret_cast<void*>(plugin.AddQSO), Arg(&record), 0,
        [](std::uint32_t r) { EXPECT_EQ(static_cast<std::int32_t>(r), -1); }},
       {"_GrabNumber", reinterpret_cast<void*>(plugin.GrabNumber), Arg(&record), Arg(&answer), {}},

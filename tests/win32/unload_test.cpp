@@ -42,8 +42,8 @@ class Unload : public testing::Test {
   }
 
   PluginLibrary plugin_;
-  LogDatabase db_{LogDatabase::PathFor(std::string("Unload.") +
-                                       testing::UnitTest::GetInstance()->current_test_info()->name())};
+  LogDatabase db_{
+      LogDatabase::PathFor(std::string("Unload.") + testing::UnitTest::GetInstance()->current_test_info()->name())};
   TContestData record_ = MakeRecord(db_.Handle(), "Log");
   vdx::support::DialogWatcher dialogs_;
 };

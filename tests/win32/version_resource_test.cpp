@@ -98,12 +98,8 @@ TEST(VersionResource, EveryShippedBinaryCarriesTheProjectVersion) {
       const char* name;
       std::string expected;
     } strings[] = {
-        {"FileVersion", VDX_VERSION},
-        {"ProductVersion", VDX_VERSION},
-        {"ProductName", "Vondrel DX Contest"},
-        {"FileDescription", s.description},
-        {"OriginalFilename", s.fileName},
-        {"LegalCopyright", VDX_COPYRIGHT},
+        {"FileVersion", VDX_VERSION},       {"ProductVersion", VDX_VERSION},  {"ProductName", "Vondrel DX Contest"},
+        {"FileDescription", s.description}, {"OriginalFilename", s.fileName}, {"LegalCopyright", VDX_COPYRIGHT},
     };
     std::printf("%s  (fixed %u.%u.%u.%u, translation %s)\n", s.fileName, HIWORD(fixed->dwFileVersionMS),
                 LOWORD(fixed->dwFileVersionMS), HIWORD(fixed->dwFileVersionLS), LOWORD(fixed->dwFileVersionLS),

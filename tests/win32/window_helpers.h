@@ -65,7 +65,8 @@ inline std::string StoredSetting(const char* section, const char* name) {
 inline bool StoreSetting(const char* section, const char* name, const char* value) {
   const std::string key = HostKey() + "\\" + section;
   HKEY raw = nullptr;
-  if (RegCreateKeyExA(HKEY_CURRENT_USER, key.c_str(), 0, nullptr, 0, KEY_WRITE, nullptr, &raw, nullptr) != ERROR_SUCCESS)
+  if (RegCreateKeyExA(HKEY_CURRENT_USER, key.c_str(), 0, nullptr, 0, KEY_WRITE, nullptr, &raw, nullptr) !=
+      ERROR_SUCCESS)
     return false;
   const vdx::win32::KeyHandle k(raw);
   return RegSetValueExA(k.get(), name, 0, REG_SZ, reinterpret_cast<const BYTE*>(value),

@@ -14,10 +14,10 @@ struct Arity {
 };
 const std::map<std::string, Arity>& Commands() {
   static const std::map<std::string, Arity> commands = {
-      {"info", {0, 0}},  {"run", {0, 0}},         {"score", {5, 6}},   {"add", {5, 7}},
-      {"replay", {0, 1}}, {"replay-from", {1, 1}}, {"grab", {1, 1}},    {"pump", {1, 1}},
-      {"release", {0, 0}}, {"unload", {0, 0}},     {"wait-close", {0, 1}}, {"screenshot-wait", {1, 1}},
-      {"click", {1, 1}},  {"show", {0, 0}},
+      {"info", {0, 0}},    {"run", {0, 0}},         {"score", {5, 6}},      {"add", {5, 7}},
+      {"replay", {0, 1}},  {"replay-from", {1, 1}}, {"grab", {1, 1}},       {"pump", {1, 1}},
+      {"release", {0, 0}}, {"unload", {0, 0}},      {"wait-close", {0, 1}}, {"screenshot-wait", {1, 1}},
+      {"click", {1, 1}},   {"show", {0, 0}},
   };
   return commands;
 }
@@ -30,11 +30,13 @@ DWORD Milliseconds(const std::string& s) {
 }
 
 void ParseCommandLine(int argc, char** argv, Options& options, std::vector<Command>& commands) {
-  const std::map<std::string, std::string Options::*> valued = {
-      {"--db", &Options::db},                 {"--table", &Options::table},
-      {"--dll", &Options::dll},               {"--own-prefix", &Options::ownPrefix},
-      {"--own-continent", &Options::ownContinent}, {"--caption", &Options::caption},
-      {"--cty", &Options::cty}};
+  const std::map<std::string, std::string Options::*> valued = {{"--db", &Options::db},
+                                                                {"--table", &Options::table},
+                                                                {"--dll", &Options::dll},
+                                                                {"--own-prefix", &Options::ownPrefix},
+                                                                {"--own-continent", &Options::ownContinent},
+                                                                {"--caption", &Options::caption},
+                                                                {"--cty", &Options::cty}};
   int i = 1;
   for (; i < argc && std::strncmp(argv[i], "--", 2) == 0; i += 2) {
     if (std::strcmp(argv[i], "--dismiss-dialogs") == 0) {
@@ -64,8 +66,8 @@ void ParseCommandLine(int argc, char** argv, Options& options, std::vector<Comma
   }
   if (commands.empty()) throw Failure("no command given");
   // A replayed log file needs no database: the host then logs into an empty scratch one.
-  const bool replaysFile =
-      std::any_of(commands.begin(), commands.end(), [](const Command& c) { return c.name == "replay" && !c.args.empty(); });
+  const bool replaysFile = std::any_of(commands.begin(), commands.end(),
+                                       [](const Command& c) { return c.name == "replay" && !c.args.empty(); });
   if (options.db.empty() && !replaysFile) throw Failure("--db PATH is required");
 }
 

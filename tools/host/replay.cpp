@@ -15,7 +15,8 @@ void Session::Replay(const std::string& label, const std::string& table) {
     vdx::support::OdbcStatement st(db_->Handle());
     const std::string select =
         "SELECT \"CallSign\", \"DigiBand\", \"QSOMode\", \"DXCCPrefix\", \"Continent\", \"QSOReportRecived\","
-        " \"MainPrefix\", \"CQZone\" FROM " + vdx::support::Delimited(table) + " ORDER BY ";
+        " \"MainPrefix\", \"CQZone\" FROM " +
+        vdx::support::Delimited(table) + " ORDER BY ";
     std::string error;
     if (!st.TryExec(select + "\"QSOId\"", error) && !st.TryExec(select + "rowid", error))
       throw Failure("ODBC: read " + table + ": " + error);

@@ -41,8 +41,7 @@ void Session::ReplayFile(const std::string& path) {
   using namespace vdx::logs;
   const std::string bytes = ReadLogBytes(path);
   const LogFormat format = DetectLogFormat(bytes);
-  if (format != LogFormat::Adif && format != LogFormat::Cabrillo)
-    throw Failure(path + ": not an ADIF or Cabrillo log");
+  if (format != LogFormat::Adif && format != LogFormat::Cabrillo) throw Failure(path + ": not an ADIF or Cabrillo log");
   const LogRead log = format == LogFormat::Adif ? ReadAdif(bytes) : ReadCabrillo(bytes);
   const CtyDat cty = LoadCty(options_.cty);
   if (!log.OwnCall.empty()) {

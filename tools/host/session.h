@@ -51,7 +51,7 @@ class Session {
   };
 
   Options options_;
-  ScratchFile scratch_;  // declared before the connection: outlives it
+  ScratchFile scratch_;                               // declared before the connection: outlives it
   std::unique_ptr<vdx::support::OdbcConnection> db_;  // declared before the plug-in: outlives its window
   Plugin plugin_;
   TContestData record_;

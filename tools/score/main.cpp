@@ -187,7 +187,8 @@ logs::LogFormat FormatOf(const Options& o, std::string_view bytes) {
   if (!o.format.empty()) return logs::LogFormatByName(o.format);
   const logs::LogFormat f = logs::DetectLogFormat(bytes);
   if (f == logs::LogFormat::Unknown)
-    throw Failure(o.file + ": none of the formats read: an ADIF 3.1 file (.adi), a Cabrillo 3.0 log, a SQLite database");
+    throw Failure(o.file +
+                  ": none of the formats read: an ADIF 3.1 file (.adi), a Cabrillo 3.0 log, a SQLite database");
   return f;
 }
 
@@ -264,7 +265,6 @@ LoadedLog LoadLog(const Options& o, const std::optional<logs::CtyDat>& cty) {
   return {RowsFromFile(std::move(read), *cty), true};
 }
 
-
 void WriteFile(const std::string& path, const std::string& text) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out << text;
@@ -338,10 +338,8 @@ int Score(const Options& o) {
     }
     WriteFile(o.cabrillo, logs::WriteCabrillo({ownCall, r.Score, std::string("vondrel-score ") + VDX_VERSION}, qsos));
   }
-  if (o.json)
-    PrintJson(gridOut, r, warnings.Items());
-  else
-    PrintText(gridOut, r);
+  if (o.json) PrintJson(gridOut, r, warnings.Items());
+  else PrintText(gridOut, r);
   const bool flagged = !log.rows.Skipped.empty() || (o.strict && !warnings.Items().empty());
   return flagged ? 2 : 0;
 }

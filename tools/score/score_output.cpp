@@ -84,24 +84,27 @@ void PrintJson(std::FILE* out, const Result& r, const std::vector<Warning>& warn
   }
   s += "], \"score_line\": " + JsonString(r.ScoreLine) + ", \"score\": " + std::to_string(r.Score);
   s += ", \"records\": " + std::to_string(r.Count.Records) + ", \"duplicates\": " + std::to_string(r.Count.Duplicates) +
-       ", \"outside_grid\": " + std::to_string(r.Count.OutsideGrid) + ", \"skipped\": " + std::to_string(r.Count.Skipped);
+       ", \"outside_grid\": " + std::to_string(r.Count.OutsideGrid) +
+       ", \"skipped\": " + std::to_string(r.Count.Skipped);
   s += ", \"warnings\": [";
   for (size_t i = 0; i < warnings.size(); ++i)
     s += (i ? ", " : "") + std::string("{\"kind\": ") + JsonString(warnings[i].Kind) +
-         ", \"count\": " + std::to_string(warnings[i].Count) + ", \"example\": " + JsonString(warnings[i].Example) + "}";
+         ", \"count\": " + std::to_string(warnings[i].Count) + ", \"example\": " + JsonString(warnings[i].Example) +
+         "}";
   s += "]}";
   std::fprintf(out, "%s\n", s.c_str());
 }
 
 std::string QsoReportCsv(const LogRows& rows, const ScoreRun& run) {
-  std::string out = std::string(rows.LineWord) + ",callsign,band,mode,dxcc_prefix,continent,oblast,points,new_oblast,new_dxcc\n";
+  std::string out =
+      std::string(rows.LineWord) + ",callsign,band,mode,dxcc_prefix,continent,oblast,points,new_oblast,new_dxcc\n";
   for (size_t i = 0; i < rows.Rows.size(); ++i) {
     const LogRow& r = rows.Rows[i];
     const QsoOutcome& o = run.Outcomes[i];
-    out += std::to_string(r.Line) + "," + CsvField(r.CallSign) + "," + CsvField(r.Band) + "," + CsvField(r.Mode) +
-           "," + CsvField(r.DxccPrefix) + "," + CsvField(r.Continent) + "," + CsvField(o.Oblast) + "," +
-           (o.Points < 0 ? std::string("dupe") : std::to_string(o.Points)) + "," + (o.NewOblast ? "yes" : "no") +
-           "," + (o.NewDxcc ? "yes" : "no") + "\n";
+    out += std::to_string(r.Line) + "," + CsvField(r.CallSign) + "," + CsvField(r.Band) + "," + CsvField(r.Mode) + "," +
+           CsvField(r.DxccPrefix) + "," + CsvField(r.Continent) + "," + CsvField(o.Oblast) + "," +
+           (o.Points < 0 ? std::string("dupe") : std::to_string(o.Points)) + "," + (o.NewOblast ? "yes" : "no") + "," +
+           (o.NewDxcc ? "yes" : "no") + "\n";
   }
   return out;
 }

@@ -33,16 +33,13 @@ ScoreRun ScoreRows(const LogRows& log, const OwnStationTexts& own,
         warnings.Add(kUnknownOblast, [&] { return where() + " sent " + *code; });
     }
     const Totals before = run.Contest->Total();
-    o.Points = run.Contest->Score({r.CallSign, r.Band, r.Mode, r.ReportReceived, r.DxccPrefix, r.Continent,
-                                   own.DxccPrefix, own.Continent},
-                                  true);
+    o.Points = run.Contest->Score(
+        {r.CallSign, r.Band, r.Mode, r.ReportReceived, r.DxccPrefix, r.Continent, own.DxccPrefix, own.Continent}, true);
     const Totals after = run.Contest->Total();
     o.NewOblast = after.Oblasts > before.Oblasts;
     o.NewDxcc = after.Dxcc > before.Dxcc;
-    if (o.Points < 0)
-      ++run.Duplicates;
-    else if (!gridBand)
-      ++run.OutsideGrid;
+    if (o.Points < 0) ++run.Duplicates;
+    else if (!gridBand) ++run.OutsideGrid;
     run.Outcomes.push_back(std::move(o));
   }
   return run;

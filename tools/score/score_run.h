@@ -16,7 +16,7 @@ namespace vdx::score {
 struct QsoOutcome {
   int Points = 0;  // -1 for a duplicate
   bool NewOblast = false, NewDxcc = false;
-  Text Oblast;     // the oblast code of the report, or empty
+  Text Oblast;  // the oblast code of the report, or empty
 };
 
 // Warnings change no figure; each kind is counted, with its first example.

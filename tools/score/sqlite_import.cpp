@@ -15,9 +15,7 @@ namespace {
 class Prepared {
  public:
   explicit Prepared(SQLHDBC dbc) : stmt_(dbc) {}
-  void Prepare(std::string sql) {
-    Check(SQLPrepare(stmt_.Handle(), reinterpret_cast<SQLCHAR*>(sql.data()), SQL_NTS));
-  }
+  void Prepare(std::string sql) { Check(SQLPrepare(stmt_.Handle(), reinterpret_cast<SQLCHAR*>(sql.data()), SQL_NTS)); }
   // The bytes are read at Execute, by their length (a view need not end in a NUL); they must stay
   // until then.
   void BindText(SQLUSMALLINT n, std::string_view value, SQLLEN& length) {
@@ -29,7 +27,8 @@ class Prepared {
 
  private:
   void Check(SQLRETURN rc) {
-    if (!SQL_SUCCEEDED(rc) && rc != SQL_NO_DATA) throw Failure(support::OdbcDiagnostic(SQL_HANDLE_STMT, stmt_.Handle()));
+    if (!SQL_SUCCEEDED(rc) && rc != SQL_NO_DATA)
+      throw Failure(support::OdbcDiagnostic(SQL_HANDLE_STMT, stmt_.Handle()));
   }
   support::OdbcStatement stmt_;
 };

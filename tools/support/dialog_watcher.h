@@ -79,8 +79,7 @@ class DialogWatcher {
     DWORD_PTR id = 0;
     if (SendMessageTimeoutA(dlg, DM_GETDEFID, 0, 0, SMTO_ABORTIFHUNG, 200, &id) != 0 && HIWORD(id) == DC_HASDEFID)
       PostMessageA(dlg, WM_COMMAND, MAKEWPARAM(LOWORD(id), BN_CLICKED), 0);
-    else
-      PostMessageA(dlg, WM_CLOSE, 0, 0);
+    else PostMessageA(dlg, WM_CLOSE, 0, 0);
   }
 
   void Watch() {

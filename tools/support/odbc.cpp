@@ -40,8 +40,8 @@ OdbcConnection::OdbcConnection(const std::string& connectionString) {
   try {
     Check(SQLAllocHandle(SQL_HANDLE_DBC, env_, &dbc_), SQL_HANDLE_ENV, env_, "connection handle");
     std::string in = connectionString;
-    Check(SQLDriverConnect(dbc_, nullptr, Bytes(in), SQL_NTS, nullptr, 0, nullptr, SQL_DRIVER_NOPROMPT),
-          SQL_HANDLE_DBC, dbc_, "cannot connect");
+    Check(SQLDriverConnect(dbc_, nullptr, Bytes(in), SQL_NTS, nullptr, 0, nullptr, SQL_DRIVER_NOPROMPT), SQL_HANDLE_DBC,
+          dbc_, "cannot connect");
   } catch (...) {
     if (dbc_ != SQL_NULL_HDBC) SQLFreeHandle(SQL_HANDLE_DBC, dbc_);
     SQLFreeHandle(SQL_HANDLE_ENV, env_);

@@ -27,8 +27,7 @@ std::string OdbcDiagnostic(SQLSMALLINT type, SQLHANDLE handle);
 // hands the string to the Linux driver unchanged). Without mayCreate a missing file fails instead
 // of becoming an empty database. The driver splits at ';' and knows no quoting: a path with ';'
 // throws OdbcError. `driver` is the name the driver is registered under.
-std::string SqliteConnectionString(const std::string& unixPath, bool mayCreate,
-                                   const std::string& driver = "SQLite3");
+std::string SqliteConnectionString(const std::string& unixPath, bool mayCreate, const std::string& driver = "SQLite3");
 
 class OdbcConnection {
  public:

@@ -10,9 +10,7 @@
 namespace vdx::win32 {
 
 namespace {
-COLORREF ParentColor(const TControl& c) {
-  return ToColorRef(c.Parent() != nullptr ? c.Parent()->Color : c.Color);
-}
+COLORREF ParentColor(const TControl& c) { return ToColorRef(c.Parent() != nullptr ? c.Parent()->Color : c.Color); }
 
 // Paints into a memory bitmap and copies it at once: no flicker on frequent repaints.
 template <typename F>
@@ -169,9 +167,7 @@ void ButtonPeer::Paint(HDC dc) {
 
 bool ButtonPeer::HandleMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) {
   switch (msg) {
-    case WM_ERASEBKGND:
-      result = 1;
-      return true;
+    case WM_ERASEBKGND: result = 1; return true;
     case WM_PAINT:
       PaintBuffered(hwnd_, [&](HDC dc) { Paint(dc); });
       result = 0;
@@ -210,11 +206,8 @@ bool ButtonPeer::HandleMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) 
       if (wp == VK_SPACE || wp == VK_RETURN) button_.Click();
       return false;
     case WM_SETFOCUS:
-    case WM_KILLFOCUS:
-      InvalidateRect(hwnd_, nullptr, FALSE);
-      return false;
-    default:
-      return WindowPeer::HandleMessage(msg, wp, lp, result);
+    case WM_KILLFOCUS: InvalidateRect(hwnd_, nullptr, FALSE); return false;
+    default: return WindowPeer::HandleMessage(msg, wp, lp, result);
   }
 }
 
@@ -228,8 +221,8 @@ ListViewPeer::ListViewPeer(TListView& list) : WindowPeer(list), list_(list) {
                       (list.BorderNone ? 0u : WS_BORDER) | (list.TabStop ? WS_TABSTOP : 0u);
   CreateChild(WC_LISTVIEWA, style, 0);
   if (hwnd_ == nullptr) return;
-  baseProc_ = reinterpret_cast<WNDPROC>(
-      SetWindowLongPtrA(hwnd_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&WindowPeer::Proc)));
+  baseProc_ =
+      reinterpret_cast<WNDPROC>(SetWindowLongPtrA(hwnd_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&WindowPeer::Proc)));
   shownDoubleBuffered_ = list.DoubleBuffered;
   DWORD ex = (list.DoubleBuffered ? LVS_EX_DOUBLEBUFFER : 0u) | (list.FlatScrollBars ? LVS_EX_FLATSB : 0u);
   ListView_SetExtendedListViewStyle(hwnd_, ex);

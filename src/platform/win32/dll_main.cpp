@@ -6,9 +6,7 @@
 
 extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID reserved) {
   switch (reason) {
-    case DLL_PROCESS_ATTACH:
-      vdx::win32::SetModuleInstance(instance);
-      break;
+    case DLL_PROCESS_ATTACH: vdx::win32::SetModuleInstance(instance); break;
     case DLL_PROCESS_DETACH:
       // FreeLibrary while windows of ours remain: destroy them and unregister our window
       // classes now, so that no message (a queued release request, a repaint) can reach a
@@ -17,8 +15,7 @@ extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID reserved
       if (reserved == nullptr) vdx::win32::ShutdownOnUnload();
       else vdx::win32::AbandonAtProcessExit();
       break;
-    default:
-      break;
+    default: break;
   }
   return TRUE;
 }

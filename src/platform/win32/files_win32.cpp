@@ -30,8 +30,8 @@ bool IsRegularFile(const Text& path) {
 }
 
 Text ReadWholeFileShared(const Text& path) {
-  win32::FileHandle f(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                                  FILE_ATTRIBUTE_NORMAL, nullptr));
+  win32::FileHandle f(
+      CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
   if (!f) throw EFileError("Cannot open file \"" + path + "\". " + win32::LastErrorText());
   Text out;
   char chunk[65536];

@@ -88,15 +88,12 @@ bool FormPeer::HandleMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) {
       return false;
     }
     // The operator drags or sizes the window: saved once, when the drag ends.
-    case WM_ENTERSIZEMOVE:
-      moving_ = true;
-      return false;
+    case WM_ENTERSIZEMOVE: moving_ = true; return false;
     case WM_EXITSIZEMOVE:
       moving_ = false;
       form_.PlacementSettled();
       return false;
-    default:
-      return WindowPeer::HandleMessage(msg, wp, lp, result);
+    default: return WindowPeer::HandleMessage(msg, wp, lp, result);
   }
 }
 

@@ -25,8 +25,7 @@ Text FoldCaseLocale(std::string_view s) {
   if (size > 0) return Text(small, static_cast<size_t>(size));
   size = LCMapStringA(LOCALE_USER_DEFAULT, kIgnoreCaseKey, s.data(), n, nullptr, 0);
   Text key(size > 0 ? static_cast<size_t>(size) : 0, '\0');
-  if (size > 0 && LCMapStringA(LOCALE_USER_DEFAULT, kIgnoreCaseKey, s.data(), n, key.data(), size) == size)
-    return key;
+  if (size > 0 && LCMapStringA(LOCALE_USER_DEFAULT, kIgnoreCaseKey, s.data(), n, key.data(), size) == size) return key;
   // No key from the system (it refuses only bad arguments): the upper-cased bytes stand in.
   key.assign(s);
   CharUpperBuffA(key.data(), static_cast<DWORD>(key.size()));

@@ -129,15 +129,14 @@ bool WindowPeer::HandleMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) 
     case WM_NOTIFY:
     case WM_DRAWITEM: {
       // Reflect a child's notification to the child's own peer.
-      HWND child = msg == WM_COMMAND   ? reinterpret_cast<HWND>(lp)
+      HWND child = msg == WM_COMMAND  ? reinterpret_cast<HWND>(lp)
                    : msg == WM_NOTIFY ? reinterpret_cast<NMHDR*>(lp)->hwndFrom
                                       : reinterpret_cast<DRAWITEMSTRUCT*>(lp)->hwndItem;
       WindowPeer* peer = FromWindow(child);
       if (peer != nullptr && peer != this) return peer->HandleMessage(msg + 0x2000, wp, lp, result);  // OCM_ range
       return false;
     }
-    default:
-      return false;
+    default: return false;
   }
 }
 

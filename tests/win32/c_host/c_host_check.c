@@ -19,10 +19,8 @@ static int passed, failed;
 
 static void Check(int ok, const char *what) {
   printf("%s  %s\n", ok ? "PASS" : "FAIL", what);
-  if (ok)
-    ++passed;
-  else
-    ++failed;
+  if (ok) ++passed;
+  else ++failed;
   fflush(stdout);
 }
 
@@ -87,13 +85,14 @@ static int OpenLog(const char *path) {
   if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &env))) return 0;
   SQLSetEnvAttr(env, SQL_ATTR_ODBC_VERSION, (SQLPOINTER)SQL_OV_ODBC3, 0);
   if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_DBC, env, &dbc))) return 0;
-  if (!SQL_SUCCEEDED(SQLDriverConnect(dbc, NULL, (SQLCHAR *)in, SQL_NTS, NULL, 0, NULL, SQL_DRIVER_NOPROMPT)))
-    return 0;
+  if (!SQL_SUCCEEDED(SQLDriverConnect(dbc, NULL, (SQLCHAR *)in, SQL_NTS, NULL, 0, NULL, SQL_DRIVER_NOPROMPT))) return 0;
   return Exec("DROP TABLE IF EXISTS \"Log\"") &&
-         Exec("CREATE TABLE \"Log\" (\"CallSign\" TEXT, \"DigiBand\" TEXT, \"QSOMode\" TEXT, \"QSOReportRecived\" TEXT,"
-              " \"DXCCPrefix\" TEXT, \"MainPrefix\" TEXT, \"Continent\" TEXT, \"CQZone\" TEXT)") &&
-         Exec("INSERT INTO \"Log\" VALUES ('UT1ZZ','14','CW','599 UR05','UR','UT1','EU','16'),"
-              " ('DL1ZZZ','14','CW','599 001','DL','DL','EU','14')");
+         Exec(
+             "CREATE TABLE \"Log\" (\"CallSign\" TEXT, \"DigiBand\" TEXT, \"QSOMode\" TEXT, \"QSOReportRecived\" TEXT,"
+             " \"DXCCPrefix\" TEXT, \"MainPrefix\" TEXT, \"Continent\" TEXT, \"CQZone\" TEXT)") &&
+         Exec(
+             "INSERT INTO \"Log\" VALUES ('UT1ZZ','14','CW','599 UR05','UR','UT1','EU','16'),"
+             " ('DL1ZZZ','14','CW','599 001','DL','DL','EU','14')");
 }
 
 static void CloseLog(void) {

@@ -31,15 +31,23 @@ struct Pair {
 // The pairs of each ANSI code page, by what the locale says of them.
 const std::vector<Pair> kCp1252 = {
     {"UR05", "ur05", true, "ASCII letters"},
-    {"AB", "A\xAD" "B", true, "soft hyphen, ignored by the locale"},
-    {"STRA\xDF" "E", "STRASSE", true, "sharp s against ss"},
+    {"AB",
+     "A\xAD"
+     "B",
+     true, "soft hyphen, ignored by the locale"},
+    {"STRA\xDF"
+     "E",
+     "STRASSE", true, "sharp s against ss"},
     {"\xC0\xC6", "\xE0\xE6", true, "A grave and AE in both cases"},
     {"\x8A", "\x9A", true, "S caron in both cases"},
     {"A-B", "AB", false, "a hyphen counts"},
     {"\xE9", "E", false, "an accent counts"},
 };
 const std::vector<Pair> kCp1251 = {
-    {"AB", "A\xAD" "B", true, "soft hyphen, ignored by the locale"},
+    {"AB",
+     "A\xAD"
+     "B",
+     true, "soft hyphen, ignored by the locale"},
     {"\xC0\xC1\xC2", "\xE0\xE1\xE2", true, "Cyrillic A, BE, VE in both cases"},
     {"\xA8", "\xB8", true, "Cyrillic IO in both cases"},
     {"\xDF", "\xFF", true, "Cyrillic YA in both cases"},
