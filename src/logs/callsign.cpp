@@ -1,5 +1,6 @@
 #include "logs/callsign.h"
 
+#include <algorithm>
 #include <array>
 
 namespace vdx::logs {
@@ -7,13 +8,18 @@ namespace vdx::logs {
 Text NormaliseCall(std::string_view call) { return UpperAscii(TrimControl(call)); }
 
 StrippedCall StripOperatingSuffix(std::string_view call) {
-  constexpr std::array<std::string_view, 5> kSameCountry{"/P", "/M", "/QRP", "/A", "/B"};
-  constexpr std::array<std::string_view, 2> kNoCountry{"/MM", "/AM"};
-  for (const std::string_view s : kNoCountry)
-    if (call.size() > s.size() && call.ends_with(s)) return {call.substr(0, call.size() - s.size()), true};
-  for (const std::string_view s : kSameCountry)
-    if (call.size() > s.size() && call.ends_with(s)) return {call.substr(0, call.size() - s.size()), false};
-  return {call, false};
+  constexpr std::array<std::string_view, 12> kSameCountry{"P",    "M",   "QRP", "A",    "B",    "LH",
+                                                          "QRPP", "BCN", "J",   "YOTA", "JOTA", "R"};
+  constexpr std::array<std::string_view, 2> kNoCountry{"MM", "AM"};
+  StrippedCall out{call, false};
+  for (size_t slash = out.Call.rfind('/'); slash != std::string_view::npos && slash > 0; slash = out.Call.rfind('/')) {
+    const std::string_view part = out.Call.substr(slash + 1);
+    const bool none = std::find(kNoCountry.begin(), kNoCountry.end(), part) != kNoCountry.end();
+    if (!none && std::find(kSameCountry.begin(), kSameCountry.end(), part) == kSameCountry.end()) break;
+    out.NoCountry = out.NoCountry || none;
+    out.Call = out.Call.substr(0, slash);
+  }
+  return out;
 }
 
 std::string_view MainPrefix(std::string_view call) {

@@ -10,8 +10,10 @@ namespace vdx::logs {
 // Trimmed and upper-cased: a logger that writes "ut0zz " means UT0ZZ.
 Text NormaliseCall(std::string_view call);
 
-// The callsign without one trailing operating suffix that keeps the station's country:
-// /P, /M, /QRP, /A, /B; and without /MM or /AM, which leave the station in no country at all.
+// The callsign without its trailing operating suffixes, however many ("UT0AB/P/QRP" -> UT0AB):
+// those that keep the station's country, /P, /M, /QRP, /A, /B, and the common ones that name no
+// place although some read like a prefix, /LH (lighthouse), /QRPP, /BCN, /J, /YOTA, /JOTA, /R
+// (rover); and /MM or /AM, which leave the station in no country at all.
 struct StrippedCall {
   std::string_view Call;
   bool NoCountry = false;  // /MM (maritime mobile) or /AM (aeronautical mobile)

@@ -190,6 +190,14 @@ const CtyDat::Entry* CtyDat::LongestPrefix(std::string_view call) const {
   return nullptr;
 }
 
+bool CtyDat::NamesPlace(std::string_view part) const {
+  size_t end = part.size();
+  while (end > 0 && part[end - 1] >= '0' && part[end - 1] <= '9') --end;
+  for (size_t len = std::min(part.size(), longestPrefix_); len >= end && len > 0; --len)
+    if (prefixLengths_[len] && prefixes_.Find(part.substr(0, len)) != nullptr) return true;
+  return false;
+}
+
 CtyCountry CtyDat::Lookup(std::string_view call) const {
   if (const Entry* e = exact_.Find(call)) return Country(*e);
   const StrippedCall stripped = StripOperatingSuffix(call);
@@ -206,8 +214,11 @@ CtyCountry CtyDat::Lookup(std::string_view call) const {
       target = moved;
     } else if (before.empty() || after.empty()) {
       target = before.empty() ? after : before;
+    } else if (after.size() < before.size()) {
+      // A part after the call that names no place (UT0ZZ/XYZ) leaves the home call.
+      target = NamesPlace(after) ? after : before;
     } else {
-      target = after.size() < before.size() ? after : before;
+      target = before;
     }
   }
   if (const Entry* e = LongestPrefix(target)) return Country(*e);

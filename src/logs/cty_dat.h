@@ -47,9 +47,12 @@ class CtyDat {
 
   // The country of a trimmed, upper-cased callsign:
   // 1. an exact callsign entry for the whole callsign as given, slashes included;
-  // 2. otherwise without one trailing /P, /M, /QRP, /A, /B; /MM and /AM are in no country;
-  // 3. with a slash left, the shorter part is the prefix (on a tie the part before the slash);
-  //    a single digit after the slash replaces the callsign's area digit (K1ABC/4 is K4ABC);
+  // 2. otherwise without its trailing operating suffixes (StripOperatingSuffix); /MM and /AM
+  //    are in no country;
+  // 3. with a slash left, the shorter part is the prefix (on a tie the part before the slash),
+  //    unless it is the part after the slash and names no place: no prefix of the file, with
+  //    only area digits after it, spells it (UT0ZZ/XYZ is UT0ZZ, UT0ZZ/OH2 is OH); a single digit
+  //    after the slash replaces the callsign's area digit (K1ABC/4 is K4ABC);
   // 4. the longest prefix the file lists gives the entity, with that entry's overrides.
   CtyCountry Lookup(std::string_view call) const;
 
@@ -97,6 +100,8 @@ class CtyDat {
   };
 
   CtyCountry Country(const Entry& e) const;
+  // Some prefix of the file followed by nothing but digits is the whole part.
+  bool NamesPlace(std::string_view part) const;
   const Entry* LongestPrefix(std::string_view call) const;
 
   std::vector<CtyEntity> entities_;

@@ -44,6 +44,16 @@ TEST(CtyDat, RulesOnRealEntries) {
       {"UT0ZZ/DL", "DL", "EU", 14, "the shorter part after the slash is the prefix"},
       {"KH6/UT0ZZ", "KH6", "OC", 31, "a prefix of a DX entity"},
       {"DL/UT0ZZ/P", "DL", "EU", 14, "suffix stripped first, then the prefix taken"},
+      {"UT0AB/P/QRP", "UR", "EU", 16, "two suffixes, both stripped"},
+      {"UT1AB/LH", "UR", "EU", 16, "a lighthouse, not Norway's LH"},
+      {"UT1AB/R", "UR", "EU", 16, "a rover, not Russia's R"},
+      {"UT1AB/YOTA", "UR", "EU", 16, "not Romania's YO"},
+      {"UT1AB/JOTA", "UR", "EU", 16, "JOTA, not Japan"},
+      {"UT1AB/BCN", "UR", "EU", 16, "a beacon, not China's B"},
+      {"UT1AB/J", "UR", "EU", 16, "/J names no place"},
+      {"UT1AB/QRPP", "UR", "EU", 16, "/QRPP names no place"},
+      {"UT1AB/XYZ", "UR", "EU", 16, "a part no prefix spells (XY is one, Z is left): the home call"},
+      {"UT1AB/OH2", "OH", "EU", 15, "a prefix with its area digit after the call names a place"},
       {"K1ABC", "K", "NA", 5, "the entity's zone"},
       {"K6ABC", "K", "NA", 3, "K6(3): the prefix's zone override"},
       {"K1ABC/4", "K", "NA", 5, "the digit replaces the area digit: K4ABC"},
@@ -72,7 +82,7 @@ TEST(CtyDat, RulesOnRealEntries) {
 }
 
 TEST(CtyDat, CallsWithNoCountry) {
-  for (const char* call : {"UT0ZZ/MM", "DL1ZZZ/AM", "G4ABC/MM"}) {
+  for (const char* call : {"UT0ZZ/MM", "DL1ZZZ/AM", "G4ABC/MM", "G4ABC/MM/QRP"}) {
     const CtyCountry r = DebianCty().Lookup(call);
     EXPECT_TRUE(r.NoCountry) << call;
     EXPECT_EQ(r.DxccPrefix, "") << call;
@@ -180,7 +190,8 @@ TEST(MainPrefix, UpToTheLastDigitAfterTheSuffixIsStripped) {
     const char *call, *main;
   } cases[] = {
       {"UT0ZZ", "UT0"},       {"UT0ZZ/P", "UT0"},  {"UT0ZZ/QRP", "UT0"}, {"DL/UT0ZZ", "DL/UT0"}, {"UR5ABC/MM", "UR5"},
-      {"K1ABC/4", "K1ABC/4"}, {"3DA0XYZ", "3DA0"}, {"RAEM", "RAEM"},     {"EM10ABC", "EM10"},    {"", ""}};
+      {"K1ABC/4", "K1ABC/4"}, {"3DA0XYZ", "3DA0"}, {"RAEM", "RAEM"},     {"EM10ABC", "EM10"},    {"", ""},
+      {"UT0AB/P/QRP", "UT0"}, {"UT1AB/LH", "UT1"}, {"UT1AB/YOTA", "UT1"}};
   for (const Case& c : cases) EXPECT_EQ(MainPrefix(c.call), c.main) << c.call;
   EXPECT_EQ(NormaliseCall("  ut0zz/p\t"), "UT0ZZ/P");
 }
