@@ -18,7 +18,7 @@
 #include <benchmark/benchmark.h>
 
 #include "bench_support.h"
-#include "platform/logquery.h"
+#include "logdb/logquery.h"
 
 namespace {
 using namespace vdx;

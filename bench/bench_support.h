@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "log_mix.h"
-#include "platform/logquery.h"
+#include "logdb/logquery.h"
 #include "scoring/contest.h"
 #include "scoring/totals_grid.h"
 #include "support/log_table.h"

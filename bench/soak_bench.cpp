@@ -18,8 +18,8 @@
 
 #include "bench_support.h"
 #include "host/records.h"
-#include "platform/application.h"
-#include "platform/files.h"
+#include "widgets/application.h"
+#include "base/files.h"
 #include "plugin/exports.h"
 #include "ui/main_form.h"
 #include "ui/window_refs.h"

@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "host/module_copy.h"
-#include "platform/application.h"
-#include "platform/files.h"
+#include "widgets/application.h"
+#include "base/files.h"
 #include "support/odbc.h"
 #include "plugin/exports.h"
 #include "ui/dom_list_form.h"

@@ -1,6 +1,6 @@
 #include "domfile/dom_list.h"
 
-#include "platform/files.h"
+#include "base/files.h"
 
 namespace vdx {
 

@@ -4,8 +4,8 @@
 #include <string_view>
 #include <unordered_map>
 
-#include "platform/stringlist.h"
-#include "platform/text.h"
+#include "base/stringlist.h"
+#include "base/text.h"
 
 namespace vdx {
 

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string_view>
 
-#include "platform/text.h"
+#include "base/text.h"
 
 namespace vdx {
 

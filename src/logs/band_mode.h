@@ -8,7 +8,7 @@
 #include <optional>
 #include <string_view>
 
-#include "platform/text.h"
+#include "base/text.h"
 
 namespace vdx::logs {
 

@@ -3,7 +3,7 @@
 // domestic multiplier list work on.
 #include <string_view>
 
-#include "platform/text.h"
+#include "base/text.h"
 
 namespace vdx::logs {
 

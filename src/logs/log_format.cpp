@@ -1,6 +1,6 @@
 #include "logs/log_format.h"
 
-#include "platform/text.h"
+#include "base/text.h"
 
 namespace vdx::logs {
 namespace {

@@ -3,9 +3,9 @@
 #include "plugin/exports.h"
 
 #include "host/module_copy.h"
-#include "platform/application.h"
-#include "platform/errors.h"
-#include "platform/fpu_guard.h"
+#include "widgets/application.h"
+#include "base/errors.h"
+#include "base/fpu_guard.h"
 #include "ui/main_form.h"
 #include "ui/window_refs.h"
 

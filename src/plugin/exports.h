@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "host/records.h"
-#include "platform/export_macros.h"
+#include "plugin/export_macros.h"
 
 extern "C" {
 VDX_VISIBLE VDX_ENTRY void GrabNumber(const vdx::TContestData* data, vdx::ShortString* answer)

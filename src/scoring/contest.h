@@ -15,7 +15,7 @@
 //   ScoreLog   one Score per row, plus the row's read (see TLogRowReader)
 #include <string_view>
 
-#include "platform/logquery.h"
+#include "logdb/logquery.h"
 #include "scoring/multiplier_keys.h"
 #include "scoring/qso_register.h"
 #include "scoring/statistic.h"

@@ -9,8 +9,8 @@
 #include <cstddef>
 #include <string_view>
 
-#include "platform/logquery.h"
-#include "platform/text.h"
+#include "logdb/logquery.h"
+#include "base/text.h"
 
 namespace vdx {
 

@@ -1,6 +1,6 @@
 #include "scoring/points.h"
 
-#include "platform/text.h"
+#include "base/text.h"
 
 namespace vdx {
 

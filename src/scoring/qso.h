@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/text.h"
+#include "base/text.h"
 
 namespace vdx {
 

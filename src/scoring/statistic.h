@@ -14,7 +14,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/text.h"
+#include "base/text.h"
 
 namespace vdx {
 

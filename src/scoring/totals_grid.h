@@ -4,7 +4,7 @@
 // texts into its grid; the command-line scorer into a table of its own, so both show the same.
 #include <string_view>
 
-#include "platform/text.h"
+#include "base/text.h"
 #include "scoring/band_table.h"
 #include "scoring/statistic.h"
 

@@ -2,7 +2,7 @@
 
 #include "domfile/dom_list.h"
 #include "host/module_copy.h"
-#include "platform/application.h"
+#include "widgets/application.h"
 #include "scoring/band_table.h"
 #include "ui/main_form.h"
 #include "ui/window_refs.h"

@@ -1,11 +1,11 @@
 #pragma once
 // TfmDomList: the oblast window. Lists the oblast codes of the domestic multiplier list and marks
 // in red bold those worked on the selected band.
-#include "platform/buttons.h"
-#include "platform/form.h"
-#include "platform/formstorage.h"
-#include "platform/listview.h"
-#include "platform/stdctrls.h"
+#include "widgets/buttons.h"
+#include "widgets/form.h"
+#include "widgets/formstorage.h"
+#include "widgets/listview.h"
+#include "widgets/stdctrls.h"
 
 namespace vdx {
 

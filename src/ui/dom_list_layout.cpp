@@ -1,5 +1,5 @@
 // The oblast window's description: frame, components, properties and event bindings.
-#include "platform/application.h"
+#include "widgets/application.h"
 #include "ui/dom_list_form.h"
 #include "ui/layout.h"
 

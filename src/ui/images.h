@@ -1,6 +1,6 @@
 #pragma once
 // The 16 x 16 pictures of the statistics window's buttons, drawn for this plug-in.
-#include "platform/actions.h"
+#include "widgets/actions.h"
 
 namespace vdx {
 

@@ -1,6 +1,6 @@
 #include "ui/layout.h"
 
-#include "platform/errors.h"
+#include "base/errors.h"
 
 namespace vdx::layout {
 

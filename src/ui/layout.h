@@ -3,7 +3,7 @@
 // the form's components by name when the form is built.
 #include <string_view>
 
-#include "platform/control.h"
+#include "widgets/control.h"
 
 namespace vdx::layout {
 

@@ -2,8 +2,8 @@
 
 #include "domfile/dom_list.h"
 #include "host/module_copy.h"
-#include "platform/application.h"
-#include "platform/files.h"
+#include "widgets/application.h"
+#include "base/files.h"
 #include "scoring/band_table.h"
 #include "scoring/log_row.h"
 #include "scoring/totals_grid.h"

@@ -2,14 +2,14 @@
 // TfmMainForm: the statistics window. It owns the contest core and feeds it from the module
 // copy; its own methods show what the core holds.
 #include "host/records.h"
-#include "platform/actions.h"
-#include "platform/buttons.h"
-#include "platform/form.h"
-#include "platform/formstorage.h"
-#include "platform/grids.h"
-#include "platform/logquery.h"
-#include "platform/stdctrls.h"
-#include "platform/stringlist.h"
+#include "widgets/actions.h"
+#include "widgets/buttons.h"
+#include "widgets/form.h"
+#include "widgets/formstorage.h"
+#include "widgets/grids.h"
+#include "logdb/logquery.h"
+#include "widgets/stdctrls.h"
+#include "base/stringlist.h"
 #include "domfile/dom_list.h"
 #include "scoring/contest.h"
 

@@ -1,5 +1,5 @@
 // The statistics window's description: frame, components, properties and event bindings.
-#include "platform/application.h"
+#include "widgets/application.h"
 #include "ui/images.h"
 #include "ui/layout.h"
 #include "ui/main_form.h"

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/errors.h"
-#include "platform/logquery.h"
+#include "base/errors.h"
+#include "logdb/logquery.h"
 #include "plugin_fixture.h"
 #include "scoring/contest.h"
 

@@ -5,7 +5,7 @@
 #include <fstream>
 
 #include "domfile/dom_list.h"
-#include "platform/errors.h"
+#include "base/errors.h"
 #include "plugin_fixture.h"
 
 namespace vdx::test {

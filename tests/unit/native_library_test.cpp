@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "host/records.h"
-#include "platform/errors.h"
-#include "platform/logquery.h"
+#include "base/errors.h"
+#include "logdb/logquery.h"
 #include "support/library.h"
 
 namespace vdx {

@@ -5,9 +5,9 @@
 #include <string>
 
 #include "host/module_copy.h"
-#include "platform/application.h"
-#include "platform/files.h"
-#include "platform/formstorage.h"
+#include "widgets/application.h"
+#include "base/files.h"
+#include "widgets/formstorage.h"
 #include "plugin/exports.h"
 #include "sqlite_fixture.h"
 #include "ui/main_form.h"

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "host/module_copy.h"
-#include "platform/application.h"
+#include "widgets/application.h"
 #include "plugin/exports.h"
 #include "plugin_fixture.h"
 #include "sqlite_fixture.h"

@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "host/module_copy.h"
-#include "platform/application.h"
-#include "platform/files.h"
-#include "platform/formstorage.h"
+#include "widgets/application.h"
+#include "base/files.h"
+#include "widgets/formstorage.h"
 #include "plugin/exports.h"
 #include "lock_holder.h"
 #include "plugin_fixture.h"

@@ -8,7 +8,7 @@
 #include <cstring>
 #include <string>
 
-#include "platform/win32/handles.h"
+#include "widgets/win32/gdi_handles.h"
 #include "plugin_library.h"
 
 namespace vdxtest {

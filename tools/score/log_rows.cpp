@@ -2,8 +2,8 @@
 
 #include "logs/callsign.h"
 #include "failure.h"
-#include "platform/errors.h"
-#include "platform/logquery.h"
+#include "base/errors.h"
+#include "logdb/logquery.h"
 #include "scoring/contest.h"
 #include "scoring/log_row.h"
 

@@ -14,7 +14,7 @@
 
 #include "logs/cty_dat.h"
 #include "logs/log_record.h"
-#include "platform/text.h"
+#include "base/text.h"
 
 namespace vdx::score {
 

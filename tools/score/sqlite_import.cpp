@@ -5,7 +5,7 @@
 
 #include "failure.h"
 #include "sqlite_connect.h"
-#include "platform/logquery.h"
+#include "logdb/logquery.h"
 #include "scoring/log_row.h"
 
 namespace vdx::score {

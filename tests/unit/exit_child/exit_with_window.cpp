@@ -13,7 +13,7 @@
 #include <cstring>
 #include <string>
 
-#include "platform/files.h"
+#include "base/files.h"
 #include "plugin/exports.h"
 #include "ui/window_refs.h"
 #include "child_host_record.h"

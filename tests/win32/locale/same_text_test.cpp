@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "log_database.h"
-#include "platform/errors.h"
-#include "platform/logquery.h"
-#include "platform/stringlist.h"
-#include "platform/text.h"
+#include "base/errors.h"
+#include "logdb/logquery.h"
+#include "base/stringlist.h"
+#include "base/text.h"
 #include "domfile/dom_list.h"
 #include "scoring/multiplier_keys.h"
 

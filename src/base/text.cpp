@@ -1,0 +1,42 @@
+#include "base/text.h"
+
+#include <charconv>
+#include <cstring>
+
+namespace vdx {
+
+Text UpperAscii(std::string_view s) {
+  Text r(s);
+  for (char& c : r)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return r;
+}
+
+Text TrimControl(std::string_view s) {
+  size_t b = 0, e = s.size();
+  while (b < e && static_cast<unsigned char>(s[b]) <= 32) ++b;
+  while (e > b && static_cast<unsigned char>(s[e - 1]) <= 32) --e;
+  return Text(s.substr(b, e - b));
+}
+
+int CompareOrdinal(std::string_view a, std::string_view b) {
+  const int c = a.compare(b);
+  return c < 0 ? -1 : (c > 0 ? 1 : 0);
+}
+
+// The same bytes are the same text under any locale: no fold needed.
+bool SameTextLocale(std::string_view a, std::string_view b) { return a == b || CompareTextLocale(a, b) == 0; }
+
+Text IntToText(long long v) { return std::to_string(v); }
+
+bool TryTextToInt(std::string_view s, long long& out) {
+  const Text t = TrimControl(s);
+  const char* b = t.data();
+  const char* e = t.data() + t.size();
+  if (b != e && *b == '+') ++b;
+  if (b == e) return false;
+  auto [p, ec] = std::from_chars(b, e, out);
+  return ec == std::errc() && p == e;
+}
+
+}  // namespace vdx
