@@ -1,9 +1,11 @@
 #include "logs/cabrillo_reader.h"
 
+#include <optional>
 #include <vector>
 
 #include "logs/band_mode.h"
 #include "logs/callsign.h"
+#include "scoring/oblast_code.h"
 
 namespace vdx::logs {
 namespace {
@@ -21,7 +23,70 @@ void SplitFields(std::string_view s, std::vector<std::string_view>& out) {
   }
 }
 
+// A transmitter number, the optional last field of a multi-transmitter log: 0 or 1, a few digits.
+bool IsTransmitter(std::string_view s) {
+  return !s.empty() && s.size() <= 2 && s.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
+bool LooksLikeExchange(std::string_view s) {
+  return s == "-" || s.find_first_not_of("0123456789") == std::string_view::npos || OblastCodeOfReport(s);
+}
+
+// One past the received exchange: a transmitter number after it is not part of it, where the
+// sides are even.
+size_t ReceivedEnd(const std::vector<std::string_view>& f, size_t call) {
+  const size_t sent = call - 5, received = f.size() - call - 1;
+  return received == sent + 1 && IsTransmitter(f.back()) ? f.size() - 1 : f.size();
+}
+
+Text Joined(const std::vector<std::string_view>& f, size_t from, size_t to) {
+  Text out;
+  for (size_t i = from; i < to; ++i) out.append(out.empty() ? "" : " ").append(f[i]);
+  return out;
+}
+
+// The received fields joined, the last one holding an oblast code moved to the end, where the
+// contest's rule looks for it ("599 UR07 017" reads as "599 017 UR07").
+Text ReportOf(const std::vector<std::string_view>& f, size_t from, size_t to) {
+  size_t oblast = to;
+  for (size_t i = to; i-- > from;)
+    if (OblastCodeOfReport(f[i])) {
+      oblast = i;
+      break;
+    }
+  Text out;
+  for (size_t i = from; i < to; ++i)
+    if (i != oblast) out.append(out.empty() ? "" : " ").append(f[i]);
+  if (oblast != to) out.append(out.empty() ? "" : " ").append(f[oblast]);
+  return out;
+}
+
+std::optional<size_t> CallField(const std::vector<std::string_view>& f) {
+  if (f.size() < 8) return std::nullopt;
+  const size_t exchange = f.size() - 5;  // sent + call + received (+ transmitter)
+  // A field of callsign form elsewhere in the exchanges makes a shape's pick that lacks the form
+  // a guess; with none, the shape's pick stands unless it is plainly exchange (a number, an oblast).
+  size_t formed = 0;
+  for (size_t i = 6; i + 1 < f.size(); ++i) formed += HasCallsignForm(f[i]) ? 1 : 0;
+  for (const size_t transmitter : {size_t{0}, size_t{1}}) {
+    if (transmitter == 1 && !IsTransmitter(f.back())) continue;
+    const size_t sides = exchange - transmitter;
+    if (sides % 2 == 0 || sides < 3) continue;
+    const size_t call = 5 + sides / 2;
+    if (HasCallsignForm(f[call]) || (formed == 0 && !LooksLikeExchange(f[call]))) return call;
+  }
+  for (size_t i = 6; i + 1 < f.size(); ++i)
+    if (HasCallsignForm(f[i])) return i;
+  return std::nullopt;
+}
+
 }  // namespace
+
+std::optional<CabrilloSplit> SplitCabrilloQso(const std::vector<std::string_view>& fields) {
+  const std::optional<size_t> call = CallField(fields);
+  if (!call) return std::nullopt;
+  return CabrilloSplit{*call, ReceivedEnd(fields, *call)};
+}
 
 LogRead ReadCabrillo(std::string_view bytes) {
   LogRead out;
@@ -50,10 +115,16 @@ LogRead ReadCabrillo(std::string_view bytes) {
     }
     if (tag != "QSO") continue;
     SplitFields(value, f);
-    if (f.size() < 10 || f.size() > 11) {
-      out.Skipped.push_back({lineNo, "a QSO line with " + std::to_string(f.size()) + " fields, " +
-                                         (f.size() < 10 ? "too few" : "too many") +
-                                         " (10, or 11 with the transmitter)"});
+    if (f.size() < 8) {
+      out.Skipped.push_back({lineNo, "a QSO line with " + std::to_string(f.size()) +
+                                         " fields, too few (at least frequency, mode, date, time, own call, "
+                                         "sent exchange, callsign, received exchange)"});
+      continue;
+    }
+    const std::optional<CabrilloSplit> split = SplitCabrilloQso(f);
+    if (!split) {
+      out.Skipped.push_back({lineNo, "a QSO line whose worked callsign cannot be told among its " +
+                                         std::to_string(f.size() - 5) + " exchange fields"});
       continue;
     }
     LogQso q;
@@ -70,11 +141,12 @@ LogRead ReadCabrillo(std::string_view bytes) {
     q.Date = Text(f[2]);
     q.Time = Text(f[3]);
     q.RstSent = Text(f[5]);
-    q.ExchangeSent = Text(f[6]);
-    q.CallSign = NormaliseCall(f[7]);
-    q.RstReceived = Text(f[8]);
-    q.ExchangeReceived = Text(f[9]);
-    q.ReportReceived = q.RstReceived + " " + q.ExchangeReceived;
+    q.ExchangeSent = Joined(f, 6, split->Call);
+    q.CallSign = NormaliseCall(f[split->Call]);
+    const size_t received = split->Call + 1, receivedEnd = split->ReceivedEnd;
+    q.RstReceived = Text(f[received]);
+    q.ExchangeReceived = Joined(f, received + 1, receivedEnd);
+    q.ReportReceived = ReportOf(f, received, receivedEnd);
     out.Qsos.push_back(std::move(q));
   }
   return out;

@@ -2,15 +2,29 @@
 // Cabrillo 3.0 reader.
 //
 // Header lines are TAG: value (CALLSIGN: is the own station). A QSO line is
-//   QSO: freq mo date time sent-call sent-rst sent-exch rcvd-call rcvd-rst rcvd-exch [t]
+//   QSO: freq mo date time sent-call sent-rst [sent-exch...] rcvd-call rcvd-rst [rcvd-exch...] [t]
 // with freq in kHz (or a band name above 30 MHz: 50, 144, 1.2G) and mo CW, PH, RY, FM or DG.
-// X-QSO: lines are QSOs the operator struck out and count for nothing. A QSO line with too few
-// or too many fields, or a frequency that is no number, becomes a skip with its line.
+// Contests differ in how many exchange fields they have, so the worked callsign is found by the
+// line's shape (as many fields sent as received, an optional transmitter number last), else as
+// the first field after the sent RST that has a callsign's form. The received report is the
+// received fields joined by blanks, the last one holding an oblast code put at the end.
+// X-QSO: lines are QSOs the operator struck out and count for nothing. A QSO line that cannot be
+// split so, or a frequency that is no number, becomes a skip with its line, never a guess.
+#include <optional>
 #include <string_view>
+#include <vector>
 
 #include "logs/log_record.h"
 
 namespace vdx::logs {
+
+// Where the blank-separated fields after "QSO:" split: the worked callsign's index, and one past
+// the received exchange (a transmitter number after it is none of it); nullopt when the line
+// cannot be split. The writer asks it too, so that what it writes reads back.
+struct CabrilloSplit {
+  size_t Call = 0, ReceivedEnd = 0;
+};
+std::optional<CabrilloSplit> SplitCabrilloQso(const std::vector<std::string_view>& fields);
 
 LogRead ReadCabrillo(std::string_view bytes);
 

@@ -1,8 +1,11 @@
 #include "logs/cabrillo_writer.h"
 
+#include <algorithm>
 #include <utility>
+#include <vector>
 
 #include "logs/band_mode.h"
+#include "logs/cabrillo_reader.h"
 
 namespace vdx::logs {
 namespace {
@@ -34,25 +37,50 @@ Text Frequency(const LogQso& q) {
   return freq;
 }
 
-// Cabrillo's received RST is one token. A logger that keeps the whole received exchange in its RST
-// field ("599 UR05") gets what follows the first blank put in front of the exchange, so that the
-// report reads back as it was scored.
-std::pair<Text, Text> ReceivedFields(const LogQso& q) {
-  Text rst = TrimControl(q.RstReceived);
-  Text exchange = TrimControl(q.ExchangeReceived);
-  for (size_t i = 0; i < rst.size(); ++i) {
-    if (static_cast<unsigned char>(rst[i]) > 32) continue;
-    exchange = TrimControl(rst.substr(i) + " " + exchange);
-    rst.resize(i);
-    break;
-  }
-  return {rst, exchange};
+// A report and exchange as Cabrillo fields: each blank-separated word its own field, the report
+// first; a logger that keeps the whole exchange in its RST field ("599 UR05") gets it split the
+// same way, so that the report reads back as it was scored.
+std::vector<Text> ExchangeFields(std::string_view rst, std::string_view exchange, std::string_view defaultRst) {
+  std::vector<Text> out;
+  auto words = [&](std::string_view s) {
+    for (size_t i = 0; i < s.size();) {
+      while (i < s.size() && static_cast<unsigned char>(s[i]) <= 32) ++i;
+      const size_t b = i;
+      while (i < s.size() && static_cast<unsigned char>(s[i]) > 32) ++i;
+      if (i > b) out.emplace_back(s.substr(b, i - b));
+    }
+  };
+  words(rst);
+  if (out.empty()) out.emplace_back(defaultRst);
+  words(exchange);
+  if (out.size() == 1) out.emplace_back("-");
+  return out;
 }
 
-void Pad(std::string& out, const Text& field, size_t width) {
+void Pad(std::string& out, std::string_view field, size_t width) {
   out += field;
   out.append(field.size() < width ? width - field.size() : 0, ' ');
   out += ' ';
+}
+
+void Join(std::string& out, const std::vector<Text>& fields, size_t width) {
+  std::string joined;
+  for (const Text& f : fields) joined.append(joined.empty() ? "" : " ").append(f);
+  Pad(out, joined, width);
+}
+
+// Where the reader would not find the worked callsign among the exchanges, or would take the
+// received exchange's last field for a transmitter number, the shorter side gets '-' fields
+// until both have as many, the shape by which the reader splits a line first.
+void MakeReadable(const Text& call, std::vector<Text>& sent, std::vector<Text>& received) {
+  std::vector<std::string_view> f(5, "x");
+  for (const Text& t : sent) f.push_back(t);
+  const size_t at = f.size();
+  f.push_back(call);
+  for (const Text& t : received) f.push_back(t);
+  if (const auto split = SplitCabrilloQso(f); split && split->Call == at && split->ReceivedEnd == f.size()) return;
+  std::vector<Text>& shorter = sent.size() < received.size() ? sent : received;
+  shorter.resize(std::max(sent.size(), received.size()), "-");
 }
 
 }  // namespace
@@ -62,24 +90,28 @@ std::string WriteCabrillo(const CabrilloHeader& h, const std::vector<LogQso>& qs
   std::string out = "START-OF-LOG: 3.0\r\nCONTEST: VONDREL-DX\r\nCALLSIGN: " + own +
                     "\r\nCLAIMED-SCORE: " + std::to_string(h.ClaimedScore) +
                     "\r\nCREATED-BY: " + HeaderValue(h.CreatedBy) + "\r\n";
+  for (const auto& [tag, value] : h.Lines) out += HeaderValue(tag) + ": " + HeaderValue(value) + "\r\n";
   for (const LogQso& q : qsos) {
     // The logged frequency where it lies on the QSO's band (a BAND field wins over FREQ).
     const Text freq = Frequency(q);
     const Text mode = CabrilloModeOf(q.Mode);
     const std::string_view rst = mode == "CW" || mode == "RY" || mode == "DG" ? "599" : "59";
+    const Text call = Token(q.CallSign, "-");
+    std::vector<Text> sent = ExchangeFields(q.RstSent, q.ExchangeSent, rst);
+    std::vector<Text> received = ExchangeFields(q.RstReceived, q.ExchangeReceived, rst);
+    MakeReadable(call, sent, received);
     out += "QSO: ";
     Pad(out, freq, 5);
     Pad(out, mode, 2);
     Pad(out, Token(q.Date, "0000-00-00"), 10);
     Pad(out, Token(q.Time, "0000"), 4);
     Pad(out, own, 13);
-    Pad(out, Token(q.RstSent, rst), 3);
-    Pad(out, Token(q.ExchangeSent, "-"), 6);
-    Pad(out, Token(q.CallSign, "-"), 13);
-    const auto [rstReceived, exchangeReceived] = ReceivedFields(q);
-    Pad(out, Token(rstReceived, rst), 3);
-    out += Token(exchangeReceived, "-");
-    out += "\r\n";
+    Join(out, sent, 10);
+    Pad(out, call, 13);
+    std::string tail;
+    Join(tail, received, 0);
+    tail.pop_back();
+    out += tail + "\r\n";
   }
   out += "END-OF-LOG:\r\n";
   return out;

@@ -10,6 +10,11 @@ namespace vdx::logs {
 // Trimmed and upper-cased: a logger that writes "ut0zz " means UT0ZZ.
 Text NormaliseCall(std::string_view call);
 
+// Letters and digits, parts joined by '/', one of which is a letter, digits and letters, with a
+// letter somewhere before the digits: UT0ZZ, 4U1ITU, 2E0ABC, DL/UT0ZZ/P; not 599, 001, UR05,
+// KN28, 5NN.
+bool HasCallsignForm(std::string_view field);
+
 // The callsign without its trailing operating suffixes, however many ("UT0AB/P/QRP" -> UT0AB):
 // those that keep the station's country, /P, /M, /QRP, /A, /B, and the common ones that name no
 // place although some read like a prefix, /LH (lighthouse), /QRPP, /BCN, /J, /YOTA, /JOTA, /R

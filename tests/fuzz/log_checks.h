@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "fuzz_support.h"
 #include "logs/callsign.h"
@@ -33,6 +34,59 @@ inline void CheckLogRead(const logs::LogRead& r, std::string_view bytes) {
   for (const logs::LogNote& n : r.Notes)
     FUZZ_CHECK(n.Line >= 1 && n.Line <= lines && !n.Kind.empty(), "note on line %d of %d", n.Line, lines);
   FUZZ_CHECK(logs::NormaliseCall(r.OwnCall) == r.OwnCall, "own call '%s'", r.OwnCall.c_str());
+}
+
+// The blank-separated words of a text, in order.
+inline std::vector<std::string> Words(std::string_view s) {
+  std::vector<std::string> words;
+  for (size_t i = 0; i < s.size();) {
+    while (i < s.size() && static_cast<unsigned char>(s[i]) <= 32) ++i;
+    const size_t b = i;
+    while (i < s.size() && static_cast<unsigned char>(s[i]) > 32) ++i;
+    if (i > b) words.emplace_back(s.substr(b, i - b));
+  }
+  return words;
+}
+
+// The words of a report, sorted, without the '-' that stands for an empty field: a report
+// written as Cabrillo and read back has the same words (an oblast code may move to the end).
+inline std::vector<std::string> ReportWords(std::string_view report) {
+  std::vector<std::string> words = Words(report);
+  words.erase(std::remove(words.begin(), words.end(), "-"), words.end());
+  std::sort(words.begin(), words.end());
+  return words;
+}
+
+// The QSOs written as Cabrillo (a header of five lines, then one line per QSO) and read back:
+// every QSO comes from its own line. A callsign of a callsign's form reads back as itself, with
+// its band and a mode Cabrillo names (DG for the others); same(x, y) says whether the rest
+// matches. A callsign without the form may read back otherwise or be skipped: the reader cannot
+// tell it from an exchange field.
+template <typename Same>
+void CheckCabrilloReadBack(const std::vector<logs::LogQso>& source, const logs::LogRead& back, Same same,
+                           const char* what) {
+  FUZZ_CHECK(back.Qsos.size() + back.Skipped.size() == source.size(), "%s: %zu QSOs and %zu skips, not %zu", what,
+             back.Qsos.size(), back.Skipped.size(), source.size());
+  auto sourceOf = [&](int line) -> const logs::LogQso& {
+    const size_t i = static_cast<size_t>(line - 6);
+    FUZZ_CHECK(line >= 6 && i < source.size(), "%s: line %d", what, line);
+    return source[i];
+  };
+  for (const logs::LogSkip& s : back.Skipped)
+    FUZZ_CHECK(!logs::HasCallsignForm(sourceOf(s.Line).CallSign), "%s: line %d skipped: %s", what, s.Line,
+               s.Reason.c_str());
+  for (const logs::LogQso& y : back.Qsos) {
+    const logs::LogQso& x = sourceOf(y.Line);
+    std::string call = x.CallSign;
+    for (char& ch : call)
+      if (static_cast<unsigned char>(ch) <= 32) ch = '_';
+    if (!logs::HasCallsignForm(call)) continue;
+    const bool named = x.Mode == "CW" || x.Mode == "SSB" || x.Mode == "RTTY" || x.Mode == "FM" || x.Mode == "DG";
+    FUZZ_CHECK(y.CallSign == call && y.Band == x.Band && y.Mode == (named ? x.Mode : "DG") && same(x, y),
+               "%s: line %d reads '%s' '%s' '%s' '%s', not '%s' '%s' '%s' '%s'", what, y.Line, y.CallSign.c_str(),
+               y.Band.c_str(), y.Mode.c_str(), y.ReportReceived.c_str(), x.CallSign.c_str(), x.Band.c_str(),
+               x.Mode.c_str(), x.ReportReceived.c_str());
+  }
 }
 
 // Two reads give the same QSOs, the second `shift` lines further down.

@@ -47,14 +47,39 @@ TEST(CabrilloReader, HeaderAndQsoLines) {
   EXPECT_TRUE(r.Notes.empty());
 }
 
+TEST(CabrilloReader, ExchangesOfAnyNumberOfFields) {
+  const std::string head = "QSO: 14025 CW 2024-11-02 1200 UT0ZZ ";
+  const struct {
+    const char* rest;  // after the own call
+    const char *call, *sent, *report;
+  } cases[] = {
+      {"599 DL1AB 599", "DL1AB", "", "599"},                                       // RST alone both ways
+      {"599 001 UR05 UT6AB 599 017 UR07", "UT6AB", "001 UR05", "599 017 UR07"},    // RST, serial, oblast
+      {"599 001 UR05 UT6AB 599 017 UR07 1", "UT6AB", "001 UR05", "599 017 UR07"},  // and a transmitter
+      {"599 001 UR05 UT6AB 599 UR17", "UT6AB", "001 UR05", "599 UR17"},            // three sent, two received
+      {"599 UR05 001 UT6AB 599 UR07 017", "UT6AB", "UR05 001", "599 017 UR07"},    // the oblast put last
+      {"599 001 UR05 DL/UT6AB/P 599 002", "DL/UT6AB/P", "001 UR05", "599 002"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.rest);
+    const LogRead r = ReadCabrillo(head + c.rest + "\n");
+    ASSERT_EQ(r.Qsos.size(), 1u);
+    EXPECT_TRUE(r.Skipped.empty());
+    EXPECT_EQ(r.Qsos[0].CallSign, c.call);
+    EXPECT_EQ(r.Qsos[0].RstSent, "599");
+    EXPECT_EQ(r.Qsos[0].ExchangeSent, c.sent);
+    EXPECT_EQ(r.Qsos[0].ReportReceived, c.report);
+  }
+}
+
 TEST(CabrilloReader, BadLinesAreSkippedWithTheirLineNumbers) {
   const LogRead r = ReadCabrillo(
       "START-OF-LOG: 3.0\n"
-      "QSO: 14025 CW 2024-11-02 1200 UT0ZZ 599 001 DL1AB 599\n"              // 9 fields
-      "QSO:\n"                                                               // none
-      "QSO: 14025 CW 2024-11-02 1200 UT0ZZ 599 001 DL1AB 599 002 0 extra\n"  // 12 fields
-      "QSO: 14.025.0 CW 2024-11-02 1200 UT0ZZ 599 001 DL1AB 599 002\n"       // no frequency
-      "QSO 14025 CW 2024-11-02 1200 UT0ZZ 599 001 DL1AB 599 002\n"           // no tag
+      "QSO: 14025 CW 2024-11-02 1200 UT0ZZ 599 007\n"                    // 7 fields
+      "QSO:\n"                                                           // none
+      "QSO: 14025 CW 2024-11-02 1200 UT0ZZ 599 001 UR05 599 017 UR07\n"  // no field is a callsign
+      "QSO: 14.025.0 CW 2024-11-02 1200 UT0ZZ 599 001 DL1AB 599 002\n"   // no frequency
+      "QSO 14025 CW 2024-11-02 1200 UT0ZZ 599 001 DL1AB 599 002\n"       // no tag
       "QSO: 14025 CW 2024-11-02 1200 UT0ZZ 599 001 DL2AB 599 002\n"
       "END-OF-LOG:\n");
   ASSERT_EQ(r.Qsos.size(), 1u);
@@ -63,7 +88,10 @@ TEST(CabrilloReader, BadLinesAreSkippedWithTheirLineNumbers) {
   struct Want {
     int line;
     const char* part;
-  } want[] = {{2, "9 fields, too few"}, {3, "0 fields, too few"}, {4, "12 fields, too many"}, {5, "no band"}};
+  } want[] = {{2, "7 fields, too few"},
+              {3, "0 fields, too few"},
+              {4, "worked callsign cannot be told among its 6 exchange fields"},
+              {5, "no band"}};
   ASSERT_EQ(r.Skipped.size(), std::size(want));
   for (size_t i = 0; i < std::size(want); ++i) {
     EXPECT_EQ(r.Skipped[i].Line, want[i].line);
@@ -191,13 +219,14 @@ TEST(CabrilloWriter, ReadsBackAsTheSameQsos) {
     q.FrequencyHz = DecimalToHz(khz, 1000).value_or(0);
     adif.Qsos.push_back(q);
   };
-  add("K6AB", "21", "SSB", "59 UR09", "", "21200");    // the whole exchange in the RST field: its oblast stays
-  add("K1AB", "7", "CW", "599", "UR 05", "14025");     // BAND 40m beside FREQ 14.025: the band wins
-  add("K2AB", "144", "FM", "59", "KN28", "");          // a VHF band by its Cabrillo name
-  add("K3AB", "15", "CW", "599", "001", "15000");      // a frequency on no band
-  add("K5AB", "14", "SSB", "59", "UR07", "14025.5");   // whole kHz where they keep the band
-  add("K4AB", "14.3505", "SSB", "59", "", "14350.5");  // decimals kept where whole kHz change the band
-  const std::string text = WriteCabrillo({"UT0ZZ", 1234, "vondrel-score 9.9"}, adif.Qsos);
+  add("K7AB", "14", "CW", "599", "017 UR07", "14025");  // an exchange of two fields keeps both
+  add("K6AB", "21", "SSB", "59 UR09", "", "21200");     // the whole exchange in the RST field: its oblast stays
+  add("K1AB", "7", "CW", "599", "UR 05", "14025");      // BAND 40m beside FREQ 14.025: the band wins
+  add("K2AB", "144", "FM", "59", "KN28", "");           // a VHF band by its Cabrillo name
+  add("K3AB", "15", "CW", "599", "001", "15000");       // a frequency on no band
+  add("K5AB", "14", "SSB", "59", "UR07", "14025.5");    // whole kHz where they keep the band
+  add("K4AB", "14.3505", "SSB", "59", "", "14350.5");   // decimals kept where whole kHz change the band
+  const std::string text = WriteCabrillo({"UT0ZZ", 1234, "vondrel-score 9.9", {}}, adif.Qsos);
   EXPECT_NE(text.find("\r\nCLAIMED-SCORE: 1234\r\nCREATED-BY: vondrel-score 9.9\r\n"), std::string::npos);
   const LogRead back = ReadCabrillo(text);
   EXPECT_EQ(back.OwnCall, "UT0ZZ");
@@ -213,7 +242,7 @@ TEST(CabrilloWriter, ReadsBackAsTheSameQsos) {
     }
   }
   const size_t n = back.Qsos.size();
-  EXPECT_EQ(back.Qsos[n - 5].ReportReceived, "599 UR_05");  // still no oblast code at its end
+  EXPECT_EQ(back.Qsos[n - 5].ReportReceived, "599 UR 05");  // two fields, still no oblast code
   EXPECT_EQ(back.Qsos[n - 4].FrequencyHz, 0);               // "144", a band's name, is no frequency
   EXPECT_EQ(back.Qsos[n - 2].FrequencyHz, 14025000);
   EXPECT_EQ(back.Qsos[n - 1].ReportReceived, "59 -");

@@ -196,6 +196,13 @@ TEST(MainPrefix, UpToTheLastDigitAfterTheSuffixIsStripped) {
   EXPECT_EQ(NormaliseCall("  ut0zz/p\t"), "UT0ZZ/P");
 }
 
+TEST(CallsignForm, TellsCallsFromExchangeFields) {
+  for (const char* call : {"UT0ZZ", "4U1ITU", "2E0ABC", "1A0KM", "DL/UT0ZZ/P", "K1ABC/4", "R1ANC", "B1Z"})
+    EXPECT_TRUE(HasCallsignForm(call)) << call;
+  for (const char* field : {"599", "001", "UR05", "KN28", "5NN", "DL", "", "/", "UT0ZZ/", "UT0ZZ//P", "UT0-ZZ"})
+    EXPECT_FALSE(HasCallsignForm(field)) << field;
+}
+
 TEST(LogFormat, RecognisedByContent) {
   struct Case {
     std::string bytes;

@@ -410,8 +410,9 @@ TEST_F(ScoreFileCli, AdifAndCabrilloOfOneLogScoreAlike) {
     ASSERT_GE(err.size(), 1u);
     EXPECT_EQ(err[0], "vondrel-score: " + dir.File(name) +
                           (name[6] == 'a' ? " line 9: skipped: no callsign"
-                                          : " line 10: skipped: a QSO line with 7 "
-                                            "fields, too few (10, or 11 with the transmitter)"));
+                                          : " line 10: skipped: a QSO line with 7 fields, too few (at "
+                                            "least frequency, mode, date, time, own call, sent exchange, "
+                                            "callsign, received exchange)"));
   }
 }
 

@@ -336,7 +336,8 @@ int Score(const Options& o) {
         qsos.push_back(std::move(q));
       }
     }
-    WriteFile(o.cabrillo, logs::WriteCabrillo({ownCall, r.Score, std::string("vondrel-score ") + VDX_VERSION}, qsos));
+    WriteFile(o.cabrillo,
+              logs::WriteCabrillo({ownCall, r.Score, std::string("vondrel-score ") + VDX_VERSION, {}}, qsos));
   }
   if (o.json) PrintJson(gridOut, r, warnings.Items());
   else PrintText(gridOut, r);
