@@ -1,0 +1,223 @@
+// The simulator: one seed makes one contest; the logs read back as the truth describes them;
+// the contest has the spread of a real one; the adversarial shapes have their shape.
+#include <algorithm>
+#include <map>
+#include <set>
+
+#include "compare.h"
+#include "logs/cabrillo_reader.h"
+#include "sim_fixture.h"
+
+namespace vdx::sim::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+using Csv = std::vector<std::map<std::string, std::string>>;
+Csv ReadCsv(const fs::path& p) {
+  const std::string text = ReadText(p);
+  size_t pos = 0;
+  const auto header = CsvRecord(text, pos);
+  Csv rows;
+  while (pos < text.size()) {
+    const auto r = CsvRecord(text, pos);
+    std::map<std::string, std::string> row;
+    for (size_t i = 0; i < header.size() && i < r.size(); ++i) row[header[i]] = r[i];
+    rows.push_back(std::move(row));
+  }
+  return rows;
+}
+
+bool OneEdit(const std::string& a, const std::string& b) {
+  if (a == b) return false;
+  if (a.size() == b.size()) {
+    int d = 0;
+    for (size_t i = 0; i < a.size(); ++i) d += a[i] != b[i];
+    return d == 1;
+  }
+  const std::string& s = a.size() < b.size() ? a : b;
+  const std::string& l = a.size() < b.size() ? b : a;
+  if (l.size() != s.size() + 1) return false;
+  size_t i = 0;
+  while (i < s.size() && s[i] == l[i]) ++i;
+  return s.compare(i, std::string::npos, l, i + 1, std::string::npos) == 0;
+}
+
+int Minutes(const std::string& date, const std::string& hhmm) {
+  return std::stoi(date.substr(8, 2)) * 1440 + std::stoi(hhmm.substr(0, 2)) * 60 + std::stoi(hhmm.substr(2, 2));
+}
+
+TEST(Simulator, OneSeedMakesOneContest) {
+  TempDir dir;
+  Options o;
+  o.Stations = 120;
+  for (const char* name : {"a", "b"}) {
+    o.Seed = 5;
+    WriteContest(Make(o), (dir.path() / name).string());
+  }
+  o.Seed = 6;
+  WriteContest(Make(o), (dir.path() / "c").string());
+  size_t files = 0;
+  for (const auto& f : fs::recursive_directory_iterator(dir.path() / "a")) {
+    if (!f.is_regular_file()) continue;
+    ++files;
+    const auto rel = fs::relative(f.path(), dir.path() / "a");
+    EXPECT_EQ(ReadText(f.path()), ReadText(dir.path() / "b" / rel)) << rel;
+  }
+  EXPECT_GT(files, 50u);
+  EXPECT_NE(ReadText(dir.path() / "a" / "truth.csv"), ReadText(dir.path() / "c" / "truth.csv"));
+}
+
+// Every truth row is a QSO line of its log as the scorer's Cabrillo reader reads it, and what
+// the truth says of it holds in the logs: a matched line's partner holds our call at the same
+// time after both clocks, and sent what we received; a busted call is one edit from the station
+// worked and no station's call; a busted exchange differs from what was sent.
+TEST(Simulator, LogsReadBackAsTheTruthSays) {
+  TempDir dir;
+  Options o;
+  o.Stations = 150;
+  o.Seed = 3;
+  o.Errors = 3;
+  WriteContest(Make(o), dir.path().string());
+  std::map<std::string, int> offset;
+  std::map<std::string, logs::LogRead> read;
+  for (const auto& s : ReadCsv(dir.path() / "logs.csv")) {
+    offset[s.at("log")] = std::stoi(s.at("clock_offset"));
+    if (s.at("sent") != "1") continue;
+    auto r = logs::ReadCabrillo(ReadText(dir.path() / "logs" / s.at("file")));
+    EXPECT_TRUE(r.Skipped.empty()) << s.at("file");
+    EXPECT_EQ(r.OwnCall, s.at("log"));
+    EXPECT_EQ(r.Qsos.size(), static_cast<size_t>(std::stoi(s.at("qsos"))));
+    read[s.at("log")] = std::move(r);
+  }
+  auto qso = [&](const std::string& log, int line) -> const logs::LogQso* {
+    const auto& q = read.at(log).Qsos;
+    const auto it = std::find_if(q.begin(), q.end(), [&](const logs::LogQso& x) { return x.Line == line; });
+    return it == q.end() ? nullptr : &*it;
+  };
+  const Csv truth = ReadCsv(dir.path() / "truth.csv");
+  size_t lines = 0;
+  for (const auto& [log, r] : read) lines += r.Qsos.size();
+  EXPECT_EQ(truth.size(), lines);
+  std::map<std::string, int> statuses;
+  for (const auto& t : truth) {
+    const logs::LogQso* q = qso(t.at("log"), std::stoi(t.at("line")));
+    ASSERT_NE(q, nullptr) << t.at("log") << " " << t.at("line");
+    EXPECT_EQ(q->CallSign, t.at("call"));
+    EXPECT_EQ(q->Band, t.at("band"));
+    EXPECT_EQ(q->Mode, t.at("mode"));
+    const std::string& status = t.at("status");
+    ++statuses[status];
+    if (status == "busted_call") {
+      EXPECT_TRUE(OneEdit(t.at("call"), t.at("correct_call"))) << t.at("call") << " " << t.at("correct_call");
+      EXPECT_EQ(offset.count(t.at("call")), 0u) << t.at("call");
+    }
+    if (status == "busted_exch") {
+      EXPECT_NE(q->ExchangeReceived, t.at("correct_exch"));
+    }
+    if (status == "ok" || status == "busted_exch" || status == "busted_call") {
+      if (t.at("partner_line").empty()) continue;  // busted_exch by the majority: no partner log
+      const std::string partner = status == "busted_call" ? t.at("correct_call") : t.at("call");
+      const logs::LogQso* p = qso(partner, std::stoi(t.at("partner_line")));
+      ASSERT_NE(p, nullptr);
+      EXPECT_TRUE(p->CallSign == t.at("log") || OneEdit(p->CallSign, t.at("log")));
+      EXPECT_EQ(p->Band, q->Band);
+      EXPECT_EQ(p->Mode, q->Mode);
+      const int d = (Minutes(q->Date, q->Time) - offset[t.at("log")]) - (Minutes(p->Date, p->Time) - offset[partner]);
+      EXPECT_LE(std::abs(d), 1);
+      if (status == "ok") {
+        EXPECT_EQ(p->ExchangeSent, q->ExchangeReceived);
+      } else if (status == "busted_exch") {
+        EXPECT_EQ(p->ExchangeSent, t.at("correct_exch"));
+      }
+    }
+  }
+  for (const char* s : {"ok", "dupe", "nil", "busted_call", "busted_exch", "unverified", "unique", "out_of_period"})
+    EXPECT_GT(statuses[s], 0) << s;
+}
+
+// A contest of 1,000 stations: about two thirds send a log, log sizes have a heavy tail, low
+// bands carry the night and high bands the day, clocks are off by minutes and by an hour, and
+// every callsign is in the country it was made for.
+TEST(Simulator, LooksLikeARealContest) {
+  Options o;
+  o.Stations = 1000;
+  o.Seed = 11;
+  const Contest c = Make(o);
+  std::vector<size_t> sizes;
+  int minutesOff = 0, hourOff = 0, domestic = 0;
+  for (size_t i = 0; i < c.Stations.size(); ++i) {
+    const Station& s = c.Stations[i];
+    const auto country = Cty().Lookup(s.Call);
+    EXPECT_EQ(country.DxccPrefix == "UR", !s.Oblast.empty()) << s.Call;
+    EXPECT_NE(country.Entity, nullptr) << s.Call;
+    domestic += !s.Oblast.empty();
+    if (!s.SendsLog) continue;
+    sizes.push_back(c.Logs[i].size());
+    minutesOff += s.ClockOffset != 0 && std::abs(s.ClockOffset) < 60;
+    hourOff += std::abs(s.ClockOffset) == 60;
+  }
+  EXPECT_NEAR(static_cast<double>(sizes.size()) / 1000, 0.67, 0.05);
+  EXPECT_NEAR(domestic / 1000.0, 0.3, 0.05);
+  std::sort(sizes.begin(), sizes.end());
+  EXPECT_GT(sizes.back(), 8 * sizes[sizes.size() / 2]);
+  EXPECT_GT(minutesOff, 3);
+  EXPECT_GT(hourOff, 0);
+  long night = 0, nightLow = 0, day = 0, dayHigh = 0;
+  for (const Event& e : c.Events) {
+    const int hour = (12 + e.Minute / 60) % 24;
+    if (hour <= 3) {
+      ++night;
+      nightLow += e.Band <= 2;
+    } else if (hour >= 10 && hour <= 14) {
+      ++day;
+      dayHigh += e.Band >= 3;
+    }
+  }
+  EXPECT_GT(nightLow, night * 8 / 10);
+  EXPECT_GT(dayHigh, day * 7 / 10);
+}
+
+TEST(Simulator, ShapesHaveTheirShape) {
+  Options o;
+  o.Kind = Shape::Pair;
+  o.PairQsos = 1000;
+  Contest pair = Make(o);
+  ASSERT_EQ(pair.Stations.size(), 2u);
+  EXPECT_EQ(pair.Logs[0].size(), 1000u);
+  EXPECT_EQ(pair.Logs[1].size(), 1000u);
+  EXPECT_TRUE(std::all_of(pair.Events.begin(), pair.Events.end(), [](const Event& e) { return e.Band == 3; }));
+
+  o.Kind = Shape::Star;
+  o.Stations = 300;
+  const Contest star = Make(o);
+  ASSERT_EQ(star.Stations.size(), 301u);
+  std::set<int> workedHub;
+  for (const Event& e : star.Events) {
+    EXPECT_EQ(e.Station[0], 0);
+    workedHub.insert(e.Station[1]);
+  }
+  EXPECT_EQ(workedHub.size(), 300u);
+  EXPECT_GT(star.Logs[0].size(), 300u * 5);
+
+  o.Kind = Shape::Edit;
+  o.Stations = 2000;
+  const Contest edit = Make(o);
+  std::set<std::string> calls;
+  for (const Station& s : edit.Stations) calls.insert(s.Call);
+  size_t lonely = 0;
+  for (const std::string& call : calls) {
+    int near = 0;
+    for (size_t i = 0; i < call.size(); ++i)
+      for (char ch = 'A'; ch <= 'J'; ++ch) {
+        std::string other = call;
+        other[i] = ch;
+        near += other != call && calls.count(other);
+      }
+    lonely += near < 20;
+  }
+  EXPECT_LT(lonely, calls.size() / 100);
+}
+
+}  // namespace
+}  // namespace vdx::sim::test

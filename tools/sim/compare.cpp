@@ -1,0 +1,148 @@
+#include "compare.h"
+
+#include <cstdio>
+#include <stdexcept>
+#include <unordered_map>
+
+namespace vdx::sim {
+namespace {
+
+struct Table {
+  std::vector<std::string> Header;
+  std::vector<std::vector<std::string>> Rows;
+  size_t Column(const std::string& name, const char* file) const {
+    for (size_t i = 0; i < Header.size(); ++i)
+      if (Header[i] == name) return i;
+    throw std::runtime_error(std::string(file) + " has no column " + name);
+  }
+};
+
+Table Parse(std::string_view text) {
+  Table t;
+  size_t pos = 0;
+  if (pos < text.size()) t.Header = CsvRecord(text, pos);
+  while (pos < text.size()) {
+    auto r = CsvRecord(text, pos);
+    if (r.size() == 1 && r[0].empty()) continue;
+    t.Rows.push_back(std::move(r));
+  }
+  return t;
+}
+
+const std::string& Field(const std::vector<std::string>& r, size_t i) {
+  static const std::string none;
+  return i < r.size() ? r[i] : none;
+}
+
+}  // namespace
+
+bool IsRemoval(std::string_view s) {
+  return s == "dupe" || s == "nil" || s == "busted_call" || s == "busted_exch" || s == "out_of_period";
+}
+
+std::vector<std::string> CsvRecord(std::string_view text, size_t& pos) {
+  std::vector<std::string> out(1);
+  bool quoted = false;
+  while (pos < text.size()) {
+    const char c = text[pos++];
+    if (quoted) {
+      if (c == '"') {
+        if (pos < text.size() && text[pos] == '"') {
+          out.back() += '"';
+          ++pos;
+        } else {
+          quoted = false;
+        }
+      } else {
+        out.back() += c;
+      }
+    } else if (c == '"') {
+      quoted = true;
+    } else if (c == ',') {
+      out.emplace_back();
+    } else if (c == '\n') {
+      break;
+    } else if (c != '\r') {
+      out.back() += c;
+    }
+  }
+  return out;
+}
+
+Accuracy Compare(std::string_view truthCsv, std::string_view qsosCsv, size_t examplesPerPair) {
+  const Table truth = Parse(truthCsv), got = Parse(qsosCsv);
+  const size_t tLog = truth.Column("log", "truth.csv"), tLine = truth.Column("line", "truth.csv"),
+               tStatus = truth.Column("status", "truth.csv"), tPartner = truth.Column("partner_line", "truth.csv"),
+               tInjected = truth.Column("injected", "truth.csv");
+  const size_t gLog = got.Column("log", "qsos.csv"), gLine = got.Column("line", "qsos.csv"),
+               gStatus = got.Column("status", "qsos.csv"), gPartner = got.Column("partner_line", "qsos.csv");
+  std::unordered_map<std::string, const std::vector<std::string>*> given;
+  for (const auto& r : got.Rows) given.emplace(Field(r, gLog) + '\n' + Field(r, gLine), &r);
+  Accuracy a;
+  std::map<std::string, size_t> shown;
+  for (const auto& r : truth.Rows) {
+    ++a.Lines;
+    const std::string& want = Field(r, tStatus);
+    const auto it = given.find(Field(r, tLog) + '\n' + Field(r, tLine));
+    if (it == given.end()) {
+      ++a.Missing;
+      continue;
+    }
+    const auto& g = *it->second;
+    given.erase(it);
+    const std::string& have = Field(g, gStatus);
+    ++a.Kinds[want].Expected;
+    ++a.Kinds[have].Given;
+    if (want == have) ++a.Kinds[want].Both;
+    const bool wantRemoved = IsRemoval(want), haveRemoved = IsRemoval(have);
+    a.Removals.Expected += wantRemoved;
+    a.Removals.Given += haveRemoved;
+    a.Removals.Both += wantRemoved && haveRemoved;
+    if (!wantRemoved) {
+      ++a.Valid;
+      a.ValidRemoved += haveRemoved;
+    }
+    if (want == have && !Field(r, tPartner).empty()) {
+      ++a.PartnersChecked;
+      if (Field(r, tPartner) != Field(g, gPartner)) {
+        ++a.PartnersWrong;
+        if (shown["partner"]++ < examplesPerPair)
+          a.Examples.push_back(Field(r, tLog) + " line " + Field(r, tLine) + ": " + want + " with line " +
+                               Field(r, tPartner) + " of the partner's log, the check names line " +
+                               Field(g, gPartner));
+      }
+    }
+    if (want != have && shown[want + '>' + have]++ < examplesPerPair) {
+      std::string e = Field(r, tLog) + " line " + Field(r, tLine) + ": expected " + want + ", got " + have;
+      if (!Field(r, tInjected).empty()) e += " (" + Field(r, tInjected) + ")";
+      a.Examples.push_back(e);
+    }
+  }
+  a.Extra = static_cast<long>(given.size());
+  return a;
+}
+
+std::string Report(const Accuracy& a) {
+  std::string out;
+  char buf[256];
+  std::snprintf(buf, sizeof buf, "%-14s %9s %9s %9s %8s %9s\n", "status", "expected", "given", "agreed", "recall",
+                "precision");
+  out += buf;
+  for (const auto& [kind, t] : a.Kinds) {
+    std::snprintf(buf, sizeof buf, "%-14s %9ld %9ld %9ld %8.4f %9.4f\n", kind.c_str(), t.Expected, t.Given, t.Both,
+                  t.Recall(), t.Precision());
+    out += buf;
+  }
+  std::snprintf(buf, sizeof buf,
+                "lines %ld (missing from the check %ld, unknown to the truth %ld)\n"
+                "removals found %.4f (%ld of %ld the logs show), removal precision %.4f (%ld of %ld)\n"
+                "valid QSOs removed %.5f (%ld of %ld); partner lines wrong %ld of %ld\n",
+                a.Lines, a.Missing, a.Extra, a.Removals.Recall(), a.Removals.Both, a.Removals.Expected,
+                a.Removals.Precision(), a.Removals.Both, a.Removals.Given, a.ValidRemovedShare(), a.ValidRemoved,
+                a.Valid, a.PartnersWrong, a.PartnersChecked);
+  out += buf;
+  for (const auto& e : a.Examples) out += "  " + e + "\n";
+  return out;
+}
+
+}  // namespace vdx::sim

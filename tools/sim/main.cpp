@@ -1,0 +1,145 @@
+// vondrel-sim: writes a simulated contest (Cabrillo logs with injected errors and their truth),
+// and compares a check's statuses with a contest's truth.
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "compare.h"
+#include "contest.h"
+#include "logs/cty_dat.h"
+#include "output.h"
+#include "stations.h"
+
+namespace {
+
+const char* kUsage =
+    "usage: vondrel-sim --out DIR [options]\n"
+    "       vondrel-sim compare TRUTH.csv QSOS.csv\n"
+    "\n"
+    "Writes a simulated Vondrel DX Contest: DIR/logs/CALL.log, one Cabrillo 3.0 log per station\n"
+    "that sent one, and the truth: DIR/truth.csv (the status a checker run with the contest's\n"
+    "period must give every QSO line, and the error injected), DIR/logs.csv (every station, its\n"
+    "clock offset and categories), DIR/contest.txt (options, period). One seed, one contest.\n"
+    "\n"
+    "  --seed N              the generator's seed (default 1)\n"
+    "  --stations N          stations on the air (default 3000); about 2/3 send a log\n"
+    "  --mean-qsos N         mean QSOs a station makes (default 200; log sizes are lognormal)\n"
+    "  --log-share F         share of the stations that send a log (default 0.67)\n"
+    "  --domestic-share F    share of domestic (UR) stations, which send their oblast (default 0.3)\n"
+    "  --errors F            scale of every error rate (default 1; 0: no errors)\n"
+    "  --digi                digital modes too (default CW and SSB)\n"
+    "  --shape NAME          contest (default); pair: two stations with --qsos QSOs on one band;\n"
+    "                        star: --stations stations that all worked one more; edit: a contest\n"
+    "                        of callsigns K0AAA..K9JJJ, each one edit from many others, with five\n"
+    "                        times the errors\n"
+    "  --qsos N              QSOs of the pair shape (default 100000)\n"
+    "  --cty FILE            cty.dat (default /usr/share/hamradio-files/cty.dat)\n"
+    "  --dom FILE            the domestic list (default Plugins/Vondrel.DOM beside the program)\n"
+    "\n"
+    "compare prints, per status, how many lines the truth and the check gave it, recall and\n"
+    "precision; the removals found, their precision and the valid QSOs removed.\n"
+    "Exit status: 0 done, 1 error, 64 bad arguments.\n";
+
+std::string ReadAll(const std::string& path) {
+  std::ifstream f(path, std::ios::binary);
+  if (!f) throw std::runtime_error("cannot read " + path);
+  std::ostringstream s;
+  s << f.rdbuf();
+  return s.str();
+}
+
+std::string BesideProgram(const std::string& rel) {
+  std::error_code ec;
+  const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+  return ec ? rel : (exe.parent_path() / rel).string();
+}
+
+int Usage(const std::string& why) {
+  std::fprintf(stderr, "vondrel-sim: %s\n%s", why.c_str(), kUsage);
+  return 64;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  try {
+    if (argc >= 2 && std::string(argv[1]) == "compare") {
+      if (argc != 4) return Usage("compare takes TRUTH.csv and QSOS.csv");
+      const auto a = vdx::sim::Compare(ReadAll(argv[2]), ReadAll(argv[3]));
+      std::fputs(vdx::sim::Report(a).c_str(), stdout);
+      return 0;
+    }
+    vdx::sim::Options o;
+    std::string out, cty = "/usr/share/hamradio-files/cty.dat", dom = BesideProgram("Plugins/Vondrel.DOM");
+    for (int i = 1; i < argc; ++i) {
+      const std::string a = argv[i];
+      auto value = [&]() -> std::string {
+        if (i + 1 >= argc) throw std::invalid_argument(a + " needs a value");
+        return argv[++i];
+      };
+      auto number = [&]() {
+        const std::string v = value();
+        char* end = nullptr;
+        const double d = std::strtod(v.c_str(), &end);
+        if (v.empty() || *end || d < 0) throw std::invalid_argument(a + ": '" + v + "' is no number");
+        return d;
+      };
+      if (a == "--help" || a == "-h") {
+        std::fputs(kUsage, stdout);
+        return 0;
+      } else if (a == "--out") out = value();
+      else if (a == "--seed") o.Seed = static_cast<std::uint64_t>(number());
+      else if (a == "--stations") o.Stations = static_cast<int>(number());
+      else if (a == "--mean-qsos") o.MeanQsos = number();
+      else if (a == "--log-share") o.LogShare = number();
+      else if (a == "--domestic-share") o.DomesticShare = number();
+      else if (a == "--errors") o.Errors = number();
+      else if (a == "--digi") o.Digi = true;
+      else if (a == "--qsos") o.PairQsos = static_cast<int>(number());
+      else if (a == "--cty") cty = value();
+      else if (a == "--dom") dom = value();
+      else if (a == "--shape") {
+        const std::string s = value();
+        if (s == "contest") o.Kind = vdx::sim::Shape::Contest;
+        else if (s == "pair") o.Kind = vdx::sim::Shape::Pair;
+        else if (s == "star") o.Kind = vdx::sim::Shape::Star;
+        else if (s == "edit") o.Kind = vdx::sim::Shape::Edit;
+        else throw std::invalid_argument("unknown shape " + s);
+      } else throw std::invalid_argument("unknown option " + a);
+    }
+    if (out.empty()) throw std::invalid_argument("--out DIR is needed");
+    if (o.Stations < 2 || o.Stations > 10000 * 10 || o.MeanQsos < 1 || o.LogShare > 1 || o.DomesticShare > 1 ||
+        o.PairQsos < 1)
+      throw std::invalid_argument("an option is out of range");
+    if (o.Kind == vdx::sim::Shape::Edit && o.Stations > 10000)
+      throw std::invalid_argument("the edit shape has room for 10000 stations");
+    const auto t0 = std::chrono::steady_clock::now();
+    const std::string ctyText = ReadAll(cty);
+    const auto ctyDat = vdx::logs::CtyDat::Parse(ctyText);
+    vdx::sim::CallMaker calls(ctyText, ReadAll(dom), &ctyDat);
+    if (calls.DomesticPrefixCount() == 0) throw std::runtime_error(dom + " has no main prefix=oblast line");
+    const vdx::sim::Contest c = vdx::sim::Simulate(o, calls);
+    vdx::sim::WriteContest(c, out);
+    long logs = 0, lines = 0;
+    for (size_t i = 0; i < c.Stations.size(); ++i) {
+      logs += c.Stations[i].SendsLog;
+      lines += static_cast<long>(c.Logs[i].size());
+    }
+    const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    std::printf("vondrel-sim: %zu stations, %ld logs, %ld QSO lines in %s/logs (%.1f s)\n", c.Stations.size(), logs,
+                lines, out.c_str(), s);
+    return 0;
+  } catch (const std::invalid_argument& e) {
+    return Usage(e.what());
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "vondrel-sim: %s\n", e.what());
+    return 1;
+  }
+}
