@@ -4,6 +4,7 @@
 //   vondrel-score LOG [options]                   LOG: ADIF, Cabrillo or SQLite, told by content
 //   vondrel-score --odbc "CONNECTION STRING" [options]
 //   vondrel-score import LOG OUT.db [--table NAME] [--format F] [--cty FILE]
+//   vondrel-score check LOG|FOLDER... --out DIR [options]   (check_command.h)
 //   vondrel-score --help | --version
 //
 // Exit status 0 when the whole log was scored; 2 when it was scored but records were skipped
@@ -26,6 +27,7 @@
 #include <malloc.h>
 #endif
 
+#include "check_command.h"
 #include "domfile/dom_list.h"
 #include "log_rows.h"
 #include "logs/adif_reader.h"
@@ -59,6 +61,7 @@ constexpr const char* kHelp =
     "usage: vondrel-score LOG [options]\n"
     "       vondrel-score --odbc CONNECTION [options]\n"
     "       vondrel-score import LOG OUT.db [--table NAME] [--format F] [--cty FILE]\n"
+    "       vondrel-score check LOG|FOLDER... --out DIR [options]   (vondrel-score check --help)\n"
     "       vondrel-score --help | --version\n"
     "\n"
     "LOG is an ADIF 3.1 file (.adi), a Cabrillo 3.0 log or a SQLite database, told by its content.\n"
@@ -367,6 +370,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   try {
+    if (argc > 1 && std::string_view(argv[1]) == "check") return RunCheck(argc - 1, argv + 1);
     const Options o = ParseArgs(argc, argv);
     if (o.help) {
       std::printf("%s%s%s", kHelp, kTableLayout, kExitHelp);

@@ -1,0 +1,104 @@
+#include "check/clock_offsets.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace vdx::check {
+namespace {
+
+struct Difference {
+  std::uint32_t partner;  // the other log
+  std::int32_t minutes;   // our time minus theirs
+};
+
+int Median(std::vector<int>& v) {
+  const auto mid = v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2);
+  std::nth_element(v.begin(), mid, v.end());
+  if (v.size() % 2 == 1) return *mid;
+  const int upper = *mid;
+  const int lower = *std::max_element(v.begin(), mid);
+  const int sum = lower + upper;  // rounded towards zero: an even split keeps the smaller offset
+  return sum / 2;
+}
+
+}  // namespace
+
+std::vector<int> ClockOffsets(const ContestLogs& logs, const LogIndex& index) {
+  const std::uint32_t n = static_cast<std::uint32_t>(logs.Logs.size());
+  const std::vector<CheckQso>& q = logs.Qsos;
+  // Differences grouped by log: counted first, then placed (one array, no vector per log).
+  std::vector<std::uint32_t> start(n + 1, 0);
+  std::vector<Difference> diffs;
+  std::vector<std::uint32_t> owner;  // the log of each difference, before grouping
+  for (std::uint32_t a = 0; a < n; ++a) {
+    const CheckLog& la = logs.Logs[a];
+    if (la.Superseded) continue;
+    const std::span<const std::uint32_t> mine = index.ByCall(a);
+    for (size_t i = 0; i < mine.size();) {
+      const CheckQso& first = q[mine[i]];
+      size_t e = i;
+      while (e < mine.size() && q[mine[e]].call == first.call && q[mine[e]].bandMode == first.bandMode) ++e;
+      const std::uint32_t b = logs.LogOfCall(first.call);
+      if (b != kNone && b > a) {  // each pair of logs once
+        const std::span<const std::uint32_t> theirs = index.Pair(b, la.CallId, first.bandMode);
+        size_t j = 0;
+        for (size_t k = i; k < e; ++k) {
+          const std::int32_t t = q[mine[k]].time;
+          if (t == kNoTime) continue;
+          while (j + 1 < theirs.size() && q[theirs[j + 1]].time <= t) ++j;
+          std::int64_t best = INT64_MAX;
+          for (size_t c = j; c < std::min(j + 2, theirs.size()); ++c) {
+            const std::int32_t u = q[theirs[c]].time;
+            if (u == kNoTime) continue;
+            const std::int64_t d = static_cast<std::int64_t>(t) - u;
+            if (std::llabs(d) < std::llabs(best)) best = d;
+          }
+          if (best == INT64_MAX || std::llabs(best) > kPairingMinutes) continue;
+          diffs.push_back({b, static_cast<std::int32_t>(best)});
+          owner.push_back(a);
+          diffs.push_back({a, static_cast<std::int32_t>(-best)});
+          owner.push_back(b);
+        }
+      }
+      i = e;
+    }
+  }
+  for (const std::uint32_t o : owner) ++start[o + 1];
+  for (std::uint32_t i = 0; i < n; ++i) start[i + 1] += start[i];
+  std::vector<Difference> grouped(diffs.size());
+  {
+    std::vector<std::uint32_t> fill(start.begin(), start.end() - 1);
+    for (size_t i = 0; i < diffs.size(); ++i) grouped[fill[owner[i]]++] = diffs[i];
+  }
+  diffs = {};
+  owner = {};
+
+  // A difference between two logs says that one of them was off, not which. The logs that most
+  // of their partners agree about are settled first, so that a partner with no other evidence
+  // is then found to be right, not off by the opposite amount.
+  std::vector<int> offset(n, 0);
+  std::vector<int> values;
+  auto median = [&](std::uint32_t a) {
+    values.clear();
+    for (std::uint32_t k = start[a]; k < start[a + 1]; ++k)
+      values.push_back(grouped[k].minutes + offset[grouped[k].partner]);
+    if (values.empty()) return 0;
+    const int m = Median(values);
+    return std::abs(m) < kSmallestOffset ? 0 : m;
+  };
+  std::vector<std::pair<std::uint32_t, std::uint32_t>> order;  // (support, log)
+  for (std::uint32_t a = 0; a < n; ++a) {
+    const int m = median(a);
+    if (m == 0) continue;
+    std::uint32_t support = 0;
+    for (const int v : values) support += std::abs(v - m) <= 1;
+    if (support >= kLeastSupport) order.emplace_back(support, a);
+  }
+  std::sort(order.begin(), order.end(),
+            [](const auto& x, const auto& y) { return x.first != y.first ? x.first > y.first : x.second < y.second; });
+  for (int round = 0; round < 2; ++round)
+    for (const auto& [support, a] : order) offset[a] = median(a);
+  return offset;
+}
+
+}  // namespace vdx::check

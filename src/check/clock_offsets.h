@@ -1,0 +1,33 @@
+#pragma once
+// The clock offset of each log, told by its partners' logs.
+//
+// For every pair of logs that worked each other on a band and mode, each QSO of the one is
+// paired with the other's QSO nearest in time (two time-ordered lists, one merge), and the
+// difference kept when it is under kPairingMinutes. A log's offset is the median of its
+// differences, each corrected by the partner's own offset: a log whose clock was off shifts its
+// partners' medians by one difference among many, and is itself shifted by all of its own. The
+// logs that seem off are settled in the order of how many differences agree with them, so a
+// partner with no other evidence is judged against a settled log. Linear in the QSO lines
+// (apart from sorting the logs that seem off); memory: one difference per pair found.
+#include <cstdint>
+#include <vector>
+
+#include "check/contest_logs.h"
+#include "check/log_index.h"
+
+namespace vdx::check {
+
+// How far apart two logs' times of one QSO can be and still tell an offset: an hour, and
+// some minutes more.
+inline constexpr int kPairingMinutes = 80;
+// Offsets smaller than this are the spread of logging, not a clock that was off.
+inline constexpr int kSmallestOffset = 2;
+// An offset is told by at least this many differences that agree on it (within a minute): one
+// QSO logged late is no clock that was off.
+inline constexpr std::uint32_t kLeastSupport = 3;
+
+// Minutes each log's clock was ahead of its partners' (behind when negative), one per
+// ContestLogs::Logs; 0 for superseded logs and where nothing tells.
+std::vector<int> ClockOffsets(const ContestLogs& logs, const LogIndex& index);
+
+}  // namespace vdx::check

@@ -1,0 +1,55 @@
+#pragma once
+// The check of a whole contest: every QSO line of every log gets its status from the other
+// logs, and every log its clock offset and its checked score.
+//
+// Steps, each linear in the QSO lines apart from the per-log sorts of the index:
+// 1. each log's clock offset, from the time differences to its partners' logs (ClockOffsets);
+// 2. out_of_period by the corrected times, then the dupes among the rest;
+// 3. each QSO with the other log's QSO of the same pair, band and mode within the window, at
+//    most one each (a time-ordered merge of the two short lists);
+// 4. the busted calls: for a QSO left over, the worked station's log is searched around that
+//    minute for a QSO left over whose callsign is one edit from ours. Only the QSOs of one log
+//    within the window are looked at, never the callsigns one edit away, so no shape of
+//    callsigns makes this step grow faster than the QSOs (at most kScanLimit per QSO);
+// 5. the statuses, with the majority rule for UR stations that sent no log;
+// 6. the scores through the contest core.
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "check/contest_logs.h"
+#include "logs/cty_dat.h"
+#include "scoring/statistic.h"
+
+namespace vdx::check {
+
+struct CheckOptions {
+  int WindowMinutes = 5;
+  // The contest period as minutes since 1970 (see MinutesOf): from Start up to, not including, End.
+  std::optional<std::int32_t> PeriodStart, PeriodEnd;
+};
+
+struct LogResult {
+  int ClockOffset = 0;  // minutes the log's clock was ahead (behind when negative); 0 when none was found
+  std::array<std::int64_t, kStatusCount> ByStatus{};
+  Totals Claimed, Checked;  // every line scored alone; the lines that count
+  int Rank = 0;             // within the category, by checked score
+  std::int64_t Valid() const;
+};
+
+struct CheckResult {
+  std::vector<LogResult> Logs;  // one per ContestLogs::Logs (superseded ones left empty)
+  std::array<std::int64_t, kStatusCount> ByStatus{};
+  std::int64_t Lines = 0;
+  int LogCount = 0;
+};
+
+// True for a nil QSO whose partner is the other log's QSO of the same minute on another band or
+// mode (shown in the report; no match).
+bool IsOtherBandNote(const CheckQso& q);
+
+// Fills every kept log's QSO statuses, partners and corrections in `logs`.
+CheckResult CheckContest(ContestLogs& logs, const logs::CtyDat& cty, const CheckOptions& options);
+
+}  // namespace vdx::check

@@ -1,0 +1,133 @@
+#include "check/contest_logs.h"
+
+#include <cstdio>
+
+namespace vdx::check {
+namespace {
+
+bool Digits(std::string_view s) {
+  if (s.empty()) return false;
+  for (const char c : s)
+    if (c < '0' || c > '9') return false;
+  return true;
+}
+
+int Number(std::string_view s) {
+  int v = 0;
+  for (const char c : s) v = v * 10 + (c - '0');
+  return v;
+}
+
+// Days since 1970-01-01 of a civil date (Howard Hinnant's algorithm).
+long long DaysFromCivil(long long y, unsigned m, unsigned d) {
+  y -= m <= 2;
+  const long long era = (y >= 0 ? y : y - 399) / 400;
+  const unsigned yoe = static_cast<unsigned>(y - era * 400);
+  const unsigned doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+  const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+  return era * 146097 + static_cast<long long>(doe) - 719468;
+}
+
+void CivilFromDays(long long z, int& y, int& m, int& d) {
+  z += 719468;
+  const long long era = (z >= 0 ? z : z - 146096) / 146097;
+  const unsigned doe = static_cast<unsigned>(z - era * 146097);
+  const unsigned yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+  const unsigned doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+  const unsigned mp = (5 * doy + 2) / 153;
+  d = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
+  m = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
+  y = static_cast<int>(static_cast<long long>(yoe) + era * 400 + (m <= 2));
+}
+
+}  // namespace
+
+std::int32_t MinutesOf(std::string_view date, std::string_view time) {
+  std::string_view y, mo, d;
+  if (date.size() == 10 && date[4] == '-' && date[7] == '-') {
+    y = date.substr(0, 4), mo = date.substr(5, 2), d = date.substr(8, 2);
+  } else if (date.size() == 8) {
+    y = date.substr(0, 4), mo = date.substr(4, 2), d = date.substr(6, 2);
+  } else {
+    return kNoTime;
+  }
+  std::string_view h, mi;
+  if (time.size() == 4) {
+    h = time.substr(0, 2), mi = time.substr(2, 2);
+  } else if (time.size() == 5 && time[2] == ':') {
+    h = time.substr(0, 2), mi = time.substr(3, 2);
+  } else {
+    return kNoTime;
+  }
+  if (!Digits(y) || !Digits(mo) || !Digits(d) || !Digits(h) || !Digits(mi)) return kNoTime;
+  const int month = Number(mo), day = Number(d), hour = Number(h), minute = Number(mi);
+  if (month < 1 || month > 12 || day < 1 || day > 31 || hour > 23 || minute > 59) return kNoTime;
+  const long long days = DaysFromCivil(Number(y), static_cast<unsigned>(month), static_cast<unsigned>(day));
+  return static_cast<std::int32_t>(days * 1440 + hour * 60 + minute);
+}
+
+Text MinuteText(std::int32_t minutes) {
+  if (minutes == kNoTime) return "";
+  const long long m = minutes;
+  const long long days = m >= 0 ? m / 1440 : -((-m + 1439) / 1440);
+  const int inDay = static_cast<int>(m - days * 1440);
+  int y = 0, mo = 0, d = 0;
+  CivilFromDays(days, y, mo, d);
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d%02d", y, mo, d, inDay / 60, inDay % 60);
+  return buf;
+}
+
+Text ClockText(std::int32_t minutes) {
+  const Text t = MinuteText(minutes);
+  return t.empty() ? t : t.substr(11);
+}
+
+Text ContestLogs::NormaliseExchange(std::string_view exchange) {
+  Text t = UpperAscii(TrimControl(exchange));
+  if (Digits(t)) {
+    const size_t nz = t.find_first_not_of('0');
+    t = nz == Text::npos ? Text("0") : t.substr(nz);
+  }
+  return t;
+}
+
+std::uint32_t ContestLogs::BandModeId(std::string_view band, std::string_view mode) {
+  const std::uint32_t b = Bands.Intern(band), m = Modes.Intern(mode);
+  const std::uint64_t key = static_cast<std::uint64_t>(b) << 32 | m;
+  const auto [it, added] = bandModeIds_.emplace(key, static_cast<std::uint32_t>(BandModes.size()));
+  if (added) BandModes.push_back({b, m});
+  return it->second;
+}
+
+Text ContestLogs::Add(const Text& call, const Text& file, const Text& category, const logs::LogRead& read) {
+  CheckLog log;
+  log.Call = call;
+  log.CallId = Calls.Intern(call);
+  log.File = file;
+  log.Category = category;
+  log.First = static_cast<std::uint32_t>(Qsos.size());
+  log.Count = static_cast<std::uint32_t>(read.Qsos.size());
+  Qsos.reserve(Qsos.size() + read.Qsos.size());
+  for (const logs::LogQso& r : read.Qsos) {
+    CheckQso& q = Qsos.emplace_back();
+    q.time = MinutesOf(r.Date, r.Time);
+    q.line = static_cast<std::uint32_t>(r.Line);
+    q.call = Calls.Intern(r.CallSign);
+    q.bandMode = BandModeId(r.Band, r.Mode);
+    q.received = Exchanges.Intern(NormaliseExchange(r.ExchangeReceived));
+    q.sent = Exchanges.Intern(NormaliseExchange(r.ExchangeSent));
+  }
+  if (logOfCall_.size() < Calls.Size()) logOfCall_.resize(Calls.Size(), kNone);
+  Text replaced;
+  const std::uint32_t before = logOfCall_[log.CallId];
+  if (before != kNone) {
+    Logs[before].Superseded = true;
+    replaced = Logs[before].File;
+  }
+  logOfCall_[log.CallId] = static_cast<std::uint32_t>(Logs.size());
+  Logs.push_back(std::move(log));
+  return replaced;
+}
+
+}  // namespace vdx::check

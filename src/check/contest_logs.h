@@ -1,0 +1,81 @@
+#pragma once
+// Every log of a contest, read once into one compact store: per QSO line a handful of integers
+// (the worked callsign, band and mode, exchanges, time), the texts interned in tables. The
+// check writes its findings into the same records.
+//
+// A line costs sizeof(CheckQso) (36 bytes) plus two 4-byte entries of the indexes the check
+// builds, whatever its texts; the tables hold each distinct text once.
+#include <cstdint>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "check/status.h"
+#include "check/text_table.h"
+#include "logs/log_record.h"
+
+namespace vdx::check {
+
+inline constexpr std::int32_t kNoTime = INT32_MIN;
+
+// One QSO line. What the log says, then what the check found.
+struct CheckQso {
+  std::int32_t time = kNoTime;    // minutes since 1970-01-01 00:00 UTC as logged; kNoTime when unreadable
+  std::uint32_t line = 0;         // 1-based line of the file
+  std::uint32_t call = 0;         // the worked callsign (Calls)
+  std::uint32_t bandMode = 0;     // (BandModes)
+  std::uint32_t received = 0;     // the exchange received (Exchanges)
+  std::uint32_t sent = 0;         // the exchange sent (Exchanges)
+  std::uint32_t partner = kNone;  // the QSO of the other log that this one was matched with
+  std::uint32_t correct = kNone;  // busted_call: the right callsign (Calls); busted_exch: the exchange sent
+  Status status = Status::Ok;
+  std::uint8_t flags = 0;  // the check's working marks
+};
+
+struct CheckLog {
+  Text Call;  // upper-cased; the file's name when the log has no callsign
+  std::uint32_t CallId = 0;
+  Text File;
+  Text Category;                       // CATEGORY-OPERATOR, -BAND and -MODE joined by blanks
+  std::uint32_t First = 0, Count = 0;  // its QSOs in ContestLogs::Qsos, in file order
+  bool Superseded = false;             // a later log of the same callsign replaced it
+};
+
+struct BandMode {
+  std::uint32_t Band, Mode;  // Bands, Modes
+};
+
+class ContestLogs {
+ public:
+  // Adds a log read from a file. A log with a callsign already added replaces the earlier one
+  // (which is kept, superseded, and whose file is returned); otherwise returns empty.
+  Text Add(const Text& call, const Text& file, const Text& category, const logs::LogRead& read);
+
+  // The exchange as compared: trimmed and upper-cased, a serial number without leading zeros.
+  static Text NormaliseExchange(std::string_view exchange);
+
+  std::vector<CheckQso> Qsos;
+  std::vector<CheckLog> Logs;  // in the order added, superseded ones included
+  TextTable Calls, Exchanges, Bands, Modes;
+  std::vector<BandMode> BandModes;
+
+  // The log (index into Logs) sent under a callsign, or kNone.
+  std::uint32_t LogOfCall(std::uint32_t call) const { return call < logOfCall_.size() ? logOfCall_[call] : kNone; }
+  std::string_view BandText(const CheckQso& q) const { return Bands[BandModes[q.bandMode].Band]; }
+  std::string_view ModeText(const CheckQso& q) const { return Modes[BandModes[q.bandMode].Mode]; }
+
+ private:
+  std::uint32_t BandModeId(std::string_view band, std::string_view mode);
+  std::vector<std::uint32_t> logOfCall_;
+  std::unordered_map<std::uint64_t, std::uint32_t> bandModeIds_;  // band << 32 | mode -> id
+};
+
+// Minutes since 1970-01-01 00:00 UTC of a date YYYY-MM-DD (or YYYYMMDD) and a time HHMM (or
+// HH:MM); kNoTime when either is no such text.
+std::int32_t MinutesOf(std::string_view date, std::string_view time);
+// "YYYY-MM-DD HHMM" of a minute count.
+Text MinuteText(std::int32_t minutes);
+// "HHMM" of a minute count.
+Text ClockText(std::int32_t minutes);
+
+}  // namespace vdx::check

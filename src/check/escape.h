@@ -1,0 +1,27 @@
+#pragma once
+// Texts from logs put into the check's files: each file kind quotes what it must, so that no
+// byte a log holds can change the file's structure or leave the output folder.
+#include <string_view>
+
+#include "base/text.h"
+
+namespace vdx::check {
+
+// A CSV field: quoted (with its quotes doubled) when it holds a comma, quote or line break.
+Text CsvField(std::string_view s);
+// A JSON string with its quotes. Control bytes and every byte from 0x80 (texts are single-byte
+// code page texts, taken as Latin-1) are written as \u escapes, so the JSON is plain ASCII.
+Text JsonString(std::string_view s);
+// HTML text or attribute value: & < > " ' as entities, bytes from 0x80 as Latin-1 character
+// references, control bytes other than tab and line breaks as U+FFFD.
+Text HtmlText(std::string_view s);
+// A file name (without extension) for a callsign, the same on every system: capital letters,
+// digits and '-' stay, '/' becomes '_', every other byte %XX (small letters too, as Windows
+// does not tell their names from capitals); a name Windows reserves (CON, COM1, ...)
+// gets its first letter escaped. Different callsigns give different names; no name is "." or
+// "..", holds a separator, or is empty ("%" for an empty callsign).
+Text SafeFileName(std::string_view call);
+// The name as a relative URL path segment ('%' written as %25).
+Text UrlSegment(std::string_view fileName);
+
+}  // namespace vdx::check

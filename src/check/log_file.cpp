@@ -1,0 +1,60 @@
+#include "check/log_file.h"
+
+#include <array>
+#include <filesystem>
+
+#include "logs/adif_reader.h"
+#include "logs/cabrillo_reader.h"
+#include "logs/file_bytes.h"
+#include "logs/log_format.h"
+
+namespace vdx::check {
+
+Text CabrilloCategory(std::string_view bytes) {
+  constexpr std::array<std::string_view, 3> kTags{"CATEGORY-OPERATOR", "CATEGORY-BAND", "CATEGORY-MODE"};
+  std::array<Text, 3> values;
+  size_t pos = 0;
+  while (pos < bytes.size()) {
+    const size_t nl = bytes.find('\n', pos);
+    const std::string_view line = bytes.substr(pos, nl == std::string_view::npos ? std::string_view::npos : nl - pos);
+    pos = nl == std::string_view::npos ? bytes.size() : nl + 1;
+    const size_t colon = line.find(':');
+    if (colon == std::string_view::npos) continue;
+    const Text tag = UpperAscii(TrimControl(line.substr(0, colon)));
+    if (tag == "QSO" || tag == "X-QSO") break;
+    for (size_t k = 0; k < kTags.size(); ++k)
+      if (tag == kTags[k]) values[k] = UpperAscii(TrimControl(line.substr(colon + 1)));
+  }
+  Text out;
+  for (const Text& v : values) {
+    if (v.empty()) continue;
+    if (!out.empty()) out += ' ';
+    out += v;
+  }
+  return out.empty() ? Text("UNKNOWN") : out;
+}
+
+SubmittedLog ReadSubmittedLog(const Text& path) {
+  std::optional<std::string> bytes = logs::ReadFileBytes(path);
+  if (!bytes) throw LogFileError(path + ": cannot be read");
+  SubmittedLog out;
+  switch (logs::DetectLogFormat(*bytes)) {
+    case logs::LogFormat::Cabrillo:
+      out.Read = logs::ReadCabrillo(*bytes);
+      out.Category = CabrilloCategory(*bytes);
+      break;
+    case logs::LogFormat::Adif:
+      out.Read = logs::ReadAdif(*bytes);
+      out.Category = "UNKNOWN";
+      break;
+    default: throw LogFileError(path + ": neither a Cabrillo nor an ADIF log");
+  }
+  out.Call = UpperAscii(out.Read.OwnCall);
+  if (out.Call.empty()) {
+    out.Call = UpperAscii(std::filesystem::path(path).stem().string());
+    out.CallFromFileName = true;
+  }
+  return out;
+}
+
+}  // namespace vdx::check

@@ -1,0 +1,29 @@
+#pragma once
+// One submitted log file, read for the check: its QSOs through the log readers (Cabrillo or
+// ADIF, told by content), its callsign and its category from the Cabrillo header.
+#include <stdexcept>
+#include <string_view>
+
+#include "logs/log_record.h"
+#include "base/text.h"
+
+namespace vdx::check {
+
+// A file that cannot be read or is no log; what() names the file.
+struct LogFileError : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+struct SubmittedLog {
+  Text Call;  // the log's CALLSIGN upper-cased, or the file's name without extension
+  bool CallFromFileName = false;
+  Text Category;  // CATEGORY-OPERATOR, -BAND and -MODE joined by blanks; "UNKNOWN" when none
+  logs::LogRead Read;
+};
+
+// Raises LogFileError.
+SubmittedLog ReadSubmittedLog(const Text& path);
+// The category of a Cabrillo log's header (before its first QSO line).
+Text CabrilloCategory(std::string_view bytes);
+
+}  // namespace vdx::check

@@ -1,0 +1,32 @@
+#pragma once
+// Two orders of each log's QSOs, for the check's lookups: by (worked callsign, band and mode,
+// time), which puts a pair of stations' QSOs on one band side by side; and by (band and mode,
+// time), which finds what a log holds around a minute. Built by sorting each log alone
+// (O(n log n) in its own QSOs); each lookup is a bisection of one log's slice.
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "check/contest_logs.h"
+
+namespace vdx::check {
+
+class LogIndex {
+ public:
+  explicit LogIndex(const ContestLogs& logs);
+
+  // The log's QSOs with the callsign on the band and mode, in time order.
+  std::span<const std::uint32_t> Pair(std::uint32_t log, std::uint32_t call, std::uint32_t bandMode) const;
+  // The log's QSOs with the callsign on any band and mode.
+  std::span<const std::uint32_t> WithCall(std::uint32_t log, std::uint32_t call) const;
+  // The log's QSOs on the band and mode logged from minute `from` on, in time order.
+  std::span<const std::uint32_t> From(std::uint32_t log, std::uint32_t bandMode, std::int32_t from) const;
+  // The log's QSOs by callsign (then band and mode, then time).
+  std::span<const std::uint32_t> ByCall(std::uint32_t log) const;
+
+ private:
+  const ContestLogs& logs_;
+  std::vector<std::uint32_t> byCall_, byTime_;  // one slice per log, where its QSOs are in Qsos
+};
+
+}  // namespace vdx::check

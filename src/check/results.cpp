@@ -1,0 +1,240 @@
+#include "check/results.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <unordered_map>
+
+#include "check/escape.h"
+#include "check/output_file.h"
+#include "check/web_page.h"
+
+namespace vdx::check {
+namespace {
+
+std::int64_t Of(const LogResult& r, Status s) { return r.ByStatus[static_cast<int>(s)]; }
+
+const char* const kResultColumns =
+    "rank,call,category,claimed_score,qsos,valid,dupe,nil,busted_call,busted_exch,unverified,unique,points,"
+    "oblast,dxcc,score,clock_offset";
+
+// The log that holds a QSO's partner: the right callsign's for a busted call, else the worked one's.
+std::uint32_t PartnerLog(const ContestLogs& logs, const CheckQso& q) {
+  return logs.LogOfCall(q.status == Status::BustedCall ? q.correct : q.call);
+}
+
+Text OffsetText(int minutes) {
+  if (minutes == 0) return "none found";
+  const int m = minutes < 0 ? -minutes : minutes;
+  Text t = std::to_string(m) + (m == 1 ? " minute " : " minutes ") + (minutes > 0 ? "ahead" : "behind");
+  return t + " (times corrected before matching)";
+}
+
+Text Pad(std::string_view s, size_t width) {
+  Text t(s);
+  if (t.size() < width) t.append(width - t.size(), ' ');
+  return t;
+}
+
+Text PadLeft(const Text& s, size_t width) { return s.size() < width ? Text(width - s.size(), ' ') + s : s; }
+
+Text TotalsRow(std::string_view label, const Totals& t) {
+  return Pad(label, 10) + PadLeft(std::to_string(t.Qsos), 7) + PadLeft(std::to_string(t.Points), 8) +
+         PadLeft(std::to_string(t.Oblasts), 9) + PadLeft(std::to_string(t.Dxcc), 6) +
+         PadLeft(std::to_string(t.Score()), 10) + "\n";
+}
+
+}  // namespace
+
+std::vector<std::uint32_t> RankLogs(const ContestLogs& logs, CheckResult& result) {
+  std::vector<std::uint32_t> order;
+  for (std::uint32_t i = 0; i < logs.Logs.size(); ++i)
+    if (!logs.Logs[i].Superseded) order.push_back(i);
+  std::sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
+    const CheckLog &la = logs.Logs[a], &lb = logs.Logs[b];
+    if (la.Category != lb.Category) return la.Category < lb.Category;
+    const std::int64_t sa = result.Logs[a].Checked.Score(), sb = result.Logs[b].Checked.Score();
+    if (sa != sb) return sa > sb;
+    return la.Call < lb.Call;
+  });
+  size_t categoryStart = 0;
+  for (size_t k = 0; k < order.size(); ++k) {
+    LogResult& r = result.Logs[order[k]];
+    if (k == 0 || logs.Logs[order[k - 1]].Category != logs.Logs[order[k]].Category) {
+      categoryStart = k;
+      r.Rank = 1;
+    } else if (result.Logs[order[k - 1]].Checked.Score() == r.Checked.Score()) {
+      r.Rank = result.Logs[order[k - 1]].Rank;
+    } else {
+      r.Rank = static_cast<int>(k - categoryStart) + 1;
+    }
+  }
+  return order;
+}
+
+Text LogReport(const ContestLogs& logs, const CheckResult& result, std::uint32_t log) {
+  const CheckLog& l = logs.Logs[log];
+  const LogResult& r = result.Logs[log];
+  Text out;
+  out += "Vondrel DX Contest, log check of " + l.Call + "\n";
+  out += "Category: " + l.Category + "\n";
+  out += "Log file: " + std::filesystem::path(l.File).filename().string() + "\n";
+  out += "Clock offset: " + OffsetText(r.ClockOffset) + "\n\n";
+  out += "              QSOs  Points  Oblasts  DXCC     Score\n";
+  out += TotalsRow("Claimed", r.Claimed);
+  out += TotalsRow("Checked", r.Checked);
+  out += "\nQSO lines " + std::to_string(l.Count) + ": " + std::to_string(r.Valid()) + " count (" +
+         std::to_string(Of(r, Status::Ok)) + " confirmed, " + std::to_string(Of(r, Status::Unverified)) +
+         " unverified, " + std::to_string(Of(r, Status::Unique)) +
+         " unique); removed: " + std::to_string(Of(r, Status::Dupe)) + " dupe, " + std::to_string(Of(r, Status::Nil)) +
+         " nil, " + std::to_string(Of(r, Status::BustedCall)) + " busted call, " +
+         std::to_string(Of(r, Status::BustedExch)) + " busted exchange, " + std::to_string(Of(r, Status::OutOfPeriod)) +
+         " out of period\n";
+
+  // The first line of each callsign, band and mode, for the dupes.
+  std::unordered_map<std::uint64_t, std::uint32_t> firstLine;
+  Text removed, uniques;
+  for (std::uint32_t i = l.First; i < l.First + l.Count; ++i) {
+    const CheckQso& q = logs.Qsos[i];
+    const std::uint64_t key = static_cast<std::uint64_t>(q.call) << 32 | q.bandMode;
+    if (q.status != Status::OutOfPeriod) firstLine.emplace(key, q.line);
+    const Text head = "line " + PadLeft(std::to_string(q.line), 5) + "  " + Pad(logs.Calls[q.call], 12) + " " +
+                      Pad(logs.BandText(q), 4) + " " + Pad(logs.ModeText(q), 4) + " " + MinuteText(q.time) + "  ";
+    if (q.status == Status::Unique) {
+      uniques += head + "unique: no other log has " + Text(logs.Calls[q.call]) + "\n";
+      continue;
+    }
+    if (Counts(q.status)) continue;
+    Text why;
+    const std::uint32_t pl = q.partner == kNone ? kNone : PartnerLog(logs, q);
+    const Text partnerCall = pl == kNone ? Text(logs.Calls[q.call]) : logs.Logs[pl].Call;
+    switch (q.status) {
+      case Status::Dupe: why = "dupe of line " + std::to_string(firstLine[key]); break;
+      case Status::OutOfPeriod: why = "out of the contest period"; break;
+      case Status::Nil:
+        why = "not in " + partnerCall + "'s log";
+        if (q.partner != kNone) {
+          const CheckQso& p = logs.Qsos[q.partner];
+          why += "; it shows " + l.Call + " on " + Text(logs.BandText(p)) + " " + Text(logs.ModeText(p)) + " at " +
+                 ClockText(p.time) + " (line " + std::to_string(p.line) + ")";
+        }
+        break;
+      case Status::BustedCall: {
+        const CheckQso& p = logs.Qsos[q.partner];
+        why = "busted: logged " + Text(logs.Calls[q.call]) + ", " + partnerCall + "'s log shows " + l.Call + " at " +
+              ClockText(p.time);
+        break;
+      }
+      case Status::BustedExch:
+        if (q.partner != kNone) {
+          why = "busted exchange: logged " + Text(logs.Exchanges[q.received]) + ", " + partnerCall + "'s log shows " +
+                Text(logs.Exchanges[q.correct]) + " sent";
+        } else {
+          why = "busted exchange: logged " + Text(logs.Exchanges[q.received]) + ", the other logs received " +
+                Text(logs.Exchanges[q.correct]) + " from " + Text(logs.Calls[q.call]);
+        }
+        break;
+      default: break;
+    }
+    removed += head + why + "\n";
+  }
+  out += "\nRemoved QSOs\n";
+  out += removed.empty() ? Text("none\n") : removed;
+  out += "\nUnique QSOs (counted, no other log worked the station)\n";
+  out += uniques.empty() ? Text("none\n") : uniques;
+  return out;
+}
+
+void WriteResults(const Text& folder, const ContestLogs& logs, CheckResult& result) {
+  namespace fs = std::filesystem;
+  const std::vector<std::uint32_t> order = RankLogs(logs, result);
+  const fs::path dir(folder);
+  std::error_code ec;
+  fs::create_directory(dir / "reports", ec);
+  if (ec) throw OutputError((dir / "reports").string() + ": cannot be made");
+  fs::create_directory(dir / "logs", ec);
+  if (ec) throw OutputError((dir / "logs").string() + ": cannot be made");
+
+  {
+    std::vector<std::uint32_t> byCall = order;
+    std::sort(byCall.begin(), byCall.end(),
+              [&](std::uint32_t a, std::uint32_t b) { return logs.Logs[a].Call < logs.Logs[b].Call; });
+    OutputFile csv((dir / "qsos.csv").string());
+    csv.Write("log,line,status,call,band,mode,time,correct_call,correct_exch,partner_line\n");
+    Text row;
+    for (const std::uint32_t a : byCall) {
+      const CheckLog& l = logs.Logs[a];
+      const Text logField = CsvField(l.Call);
+      for (std::uint32_t i = l.First; i < l.First + l.Count; ++i) {
+        const CheckQso& q = logs.Qsos[i];
+        row = logField;
+        row += ',';
+        row += std::to_string(q.line);
+        row += ',';
+        row += StatusName(q.status);
+        row += ',';
+        row += CsvField(logs.Calls[q.call]);
+        row += ',';
+        row += CsvField(logs.BandText(q));
+        row += ',';
+        row += CsvField(logs.ModeText(q));
+        row += ',';
+        row += MinuteText(q.time);
+        row += ',';
+        if (q.status == Status::BustedCall) row += CsvField(logs.Calls[q.correct]);
+        row += ',';
+        if (q.status == Status::BustedExch) row += CsvField(logs.Exchanges[q.correct]);
+        row += ',';
+        if (q.partner != kNone) row += std::to_string(logs.Qsos[q.partner].line);
+        row += '\n';
+        csv.Write(row);
+      }
+    }
+    csv.Close();
+  }
+
+  Text csv = Text(kResultColumns) + "\n";
+  Text json = "[\n";
+  for (size_t k = 0; k < order.size(); ++k) {
+    const CheckLog& l = logs.Logs[order[k]];
+    const LogResult& r = result.Logs[order[k]];
+    const std::int64_t numbers[] = {r.Claimed.Score(),
+                                    static_cast<std::int64_t>(l.Count),
+                                    r.Valid(),
+                                    Of(r, Status::Dupe),
+                                    Of(r, Status::Nil),
+                                    Of(r, Status::BustedCall),
+                                    Of(r, Status::BustedExch),
+                                    Of(r, Status::Unverified),
+                                    Of(r, Status::Unique),
+                                    r.Checked.Points,
+                                    r.Checked.Oblasts,
+                                    r.Checked.Dxcc,
+                                    r.Checked.Score(),
+                                    r.ClockOffset};
+    static constexpr const char* kNumberNames[] = {
+        "claimed_score", "qsos",   "valid",  "dupe",   "nil",  "busted_call", "busted_exch",
+        "unverified",    "unique", "points", "oblast", "dxcc", "score",       "clock_offset"};
+    csv += std::to_string(r.Rank) + "," + CsvField(l.Call) + "," + CsvField(l.Category);
+    json += "  {\"rank\": " + std::to_string(r.Rank) + ", \"call\": " + JsonString(l.Call) +
+            ", \"category\": " + JsonString(l.Category);
+    for (size_t n = 0; n < std::size(numbers); ++n) {
+      csv += "," + std::to_string(numbers[n]);
+      json += ", \"" + Text(kNumberNames[n]) + "\": " + std::to_string(numbers[n]);
+    }
+    csv += "\n";
+    json += k + 1 < order.size() ? "},\n" : "}\n";
+  }
+  json += "]\n";
+  WriteTextFile((dir / "results.csv").string(), csv);
+  WriteTextFile((dir / "results.json").string(), json);
+
+  for (const std::uint32_t a : order) {
+    const Text name = SafeFileName(logs.Logs[a].Call);
+    const Text report = LogReport(logs, result, a);
+    WriteTextFile((dir / "reports" / (name + ".txt")).string(), report);
+    WriteTextFile((dir / "logs" / (name + ".html")).string(), LogPage(logs, a, report));
+  }
+  WriteTextFile((dir / "index.html").string(), IndexPage(logs, result, order));
+}
+
+}  // namespace vdx::check

@@ -1,0 +1,179 @@
+// vondrel-score check run as a program on real files in a temp folder: what DIR holds, the
+// report's words, bad input named and skipped, and DIR replaced whole or not at all.
+#ifdef VDX_SCORE_BIN
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "sqlite_fixture.h"
+
+namespace vdx::check {
+namespace {
+
+namespace fs = std::filesystem;
+using sqlitetest::TempFolder;
+
+struct Outcome {
+  int status = -1;
+  std::string out, err;
+};
+
+std::string Quote(const std::string& s) {
+  std::string out = "'";
+  for (const char c : s) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return out + "'";
+}
+
+std::string Slurp(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// Every file under a folder with its content.
+std::map<std::string, std::string> Tree(const fs::path& dir) {
+  std::map<std::string, std::string> files;
+  for (const auto& e : fs::recursive_directory_iterator(dir))
+    if (e.is_regular_file()) files[fs::relative(e.path(), dir).string()] = Slurp(e.path());
+  return files;
+}
+
+std::string Log(const std::string& call, const std::vector<std::string>& qsos) {
+  std::string s = "START-OF-LOG: 3.0\n";
+  if (!call.empty()) s += "CALLSIGN: " + call + "\n";
+  s += "CATEGORY-OPERATOR: SINGLE-OP\nCATEGORY-BAND: ALL\nCATEGORY-MODE: CW\n";
+  for (const std::string& q : qsos) s += "QSO: " + q + "\n";
+  return s + "END-OF-LOG:\n";
+}
+
+class CheckCli : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    fs::create_directories(Logs());
+    Put("ut0zz.log", Log("UT0ZZ", {"14025 CW 2026-12-19 1200 UT0ZZ 599 UR05 DL1ZZZ 599 001",
+                                   "14025 CW 2026-12-19 1201 UT0ZZ 599 UR05 DL1ABX 599 002",
+                                   "14025 CW 2026-12-19 1210 UT0ZZ 599 UR05 OK1XY 599 004"}));
+    Put("dl1zzz.log", Log("DL1ZZZ", {"14025 CW 2026-12-19 1200 DL1ZZZ 599 001 UT0ZZ 599 UR05"}));
+    Put("dl1abc.log", Log("DL1ABC", {"14025 CW 2026-12-19 1431 DL1ABC 599 002 UT0ZZ 599 UR05"}));
+  }
+  fs::path Logs() const { return dir.Path() / "logs"; }
+  fs::path Out() const { return dir.Path() / "results"; }
+  void Put(const std::string& name, const std::string& text) const {
+    std::ofstream(Logs() / name, std::ios::binary) << text;
+  }
+  Outcome Run(const std::vector<std::string>& args) const {
+    std::string cmd = Quote(VDX_SCORE_BIN) + " check";
+    for (const std::string& a : args) cmd += " " + Quote(a);
+    const fs::path out = dir.Path() / "stdout.txt", err = dir.Path() / "stderr.txt";
+    cmd += " >" + Quote(out.string()) + " 2>" + Quote(err.string()) + " </dev/null";
+    const int raw = std::system(cmd.c_str());
+    return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, Slurp(out), Slurp(err)};
+  }
+  TempFolder dir;
+};
+
+TEST_F(CheckCli, WritesEveryFileWithTheReportsWords) {
+  Put("dl1abc.log", Log("DL1ABC", {"14025 CW 2026-12-19 1201 DL1ABC 599 002 UT0ZZ 599 UR05"}));
+  const Outcome o = Run({Logs().string(), "--out", Out().string()});
+  ASSERT_EQ(o.status, 0) << o.err;
+  EXPECT_EQ(o.err, "");
+  EXPECT_NE(o.out.find("checked 3 logs, 5 QSO lines in "), std::string::npos) << o.out;
+  EXPECT_NE(o.out.find("removed 0 dupe, 0 nil, 1 busted_call, 0 busted_exch, 0 out_of_period;"), std::string::npos)
+      << o.out;
+  const std::map<std::string, std::string> files = Tree(Out());
+  for (const char* f : {"qsos.csv", "results.csv", "results.json", "index.html", "reports/UT0ZZ.txt",
+                        "reports/DL1ABC.txt", "logs/UT0ZZ.html"})
+    EXPECT_TRUE(files.contains(f)) << f;
+  EXPECT_EQ(files.at("qsos.csv"),
+            "log,line,status,call,band,mode,time,correct_call,correct_exch,partner_line\n"
+            "DL1ABC,6,ok,UT0ZZ,14,CW,2026-12-19 1201,,,7\n"
+            "DL1ZZZ,6,ok,UT0ZZ,14,CW,2026-12-19 1200,,,6\n"
+            "UT0ZZ,6,ok,DL1ZZZ,14,CW,2026-12-19 1200,,,6\n"
+            "UT0ZZ,7,busted_call,DL1ABX,14,CW,2026-12-19 1201,DL1ABC,,6\n"
+            "UT0ZZ,8,unique,OK1XY,14,CW,2026-12-19 1210,,,\n");
+  EXPECT_EQ(files.at("results.csv").substr(0, files.at("results.csv").find('\n')),
+            "rank,call,category,claimed_score,qsos,valid,dupe,nil,busted_call,busted_exch,unverified,unique,points,"
+            "oblast,dxcc,score,clock_offset");
+  const std::string& report = files.at("reports/UT0ZZ.txt");
+  EXPECT_NE(report.find("line     7  DL1ABX       14   CW   2026-12-19 1201  busted: logged DL1ABX, DL1ABC's log "
+                        "shows UT0ZZ at 1201"),
+            std::string::npos)
+      << report;
+  EXPECT_NE(report.find("unique: no other log has OK1XY"), std::string::npos) << report;
+  EXPECT_NE(files.at("index.html").find("href=\"logs/UT0ZZ.html\""), std::string::npos);
+  EXPECT_NE(files.at("logs/UT0ZZ.html").find("<svg"), std::string::npos);
+}
+
+TEST_F(CheckCli, BadInputIsNamedAndSkipped) {
+  Put("garbage.txt", "this is no log\n");
+  Put("dl1zzz-again.log", Log("DL1ZZZ", {"7025 CW 2026-12-19 1300 DL1ZZZ 599 001 UT0ZZ 599 UR05"}));
+  Put("ur5ab.log", Log("", {"14025 CW 2026-12-19 1220 UR5AB 599 UR12 UT0ZZ 599 UR05"}));
+  Put("evil.log", Log("../X<&>\"/B", {"14025 CW 2026-12-19 1230 ../X 599 1 UT0ZZ 599 UR05"}));
+  const Outcome o = Run({Logs().string(), (dir.Path() / "missing.log").string(), "--out", Out().string()});
+  EXPECT_EQ(o.status, 2);
+  EXPECT_NE(o.err.find("garbage.txt: neither a Cabrillo nor an ADIF log: skipped"), std::string::npos) << o.err;
+  EXPECT_NE(o.err.find("missing.log: no such file or folder: skipped"), std::string::npos) << o.err;
+  EXPECT_NE(o.err.find("warning: two logs of DL1ZZZ: " + (Logs() / "dl1zzz-again.log").string() + " is replaced by " +
+                       (Logs() / "dl1zzz.log").string()),
+            std::string::npos)
+      << o.err;
+  EXPECT_NE(o.err.find("ur5ab.log has no CALLSIGN: checked as UR5AB"), std::string::npos) << o.err;
+  const std::map<std::string, std::string> files = Tree(Out());
+  const std::string& csv = files.at("qsos.csv");
+  // The log given last (by name, dl1zzz.log after dl1zzz-again.log) is the one kept.
+  EXPECT_NE(csv.find("DL1ZZZ,6,ok,UT0ZZ,14,CW"), std::string::npos) << csv;
+  EXPECT_EQ(csv.find("DL1ZZZ,6,nil,UT0ZZ,7"), std::string::npos) << csv;
+  EXPECT_NE(csv.find("UR5AB,5,"), std::string::npos) << csv;
+  EXPECT_NE(csv.find("\"../X<&>\"\"/B\",6,"), std::string::npos) << csv;
+  // Every file stays inside DIR, named from the callsign with nothing that leaves the folder.
+  EXPECT_TRUE(files.contains("reports/%2E%2E_X%3C%26%3E%22_B.txt"));
+  EXPECT_TRUE(files.contains("logs/%2E%2E_X%3C%26%3E%22_B.html"));
+  for (const auto& [name, text] : files) EXPECT_EQ(name.find(".."), std::string::npos) << name;
+  EXPECT_NE(
+      files.at("index.html").find("href=\"logs/%252E%252E_X%253C%2526%253E%2522_B.html\">../X&lt;&amp;&gt;&quot;/B<"),
+      std::string::npos);
+  EXPECT_NE(files.at("results.json").find("\"call\": \"../X<&>\\\"/B\""), std::string::npos);
+}
+
+TEST_F(CheckCli, ResultsFolderIsReplacedWholeOrNotAtAll) {
+  ASSERT_EQ(Run({Logs().string(), "--out", Out().string()}).status, 0);
+  const std::map<std::string, std::string> first = Tree(Out());
+  ASSERT_TRUE(first.contains("reports/DL1ABC.txt"));
+
+  // Runs that fail write nothing: no readable log; a bad country file; DIR's place taken by a file.
+  fs::create_directories(dir.Path() / "bad");
+  std::ofstream(dir.Path() / "bad" / "x.log") << "no log\n";
+  std::ofstream(dir.Path() / "cty.dat") << "this is no country file\n";
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{(dir.Path() / "bad").string(), "--out", Out().string()},
+        std::vector<std::string>{Logs().string(), "--out", Out().string(), "--cty", (dir.Path() / "cty.dat").string()},
+        std::vector<std::string>{Logs().string(), "--out", (dir.Path() / "cty.dat").string()}}) {
+    const Outcome o = Run(args);
+    EXPECT_EQ(o.status, 1) << o.err;
+    EXPECT_EQ(Tree(Out()), first);
+  }
+  // Nothing is left beside DIR.
+  std::vector<std::string> beside;
+  for (const auto& e : fs::directory_iterator(dir.Path())) beside.push_back(e.path().filename().string());
+  std::sort(beside.begin(), beside.end());
+  EXPECT_EQ(beside, (std::vector<std::string>{"bad", "cty.dat", "logs", "results", "stderr.txt", "stdout.txt"}));
+
+  // A run that succeeds replaces DIR whole: DL1ABC's report goes with its log.
+  fs::remove(Logs() / "dl1abc.log");
+  ASSERT_EQ(Run({Logs().string(), "--out", Out().string()}).status, 0);
+  const std::map<std::string, std::string> second = Tree(Out());
+  EXPECT_FALSE(second.contains("reports/DL1ABC.txt"));
+  EXPECT_TRUE(second.contains("reports/UT0ZZ.txt"));
+}
+
+}  // namespace
+}  // namespace vdx::check
+#endif

@@ -1,0 +1,268 @@
+// The contest check on small contests of real Cabrillo files, read from a temp folder with
+// Debian's cty.dat: one case per rule, each line's status (and the right callsign or exchange)
+// against what the rule says, the clock offsets found, and the checked score against a count
+// by hand.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "check/contest_check.h"
+#include "check/contest_logs.h"
+#include "check/log_file.h"
+#include "logs/cty_file.h"
+#include "sqlite_fixture.h"
+
+namespace vdx::check {
+namespace {
+
+namespace fs = std::filesystem;
+
+const logs::CtyDat& Cty() {
+  static const logs::CtyDat cty = logs::LoadCty(logs::FindDefaultCty());
+  return cty;
+}
+
+struct Qso {
+  std::string freq, mode, time, sent, call, rcvd;
+  std::string date = "2026-12-19";
+};
+struct Log {
+  std::string call;
+  std::vector<Qso> qsos;
+};
+struct Expect {
+  std::string log;
+  int qso;  // 1-based, in the log's order
+  Status status;
+  std::string correct = "";  // the right callsign or exchange, where the status has one
+};
+struct Case {
+  std::string name;
+  std::vector<Log> logs;
+  std::vector<Expect> expect;
+  std::map<std::string, int> offsets = {};
+  CheckOptions options = {};
+};
+
+constexpr int kHeaderLines = 5;  // the lines before a test log's first QSO line
+
+using sqlitetest::TempFolder;
+
+std::string CabrilloOf(const Log& log) {
+  std::string s = "START-OF-LOG: 3.0\nCALLSIGN: " + log.call +
+                  "\nCATEGORY-OPERATOR: SINGLE-OP\nCATEGORY-BAND: ALL\nCATEGORY-MODE: MIXED\n";
+  for (const Qso& q : log.qsos)
+    s += "QSO: " + q.freq + " " + q.mode + " " + q.date + " " + q.time + " " + log.call + " 599 " + q.sent + " " +
+         q.call + " 599 " + q.rcvd + "\n";
+  return s + "END-OF-LOG:\n";
+}
+
+struct Checked {
+  ContestLogs logs;
+  CheckResult result;
+  std::map<std::string, std::uint32_t> byCall;  // the log of each callsign
+  const CheckQso& Line(const std::string& call, int qso) const {
+    return logs.Qsos[logs.Logs[byCall.at(call)].First + static_cast<std::uint32_t>(qso - 1)];
+  }
+};
+
+Checked CheckLogs(const std::vector<Log>& logs, const CheckOptions& options) {
+  TempFolder folder;
+  Checked out;
+  for (const Log& l : logs) {
+    const fs::path file = folder.Path() / (l.call + ".log");
+    std::ofstream(file, std::ios::binary) << CabrilloOf(l);
+    const SubmittedLog read = ReadSubmittedLog(file.string());
+    out.byCall[read.Call] = static_cast<std::uint32_t>(out.logs.Logs.size());
+    out.logs.Add(read.Call, file.string(), read.Category, read.Read);
+  }
+  out.result = CheckContest(out.logs, Cty(), options);
+  return out;
+}
+
+// UT0ZZ (UR, sends an oblast) and DL stations (send serial numbers).
+const std::vector<Case> kCases = {
+    {"confirmed both ways",
+     {{"UT0ZZ", {{"14025", "CW", "1200", "UR05", "DL1ZZZ", "001"}}},
+      {"DL1ZZZ", {{"14025", "CW", "1201", "001", "UT0ZZ", "UR05"}}}},
+     {{"UT0ZZ", 1, Status::Ok}, {"DL1ZZZ", 1, Status::Ok}}},
+    {"a repeat on the same band and mode is a dupe, on another mode it is not",
+     {{"UT0ZZ",
+       {{"14025", "CW", "1200", "UR05", "DL1ZZZ", "001"},
+        {"14025", "CW", "1230", "UR05", "DL1ZZZ", "002"},
+        {"14200", "PH", "1300", "UR05", "DL1ZZZ", "003"}}},
+      {"DL1ZZZ",
+       {{"14025", "CW", "1200", "001", "UT0ZZ", "UR05"},
+        {"14025", "CW", "1230", "002", "UT0ZZ", "UR05"},
+        {"14200", "PH", "1300", "003", "UT0ZZ", "UR05"}}}},
+     {{"UT0ZZ", 1, Status::Ok}, {"UT0ZZ", 2, Status::Dupe}, {"UT0ZZ", 3, Status::Ok}, {"DL1ZZZ", 2, Status::Dupe}}},
+    {"a serial number received wrong; leading zeros are no difference",
+     {{"UT0ZZ", {{"14025", "CW", "1200", "UR05", "DL1ZZZ", "017"}}},
+      {"DL1ZZZ", {{"14025", "CW", "1200", "0071", "UT0ZZ", "UR05"}}},
+      {"UT1ZZ", {{"14025", "CW", "1210", "UR07", "DL1ZZZ", "002"}}},
+      {"DL2ZZZ", {{"7025", "CW", "1210", "002", "UT1ZZ", "UR07"}}}},
+     {{"UT0ZZ", 1, Status::BustedExch, "71"}, {"DL1ZZZ", 1, Status::Ok}, {"DL2ZZZ", 1, Status::Nil}}},
+    {"an oblast code received wrong from a UR station with a log",
+     {{"UT0ZZ", {{"14025", "CW", "1200", "UR05", "DL1ZZZ", "001"}}},
+      {"DL1ZZZ", {{"14025", "CW", "1200", "001", "UT0ZZ", "UR15"}}}},
+     {{"UT0ZZ", 1, Status::Ok}, {"DL1ZZZ", 1, Status::BustedExch, "UR05"}}},
+    {"a UR station with no log: three other logs received UR05, one UR12",
+     {{"DL1ZZZ", {{"14025", "CW", "1200", "001", "UR5AB", "UR12"}}},
+      {"DL2ZZZ", {{"14025", "CW", "1210", "001", "UR5AB", "UR05"}}},
+      {"DL3ZZZ", {{"14025", "CW", "1220", "001", "UR5AB", "UR05"}}},
+      {"DL4ZZZ", {{"14025", "CW", "1230", "001", "UR5AB", "UR05"}}}},
+     {{"DL1ZZZ", 1, Status::BustedExch, "UR05"}, {"DL2ZZZ", 1, Status::Unverified}, {"DL4ZZZ", 1, Status::Unverified}}},
+    {"a UR station with no log: two other logs are no clear majority",
+     {{"DL1ZZZ", {{"14025", "CW", "1200", "001", "UR5AB", "UR12"}}},
+      {"DL2ZZZ", {{"14025", "CW", "1210", "001", "UR5AB", "UR05"}}},
+      {"DL3ZZZ", {{"14025", "CW", "1220", "001", "UR5AB", "UR05"}}}},
+     {{"DL1ZZZ", 1, Status::Unverified}, {"DL2ZZZ", 1, Status::Unverified}}},
+    {"busted calls: a character replaced, dropped, added",
+     {{"UT0ZZ",
+       {{"14025", "CW", "1200", "UR05", "DL1ABX", "001"},
+        {"14025", "CW", "1210", "UR05", "DL1AC", "001"},
+        {"14025", "CW", "1220", "UR05", "DL1ABDE", "001"}}},
+      {"DL1ABC", {{"14025", "CW", "1200", "001", "UT0ZZ", "UR05"}}},
+      {"DL1ADC", {{"14025", "CW", "1210", "001", "UT0ZZ", "UR05"}}},
+      {"DL1ABD", {{"14025", "CW", "1220", "001", "UT0ZZ", "UR05"}}}},
+     {{"UT0ZZ", 1, Status::BustedCall, "DL1ABC"},
+      {"UT0ZZ", 2, Status::BustedCall, "DL1ADC"},
+      {"UT0ZZ", 3, Status::BustedCall, "DL1ABD"},
+      {"DL1ABC", 1, Status::Ok},
+      {"DL1ADC", 1, Status::Ok},
+      {"DL1ABD", 1, Status::Ok}}},
+    {"the other log busted our callsign: ours stands, theirs is busted",
+     {{"UT0ZZ", {{"14025", "CW", "1200", "UR05", "DL1ZZZ", "001"}}},
+      {"DL1ZZZ", {{"14025", "CW", "1200", "001", "UT0ZS", "UR05"}}}},
+     {{"UT0ZZ", 1, Status::Ok}, {"DL1ZZZ", 1, Status::BustedCall, "UT0ZZ"}}},
+    {"a busted call onto a station that sent a log of its own",
+     {{"UT0ZZ", {{"14025", "CW", "1200", "UR05", "DL1ABX", "001"}}},
+      {"DL1ABC", {{"14025", "CW", "1200", "001", "UT0ZZ", "UR05"}}},
+      {"DL1ABX", {{"7025", "CW", "1500", "001", "UT1ZZ", "UR07"}}}},
+     {{"UT0ZZ", 1, Status::BustedCall, "DL1ABC"}, {"DL1ABC", 1, Status::Ok}}},
+    {"a call two edits away is no busted call",
+     {{"UT0ZZ", {{"14025", "CW", "1200", "UR05", "DL1AXX", "001"}}},
+      {"DL1ABC", {{"14025", "CW", "1200", "001", "UT0ZZ", "UR05"}}}},
+     {{"UT0ZZ", 1, Status::Unique}, {"DL1ABC", 1, Status::Nil}}},
+    {"not in the other log",
+     {{"UT0ZZ", {{"14025", "CW", "1200", "UR05", "DL1ZZZ", "001"}}},
+      {"DL1ZZZ", {{"7025", "CW", "1500", "001", "UT1ZZ", "UR07"}}}},
+     {{"UT0ZZ", 1, Status::Nil}}},
+    {"the other log has it on another band, or another mode: nil in both",
+     {{"UT0ZZ", {{"14025", "CW", "1200", "UR05", "DL1ZZZ", "001"}, {"7025", "CW", "1300", "UR05", "DL2ZZZ", "001"}}},
+      {"DL1ZZZ", {{"21025", "CW", "1200", "001", "UT0ZZ", "UR05"}}},
+      {"DL2ZZZ", {{"7050", "PH", "1300", "001", "UT0ZZ", "UR05"}}}},
+     {{"UT0ZZ", 1, Status::Nil}, {"UT0ZZ", 2, Status::Nil}, {"DL1ZZZ", 1, Status::Nil}, {"DL2ZZZ", 1, Status::Nil}}},
+    {"outside the window is nil",
+     {{"UT0ZZ", {{"14025", "CW", "1200", "UR05", "DL1ZZZ", "001"}}},
+      {"DL1ZZZ", {{"14025", "CW", "1206", "001", "UT0ZZ", "UR05"}}}},
+     {{"UT0ZZ", 1, Status::Nil}, {"DL1ZZZ", 1, Status::Nil}}},
+    {"no log from the station: unverified when another log worked it, else unique",
+     {{"UT0ZZ", {{"14025", "CW", "1200", "UR05", "OK1XY", "001"}, {"14025", "CW", "1210", "UR05", "OK2XY", "002"}}},
+      {"DL1ZZZ", {{"14025", "CW", "1300", "001", "OK1XY", "003"}}}},
+     {{"UT0ZZ", 1, Status::Unverified}, {"UT0ZZ", 2, Status::Unique}, {"DL1ZZZ", 1, Status::Unverified}}},
+    {"out of the period, by the log's own clock; a repeat inside the period is no dupe",
+     {{"UT0ZZ",
+       {{"14025", "CW", "1159", "UR05", "DL1ZZZ", "001"},
+        {"14025", "CW", "1200", "UR05", "DL1ZZZ", "002"},
+        {"14025", "CW", "1100", "UR05", "OK1XY", "003", "2026-12-20"}}},
+      {"DL1ZZZ", {{"14025", "CW", "1159", "001", "UT0ZZ", "UR05"}, {"14025", "CW", "1200", "002", "UT0ZZ", "UR05"}}}},
+     {{"UT0ZZ", 1, Status::OutOfPeriod},
+      {"UT0ZZ", 2, Status::Ok},
+      {"UT0ZZ", 3, Status::Unique},
+      {"DL1ZZZ", 1, Status::OutOfPeriod}},
+     {},
+     {5, MinutesOf("2026-12-19", "1200"), MinutesOf("2026-12-20", "1200")}},
+    {"a clock 10 minutes ahead is found from its partners and corrected",
+     {{"UT0ZZ",
+       {{"14025", "CW", "1210", "UR05", "DL1ZZZ", "001"},
+        {"14025", "CW", "1220", "UR05", "DL2ZZZ", "001"},
+        {"14025", "CW", "1230", "UR05", "DL3ZZZ", "001"}}},
+      {"DL1ZZZ", {{"14025", "CW", "1200", "001", "UT0ZZ", "UR05"}}},
+      {"DL2ZZZ", {{"14025", "CW", "1210", "001", "UT0ZZ", "UR05"}}},
+      {"DL3ZZZ", {{"14025", "CW", "1221", "001", "UT0ZZ", "UR05"}}}},
+     {{"UT0ZZ", 1, Status::Ok}, {"UT0ZZ", 3, Status::Ok}, {"DL1ZZZ", 1, Status::Ok}, {"DL3ZZZ", 1, Status::Ok}},
+     {{"UT0ZZ", 10}, {"DL1ZZZ", 0}, {"DL2ZZZ", 0}, {"DL3ZZZ", 0}}},
+    {"a clock an hour behind, across midnight",
+     {{"UT0ZZ",
+       {{"14025", "CW", "2300", "UR05", "DL1ZZZ", "001"},
+        {"14025", "CW", "2330", "UR05", "DL2ZZZ", "001"},
+        {"14025", "CW", "2345", "UR05", "DL3ZZZ", "001"}}},
+      {"DL1ZZZ", {{"14025", "CW", "0000", "001", "UT0ZZ", "UR05", "2026-12-20"}}},
+      {"DL2ZZZ", {{"14025", "CW", "0030", "001", "UT0ZZ", "UR05", "2026-12-20"}}},
+      {"DL3ZZZ", {{"14025", "CW", "0045", "001", "UT0ZZ", "UR05", "2026-12-20"}}}},
+     {{"UT0ZZ", 1, Status::Ok}, {"UT0ZZ", 2, Status::Ok}, {"UT0ZZ", 3, Status::Ok}, {"DL2ZZZ", 1, Status::Ok}},
+     {{"UT0ZZ", -60}, {"DL1ZZZ", 0}}},
+    {"a QSO of the other log matches at most one of ours",
+     {{"UT0ZZ", {{"14025", "CW", "1200", "UR05", "DL1ABX", "001"}, {"14025", "CW", "1201", "UR05", "DL1ABY", "001"}}},
+      {"DL1ABC", {{"14025", "CW", "1200", "001", "UT0ZZ", "UR05"}}}},
+     {{"UT0ZZ", 1, Status::BustedCall, "DL1ABC"}, {"UT0ZZ", 2, Status::Unique}, {"DL1ABC", 1, Status::Ok}}},
+    {"an exact match is taken before a busted call could be",
+     {{"UT0ZZ", {{"14025", "CW", "1200", "UR05", "DL1ABC", "001"}, {"14025", "CW", "1201", "UR05", "DL1ABX", "002"}}},
+      {"DL1ABC", {{"14025", "CW", "1201", "001", "UT0ZZ", "UR05"}}}},
+     {{"UT0ZZ", 1, Status::Ok}, {"UT0ZZ", 2, Status::Unique}, {"DL1ABC", 1, Status::Ok}}},
+};
+
+TEST(ContestCheck, EachRuleOnASmallContest) {
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    const Checked r = CheckLogs(c.logs, c.options);
+    for (const Expect& e : c.expect) {
+      SCOPED_TRACE(e.log + " QSO " + std::to_string(e.qso));
+      const CheckQso& q = r.Line(e.log, e.qso);
+      EXPECT_EQ(StatusName(q.status), StatusName(e.status));
+      EXPECT_EQ(q.line, static_cast<std::uint32_t>(kHeaderLines + e.qso));
+      if (e.status == Status::BustedCall) {
+        EXPECT_EQ(r.logs.Calls[q.correct], e.correct);
+      } else if (e.status == Status::BustedExch) {
+        EXPECT_EQ(r.logs.Exchanges[q.correct], e.correct);
+      }
+    }
+    for (const auto& [call, minutes] : c.offsets)
+      EXPECT_EQ(r.result.Logs[r.byCall.at(call)].ClockOffset, minutes) << call;
+  }
+}
+
+// Every line has exactly one status, and the counts add up to the lines.
+TEST(ContestCheck, StatusCountsAddUpToTheLines) {
+  std::int64_t lines = 0, counted = 0;
+  for (const Case& c : kCases) {
+    const Checked r = CheckLogs(c.logs, c.options);
+    for (const Log& l : c.logs) lines += static_cast<std::int64_t>(l.qsos.size());
+    for (const std::int64_t n : r.result.ByStatus) counted += n;
+  }
+  EXPECT_EQ(counted, lines);
+}
+
+// Own station UT0ZZ (UR, EU). Counted: DL1ZZZ on 20 m (2 points, DXCC DL), UR5AB unique on
+// 20 m (1 point, oblast UR12, DXCC UR), OK1XY unverified on 15 m (2 points, DXCC OK):
+// 5 x (1 + 3) = 20. Claimed adds the busted DL1ABX (2 points, DL again) and the dupe scores
+// nothing: 7 x 4 = 28.
+TEST(ContestCheck, CheckedScoreCountsOnlyWhatStands) {
+  const Checked r = CheckLogs(
+      {{"UT0ZZ",
+        {{"14025", "CW", "1200", "UR05", "DL1ZZZ", "001"},
+         {"14025", "CW", "1201", "UR05", "DL1ABX", "002"},
+         {"14025", "CW", "1202", "UR05", "UR5AB", "UR12"},
+         {"14025", "CW", "1203", "UR05", "DL1ZZZ", "001"},
+         {"21025", "CW", "1210", "UR05", "OK1XY", "003"}}},
+       {"DL1ZZZ", {{"14025", "CW", "1200", "001", "UT0ZZ", "UR05"}}},
+       {"DL1ABC", {{"14025", "CW", "1201", "002", "UT0ZZ", "UR05"}, {"14025", "CW", "1230", "003", "OK1XY", "001"}}}},
+      {});
+  const LogResult& u = r.result.Logs[r.byCall.at("UT0ZZ")];
+  EXPECT_EQ(u.Checked.Points, 5);
+  EXPECT_EQ(u.Checked.Oblasts, 1);
+  EXPECT_EQ(u.Checked.Dxcc, 3);
+  EXPECT_EQ(u.Checked.Score(), 20);
+  EXPECT_EQ(u.Claimed.Score(), 28);
+  EXPECT_EQ(u.Valid(), 3);
+  // DL1ZZZ (DL, EU) works a UR station: 10 points, oblast UR05, DXCC UR: 10 x 2.
+  EXPECT_EQ(r.result.Logs[r.byCall.at("DL1ZZZ")].Checked.Score(), 20);
+}
+
+}  // namespace
+}  // namespace vdx::check

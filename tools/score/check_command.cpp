@@ -1,0 +1,317 @@
+#include "check_command.h"
+
+#ifdef _WIN32
+#include <io.h>
+#define VDX_ISATTY(fd) _isatty(fd)
+#else
+#include <unistd.h>
+#define VDX_ISATTY(fd) isatty(fd)
+#endif
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <optional>
+#include <random>
+#include <string>
+#include <string_view>
+#include <unordered_set>
+#include <vector>
+
+#include "check/contest_check.h"
+#include "check/contest_logs.h"
+#include "check/log_file.h"
+#include "check/output_file.h"
+#include "check/results.h"
+#include "failure.h"
+#include "domfile/dom_list.h"
+#include "logs/cty_file.h"
+#include "base/stringlist.h"
+#include "scoring/oblast_code.h"
+
+namespace vdx::score {
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+constexpr const char* kCheckUsage =
+    "usage: vondrel-score check LOG|FOLDER... --out DIR [--window MINUTES] [--period START END] [--cty FILE]"
+    " [--dom FILE]";
+
+constexpr const char* kCheckHelp =
+    "vondrel-score check cross-checks every log of a contest against the others and writes the results.\n"
+    "\n"
+    "usage: vondrel-score check LOG|FOLDER... --out DIR [options]\n"
+    "\n"
+    "LOG is a Cabrillo or ADIF log (told by its content); a FOLDER gives every file in it. Each QSO\n"
+    "line gets one status: ok, dupe, busted_exch, busted_call, nil, unverified, unique, out_of_period.\n"
+    "DIR receives qsos.csv, results.csv, results.json, reports/CALL.txt and index.html with\n"
+    "logs/CALL.html; it is written beside and renamed into place, so a failed run keeps the old DIR.\n"
+    "\n"
+    "options:\n"
+    "  --out DIR             the results folder (replaced whole)\n"
+    "  --window MINUTES      how far apart two logs' times of one QSO may be, after the logs'\n"
+    "                        clock offsets (default 5)\n"
+    "  --period START END    the contest period, UTC, as 2026-12-19T12:00 (or \"2026-12-19 1200\"):\n"
+    "                        QSOs from START up to, not including, END count\n"
+    "  --cty FILE            the cty.dat country file (default: Debian's hamradio-files)\n"
+    "  --dom FILE            the domestic multiplier list: received oblast codes it lacks are warned\n"
+    "\n"
+    "exit status: 0 checked; 2 checked, but a file or some QSO lines could not be read (named on\n"
+    "stderr); 1 nothing written (a bad option, no readable log, the results not writable).\n";
+
+struct CheckArgs {
+  std::vector<std::string> inputs;
+  std::string out, cty, dom;
+  check::CheckOptions options;
+  bool help = false;
+};
+
+std::int32_t ParseMoment(const std::string& text) {
+  std::string t = text;
+  if (!t.empty() && (t.back() == 'Z' || t.back() == 'z')) t.pop_back();
+  const size_t split = t.find_first_of("T ");
+  std::int32_t m = check::kNoTime;
+  if (split != std::string::npos) m = check::MinutesOf(t.substr(0, split), t.substr(split + 1));
+  if (m == check::kNoTime)
+    throw Failure("--period takes two times like 2026-12-19T12:00 or \"2026-12-19 1200\", not '" + text + "'");
+  return m;
+}
+
+CheckArgs ParseCheckArgs(int argc, char** argv) {
+  CheckArgs a;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view s = argv[i];
+    auto value = [&]() -> std::string {
+      if (i + 1 >= argc) throw Failure("option " + std::string(s) + " needs a value");
+      return argv[++i];
+    };
+    if (s == "--help" || s == "-h") {
+      a.help = true;
+    } else if (s == "--out") {
+      a.out = value();
+    } else if (s == "--window") {
+      const std::string v = value();
+      if (v.empty() || v.size() > 4 || v.find_first_not_of("0123456789") != std::string::npos)
+        throw Failure("--window takes a whole number of minutes, not " + v);
+      a.options.WindowMinutes = std::stoi(v);
+    } else if (s == "--period") {
+      const std::string start = value();
+      const std::string end = value();
+      a.options.PeriodStart = ParseMoment(start);
+      a.options.PeriodEnd = ParseMoment(end);
+      if (*a.options.PeriodEnd <= *a.options.PeriodStart) throw Failure("--period: END must come after START");
+    } else if (s == "--cty") {
+      a.cty = value();
+    } else if (s == "--dom") {
+      a.dom = value();
+    } else if (s.size() > 1 && s[0] == '-') {
+      throw Failure("unknown option " + std::string(s) + " for check");
+    } else {
+      a.inputs.emplace_back(s);
+    }
+  }
+  if (a.help) return a;
+  if (a.inputs.empty() || a.out.empty()) throw Failure(kCheckUsage);
+  return a;
+}
+
+logs::CtyDat LoadCountries(const std::string& given) {
+  Text path = given;
+  if (path.empty()) {
+    path = logs::FindDefaultCty();
+    if (path.empty())
+      throw Failure("no cty.dat found at " + logs::DefaultCtyPaths().front() +
+                    ": install Debian's hamradio-files or give --cty FILE");
+  }
+  try {
+    return logs::LoadCty(path);
+  } catch (const logs::CtyError& e) {
+    throw Failure(e.what());
+  }
+}
+
+// A line on the terminal saying how far the check is, once it has taken a second.
+class Progress {
+ public:
+  Progress() : terminal_(VDX_ISATTY(2) != 0), start_(Clock::now()) {}
+  void Show(const std::string& what) {
+    if (!terminal_ || Clock::now() - start_ < std::chrono::seconds(1)) return;
+    std::fprintf(stderr, "\r\x1b[Kvondrel-score check: %s", what.c_str());
+    std::fflush(stderr);
+    shown_ = true;
+  }
+  void Done() {
+    if (shown_) std::fprintf(stderr, "\r\x1b[K");
+  }
+  double Seconds() const { return std::chrono::duration<double>(Clock::now() - start_).count(); }
+
+ private:
+  bool terminal_;
+  bool shown_ = false;
+  Clock::time_point start_;
+};
+
+// The files to read: a folder's files in name order, a file as given.
+std::vector<std::string> InputFiles(const std::vector<std::string>& inputs, bool& skipped) {
+  std::vector<std::string> files;
+  for (const std::string& in : inputs) {
+    std::error_code ec;
+    if (fs::is_directory(in, ec)) {
+      std::vector<std::string> inside;
+      for (const fs::directory_entry& e : fs::directory_iterator(in, ec))
+        if (e.is_regular_file(ec)) inside.push_back(e.path().string());
+      if (ec) {
+        std::fprintf(stderr, "vondrel-score: %s: cannot be listed: skipped\n", in.c_str());
+        skipped = true;
+      }
+      std::sort(inside.begin(), inside.end());
+      files.insert(files.end(), inside.begin(), inside.end());
+    } else if (fs::is_regular_file(in, ec)) {
+      files.push_back(in);
+    } else {
+      std::fprintf(stderr, "vondrel-score: %s: no such file or folder: skipped\n", in.c_str());
+      skipped = true;
+    }
+  }
+  return files;
+}
+
+std::string RandomSuffix() {
+  std::random_device rd;
+  const auto now = static_cast<unsigned long long>(Clock::now().time_since_epoch().count());
+  return std::to_string(rd()) + "-" + std::to_string(now % 1000000007ULL);
+}
+
+// Writes the results into a new folder beside DIR, then puts it in DIR's place: DIR is either
+// the old results or the new ones, whole, whatever fails.
+void WriteFolder(const std::string& out, const check::ContestLogs& logs, check::CheckResult& result) {
+  fs::path dir = fs::absolute(fs::path(out));
+  if (!dir.has_filename()) dir = dir.parent_path();  // "results/" names the folder results
+  const fs::path parent = dir.parent_path();
+  const std::string name = dir.filename().string();
+  const std::string suffix = RandomSuffix();
+  const fs::path fresh = parent / ("." + name + ".new-" + suffix);
+  const fs::path old = parent / ("." + name + ".old-" + suffix);
+  std::error_code ec;
+  if (fs::exists(dir, ec) && !fs::is_directory(dir, ec)) throw Failure(out + ": exists and is no folder");
+  if (!fs::create_directory(fresh, ec)) throw Failure(fresh.string() + ": cannot be made beside " + out);
+  try {
+    check::WriteResults(fresh.string(), logs, result);
+  } catch (const std::exception& e) {
+    fs::remove_all(fresh, ec);
+    throw Failure(std::string(e.what()) + "; " + out + " is left as it was");
+  }
+  const bool hadOld = fs::exists(dir, ec);
+  if (hadOld) {
+    fs::rename(dir, old, ec);
+    if (ec) {
+      fs::remove_all(fresh, ec);
+      throw Failure(out + ": cannot be replaced (" + ec.message() + "); left as it was");
+    }
+  }
+  fs::rename(fresh, dir, ec);
+  if (ec) {
+    const std::string why = ec.message();
+    if (hadOld) fs::rename(old, dir, ec);
+    fs::remove_all(fresh, ec);
+    throw Failure(out + ": cannot be written (" + why + "); left as it was");
+  }
+  if (hadOld) fs::remove_all(old, ec);
+}
+
+// Warns once about the received oblast codes that the domestic multiplier list does not hold.
+void WarnUnknownOblasts(const std::string& domFile, const check::ContestLogs& logs) {
+  TStringList lines;
+  LoadDomFile(domFile, lines);
+  std::unordered_set<Text> codes;
+  for (int i = 0; i < lines.Count(); ++i) {
+    Text code;
+    if (DomLineOblastCode(lines[i], code)) codes.insert(UpperAscii(code));
+  }
+  std::vector<std::uint8_t> unknown(logs.Exchanges.Size());
+  for (std::uint32_t e = 0; e < logs.Exchanges.Size(); ++e) {
+    const auto code = OblastCodeOfReport(logs.Exchanges[e]);
+    unknown[e] = code && !codes.contains(*code);
+  }
+  long long count = 0;
+  std::string example;
+  for (const check::CheckLog& l : logs.Logs) {
+    if (l.Superseded) continue;
+    for (std::uint32_t i = l.First; i < l.First + l.Count; ++i) {
+      const check::CheckQso& q = logs.Qsos[i];
+      if (!unknown[q.received]) continue;
+      if (count++ == 0)
+        example = l.Call + " line " + std::to_string(q.line) + " received " + Text(logs.Exchanges[q.received]);
+    }
+  }
+  if (count > 0)
+    std::fprintf(stderr, "vondrel-score: warning: %lld oblast codes the domestic list does not hold (first: %s)\n",
+                 count, example.c_str());
+}
+
+}  // namespace
+
+int RunCheck(int argc, char** argv) {
+  const CheckArgs a = ParseCheckArgs(argc, argv);
+  if (a.help) {
+    std::printf("%s", kCheckHelp);
+    return 0;
+  }
+  if (!a.dom.empty() && !fs::is_regular_file(a.dom)) throw Failure(a.dom + ": no such file");
+  const logs::CtyDat cty = LoadCountries(a.cty);
+  Progress progress;
+  bool skipped = false;
+  const std::vector<std::string> files = InputFiles(a.inputs, skipped);
+
+  check::ContestLogs logs;
+  for (size_t k = 0; k < files.size(); ++k) {
+    const std::string& file = files[k];
+    if (k % 64 == 0) progress.Show("reading logs " + std::to_string(k) + "/" + std::to_string(files.size()));
+    check::SubmittedLog log;
+    try {
+      log = check::ReadSubmittedLog(file);
+    } catch (const check::LogFileError& e) {
+      std::fprintf(stderr, "vondrel-score: %s: skipped\n", e.what());
+      skipped = true;
+      continue;
+    }
+    if (!log.Read.Skipped.empty()) {
+      const logs::LogSkip& s = log.Read.Skipped.front();
+      std::fprintf(stderr, "vondrel-score: %s: %zu QSO lines skipped (first: line %d: %s)\n", file.c_str(),
+                   log.Read.Skipped.size(), s.Line, s.Reason.c_str());
+      skipped = true;
+    }
+    if (log.CallFromFileName)
+      std::fprintf(stderr, "vondrel-score: warning: %s has no CALLSIGN: checked as %s\n", file.c_str(),
+                   log.Call.c_str());
+    const Text replaced = logs.Add(log.Call, file, log.Category, log.Read);
+    if (!replaced.empty())
+      std::fprintf(stderr, "vondrel-score: warning: two logs of %s: %s is replaced by %s, given later\n",
+                   log.Call.c_str(), replaced.c_str(), file.c_str());
+  }
+  if (logs.Logs.empty()) throw Failure("no log could be read; " + a.out + " is left as it was");
+
+  if (!a.dom.empty()) WarnUnknownOblasts(a.dom, logs);
+  progress.Show("matching " + std::to_string(logs.Qsos.size()) + " QSO lines");
+  check::CheckResult result = check::CheckContest(logs, cty, a.options);
+  progress.Show("writing " + a.out);
+  WriteFolder(a.out, logs, result);
+  progress.Done();
+
+  auto n = [&](check::Status s) { return result.ByStatus[static_cast<int>(s)]; };
+  std::printf(
+      "checked %d logs, %lld QSO lines in %.2f s: removed %lld dupe, %lld nil, %lld busted_call, %lld busted_exch,"
+      " %lld out_of_period; counted %lld ok, %lld unverified, %lld unique; results in %s\n",
+      result.LogCount, static_cast<long long>(result.Lines), progress.Seconds(),
+      static_cast<long long>(n(check::Status::Dupe)), static_cast<long long>(n(check::Status::Nil)),
+      static_cast<long long>(n(check::Status::BustedCall)), static_cast<long long>(n(check::Status::BustedExch)),
+      static_cast<long long>(n(check::Status::OutOfPeriod)), static_cast<long long>(n(check::Status::Ok)),
+      static_cast<long long>(n(check::Status::Unverified)), static_cast<long long>(n(check::Status::Unique)),
+      a.out.c_str());
+  return skipped ? 2 : 0;
+}
+
+}  // namespace vdx::score
