@@ -165,7 +165,7 @@ std::optional<Text> BandOfCabrilloFrequency(std::string_view field) {
 Text ModeOfAdif(std::string_view mode, std::string_view submode) {
   const std::string_view m = Trim(mode), s = Trim(submode);
   if (SameUpper(m, "USB") || SameUpper(m, "LSB") || SameUpper(s, "USB") || SameUpper(s, "LSB")) return "SSB";
-  return UpperAscii(m);
+  return UpperAscii(s.empty() ? m : s);
 }
 
 Text ModeOfCabrillo(std::string_view mo) {
@@ -177,9 +177,26 @@ Text ModeOfCabrillo(std::string_view mo) {
 
 Text CabrilloModeOf(std::string_view mode) {
   if (mode == "CW" || mode == "FM") return Text(mode);
-  if (mode == "SSB") return "PH";
+  if (mode == "SSB" || mode == "AM") return "PH";
   if (mode == "RTTY") return "RY";
   return "DG";
+}
+
+}  // namespace vdx::logs
+
+namespace vdx::logs {
+
+Text CabrilloCategoryBandOf(std::string_view band) {
+  constexpr std::array<std::pair<std::string_view, std::string_view>, 6> kHf{
+      {{"1.8", "160M"}, {"3.5", "80M"}, {"7", "40M"}, {"14", "20M"}, {"21", "15M"}, {"28", "10M"}}};
+  for (const auto& [text, name] : kHf)
+    if (text == band) return Text(name);
+  const Band* b = FindByText(band);
+  if (b == nullptr || b->lowHz < 50 * kMHz) return {};  // no category names 30, 17 or 12 m
+  if (b->text == "50") return "6M";
+  if (b->text == "70") return "4M";
+  if (b->text == "144") return "2M";
+  return Text(b->cabrillo);
 }
 
 }  // namespace vdx::logs

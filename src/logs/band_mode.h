@@ -31,11 +31,16 @@ Text CabrilloFrequencyOfBand(std::string_view band);
 // Band text of a Cabrillo frequency field: kHz for HF, or a band name ("50", "144", "1.2G").
 std::optional<Text> BandOfCabrilloFrequency(std::string_view field);
 
-// Mode text of an ADIF MODE and SUBMODE: USB or LSB in either make SSB.
+// Mode text of an ADIF MODE and SUBMODE: USB or LSB in either make SSB; otherwise the SUBMODE
+// where there is one (FT4 under MFSK is FT4), else the MODE, upper-cased.
 Text ModeOfAdif(std::string_view mode, std::string_view submode);
 // Mode text of a Cabrillo mode field: CW, PH (SSB), RY (RTTY), FM, DG; anything else upper-cased.
 Text ModeOfCabrillo(std::string_view mo);
-// The Cabrillo mode field of a mode text; DG for every mode Cabrillo has no name for.
+// The Cabrillo mode field of a mode text: AM is phone (PH) as SSB is; DG for every mode
+// Cabrillo has no name for.
 Text CabrilloModeOf(std::string_view mode);
+// The CATEGORY-BAND name of a band text ("14" -> "20M", "144" -> "2M"); empty for a band that
+// has none (the WARC bands, a frequency of its own).
+Text CabrilloCategoryBandOf(std::string_view band);
 
 }  // namespace vdx::logs

@@ -99,14 +99,14 @@ TEST(AdifReader, Fields) {
         {6, "K6AB", "7", "", ""}},
        {},
        {}},
-      {"modes: USB or LSB in MODE or SUBMODE is SSB, others upper-cased",
+      {"modes: USB or LSB in MODE or SUBMODE is SSB, else the SUBMODE where there is one, upper-cased",
        "<CALL:4>K1AB<BAND:3>20m<MODE:3>SSB<SUBMODE:3>USB<EOR><CALL:4>K2AB<BAND:3>20m<MODE:3>LSB<EOR>"
        "<CALL:4>K3AB<BAND:3>20m<MODE:4>rtty<EOR><CALL:4>K4AB<BAND:3>20m<MODE:4>MFSK<SUBMODE:3>FT4<EOR>"
        "<CALL:4>K5AB<BAND:3>20m<MODE:2>FM<EOR>",
        {{1, "K1AB", "14", "SSB", ""},
         {1, "K2AB", "14", "SSB", ""},
         {1, "K3AB", "14", "RTTY", ""},
-        {1, "K4AB", "14", "MFSK", ""},
+        {1, "K4AB", "14", "FT4", ""},
         {1, "K5AB", "14", "FM", ""}},
        {},
        {}},

@@ -29,6 +29,7 @@
 
 #include "check_command.h"
 #include "domfile/dom_list.h"
+#include "cabrillo_export.h"
 #include "log_rows.h"
 #include "logs/adif_reader.h"
 #include "logs/cabrillo_reader.h"
@@ -85,7 +86,13 @@ constexpr const char* kHelp =
     "  --qsos FILE.csv|-     one CSV row per QSO: line, callsign, band, mode, DXCC prefix, continent,\n"
     "                        oblast, points or dupe, new oblast, new DXCC; with '-' on stdout, and\n"
     "                        the grid then goes to stderr\n"
-    "  --cabrillo OUT.log    write the log as Cabrillo 3.0 with the claimed score\n"
+    "  --cabrillo OUT.log|-  write the log as Cabrillo 3.0 (with '-' on stdout, the grid then on\n"
+    "                        stderr); CLAIMED-SCORE is the score of the QSO lines written, and a\n"
+    "                        QSO that Cabrillo cannot keep apart from another is named\n"
+    "  --header FILE         Cabrillo header lines for it (CATEGORY-..., NAME:, EMAIL:, SOAPBOX: ...);\n"
+    "                        CATEGORY-BAND and -MODE are taken from the QSOs where it has none\n"
+    "  --sent-exchange TEXT  the sent exchange of QSOs the log has none for: a '#' word is a serial\n"
+    "                        number (001, 002 ...), any other text is sent as it is (UR07)\n"
     "  --json                the grid, score and counts as one JSON object\n"
     "  --strict              exit with status 2 on any warning\n"
     "\n"
@@ -100,8 +107,8 @@ constexpr const char* kExitHelp =
     "given); 1 nothing scored (a bad option, a file that is none of the formats, a database error).\n";
 
 struct Options {
-  std::string file, odbc, table = "Log", format, cty, dom, qsos, cabrillo, importOut;
-  std::optional<std::string> ownCall, ownPrefix, ownContinent;
+  std::string file, odbc, table = "Log", format, cty, dom, qsos, cabrillo, importOut, header;
+  std::optional<std::string> ownCall, ownPrefix, ownContinent, sentExchange;
   bool json = false, strict = false, import = false, help = false;
   int timeout = TLogQuery::kDefaultWaitSeconds;
 };
@@ -146,6 +153,12 @@ Options ParseArgs(int argc, char** argv) {
       o.qsos = value();
     } else if (a == "--cabrillo" && !o.import) {
       o.cabrillo = value();
+    } else if (a == "--header" && !o.import) {
+      o.header = value();
+    } else if (a == "--sent-exchange" && !o.import) {
+      o.sentExchange = value();
+      if (TrimControl(*o.sentExchange).empty())
+        throw Failure("--sent-exchange needs a text: '#' for a serial number, or the exchange");
     } else if (a == "--timeout" && !o.import) {
       const std::string v = value();
       if (v.empty() || v.size() > 6 || v.find_first_not_of("0123456789") != std::string::npos)
@@ -167,7 +180,10 @@ Options ParseArgs(int argc, char** argv) {
   }
   if (o.help) return o;
   if (o.import ? (!haveFile || o.importOut.empty()) : haveFile == haveOdbc) throw Failure(kUsage);
-  for (const std::optional<std::string>* s : {&o.ownPrefix, &o.ownContinent, &o.ownCall})
+  if (o.cabrillo.empty() && (!o.header.empty() || o.sentExchange))
+    throw Failure(std::string(o.header.empty() ? "--sent-exchange" : "--header") + " goes with --cabrillo");
+  if (o.cabrillo == "-" && o.qsos == "-") throw Failure("only one of --cabrillo and --qsos can go to stdout ('-')");
+  for (const std::optional<std::string>* s : {&o.ownPrefix, &o.ownContinent, &o.ownCall, &o.sentExchange})
     if (*s && (*s)->size() > 255) throw Failure("'" + (*s)->substr(0, 20) + "...' is longer than 255 characters");
   if (o.table.size() > 255) throw Failure("'" + o.table.substr(0, 20) + "...' is longer than 255 characters");
   return o;
@@ -240,7 +256,7 @@ bool IsSqliteLog(const Options& o) {
 }
 
 bool NeedsCty(const Options& o) {
-  if (o.ownCall || o.import) return true;
+  if (o.ownCall || o.import || !o.cabrillo.empty()) return true;  // a Cabrillo file is scored as written
   if (!o.odbc.empty()) return false;
   return !IsSqliteLog(o);
 }
@@ -282,8 +298,10 @@ int Import(const Options& o) {
   for (const logs::LogSkip& s : log.rows.Skipped)
     std::fprintf(stderr, "vondrel-score: %s line %d: skipped: %s\n", o.file.c_str(), s.Line, s.Reason.c_str());
   ImportRows(log.rows.Rows, o.importOut, o.table);
-  std::printf("%zu QSOs written to table \"%s\" of %s, %zu records skipped\n", log.rows.Rows.size(), o.table.c_str(),
-              o.importOut.c_str(), log.rows.Skipped.size());
+  std::printf("%s written to table \"%s\" of %s, %s skipped\n",
+              Counted(static_cast<long long>(log.rows.Rows.size()), "QSO", "QSOs").c_str(), o.table.c_str(),
+              o.importOut.c_str(),
+              Counted(static_cast<long long>(log.rows.Skipped.size()), "record", "records").c_str());
   return log.rows.Skipped.empty() ? 0 : 2;
 }
 
@@ -293,28 +311,50 @@ int Score(const Options& o) {
   const auto oblastCodes = LoadOblastCodes(o);
   const LoadedLog log = LoadLog(o, cty);
   WarningTally warnings;
-  for (const logs::LogNote& n : log.rows.Notes) warnings.Add(n.Kind, n.Example);
+  for (const logs::LogNote& n : log.rows.Notes) {
+    if (n.Kind.starts_with("a ")) warnings.State(n.Kind, n.Example);  // one of its kind in a file
+    else
+      warnings.Add(n.Kind, n.Example, n.Kind == "lines that are no Cabrillo tag" ? "line that is no Cabrillo tag" : "");
+  }
 
   // The own station: its callsign's country, unless given; UR in EU when nothing tells.
   const Text ownCall = o.ownCall ? logs::NormaliseCall(*o.ownCall) : log.rows.OwnCall;
   OwnStationTexts own{"UR", "EU"};
   if (!ownCall.empty() && (!o.ownPrefix || !o.ownContinent)) {
     const logs::CtyCountry c = cty->Lookup(ownCall);
-    if (c.Entity == nullptr) warnings.Add("an own callsign cty.dat does not know", ownCall);
+    if (c.Entity == nullptr) warnings.State("an own callsign cty.dat does not know", ownCall);
     own = {Text(c.DxccPrefix), Text(c.Continent)};
   } else if (ownCall.empty() && log.fromFile && (!o.ownPrefix || !o.ownContinent)) {
-    warnings.Add("no own callsign in the log (--own-call): the own station is taken as UR in EU", o.file);
+    warnings.State("no own callsign in the log (--own-call): the own station is taken as UR in EU", o.file);
   }
   if (o.ownPrefix) own.DxccPrefix = *o.ownPrefix;
   if (o.ownContinent) own.Continent = *o.ownContinent;
 
   const ScoreRun run = ScoreRows(log.rows, own, oblastCodes, warnings);
   const Result r = MakeResult(run, log.rows);
+  std::optional<CabrilloExport> cabrillo;
+  if (!o.cabrillo.empty()) {
+    CabrilloOptions co;
+    co.OwnCall = ownCall;
+    if (!o.header.empty()) {
+      CheckLogFile(o.header);
+      co.HeaderText = ReadBytes(o.header);
+      co.HeaderName = o.header;
+    }
+    if (o.sentExchange) co.SentExchange = *o.sentExchange;
+    co.CreatedBy = std::string("vondrel-score ") + VDX_VERSION;
+    cabrillo = ExportCabrillo(log.rows, run, own, *cty, co, warnings);
+  }
 
   for (const logs::LogSkip& s : log.rows.Skipped)
     std::fprintf(stderr, "vondrel-score: %s line %d: skipped: %s\n", o.file.c_str(), s.Line, s.Reason.c_str());
-  for (const Warning& w : warnings.Items())
-    std::fprintf(stderr, "vondrel-score: warning: %lld %s (first: %s)\n", w.Count, w.Kind.c_str(), w.Example.c_str());
+  for (const Warning& w : warnings.Items()) std::fprintf(stderr, "vondrel-score: %s\n", WarningLine(w).c_str());
+  if (cabrillo) {
+    for (const std::string& q : cabrillo->LeftOut)
+      std::fprintf(stderr, "vondrel-score: not in the Cabrillo file: %s\n", q.c_str());
+    for (const std::string& q : cabrillo->Differences)
+      std::fprintf(stderr, "vondrel-score: otherwise in the Cabrillo file: %s\n", q.c_str());
+  }
 
   std::FILE* gridOut = stdout;
   if (o.qsos == "-") {
@@ -324,23 +364,11 @@ int Score(const Options& o) {
   } else if (!o.qsos.empty()) {
     WriteFile(o.qsos, QsoReportCsv(log.rows, run));
   }
-  if (!o.cabrillo.empty()) {
-    std::vector<logs::LogQso> qsos = log.rows.Qsos;
-    if (!log.fromFile) {  // a table's rows: what the log row has
-      for (const LogRow& row : log.rows.Rows) {
-        logs::LogQso q;
-        q.CallSign = Text(row.CallSign);
-        q.Band = Text(row.Band);
-        q.Mode = Text(row.Mode);
-        const Text report = TrimControl(row.ReportReceived);
-        const size_t blank = report.find(' ');
-        q.RstReceived = blank == Text::npos ? Text() : report.substr(0, blank);
-        q.ExchangeReceived = blank == Text::npos ? report : TrimControl(std::string_view(report).substr(blank));
-        qsos.push_back(std::move(q));
-      }
-    }
-    WriteFile(o.cabrillo,
-              logs::WriteCabrillo({ownCall, r.Score, std::string("vondrel-score ") + VDX_VERSION, {}}, qsos));
+  if (o.cabrillo == "-") {
+    std::fwrite(cabrillo->Text.data(), 1, cabrillo->Text.size(), stdout);
+    gridOut = stderr;
+  } else if (cabrillo) {
+    WriteFile(o.cabrillo, cabrillo->Text);
   }
   if (o.json) PrintJson(gridOut, r, warnings.Items());
   else PrintText(gridOut, r);

@@ -50,9 +50,19 @@ Result MakeResult(const ScoreRun& run, const LogRows& rows) {
   return r;
 }
 
+std::string Counted(long long n, std::string_view one, std::string_view several) {
+  return std::to_string(n) + " " + std::string(n == 1 ? one : several);
+}
+
 std::string SummaryLine(const Counts& c) {
-  return std::to_string(c.Records) + " records read, " + std::to_string(c.Duplicates) + " duplicates, " +
-         std::to_string(c.OutsideGrid) + " QSOs outside the grid, " + std::to_string(c.Skipped) + " skipped";
+  return Counted(c.Records, "record", "records") + " read, " + Counted(c.Duplicates, "duplicate", "duplicates") + ", " +
+         Counted(c.OutsideGrid, "QSO", "QSOs") + " outside the grid, " + std::to_string(c.Skipped) + " skipped";
+}
+
+std::string WarningLine(const Warning& w) {
+  if (w.Statement) return "warning: " + w.Kind + (w.Example.empty() ? "" : " (" + w.Example + ")");
+  if (w.Count == 1) return "warning: 1 " + w.Singular + " (" + w.Example + ")";
+  return "warning: " + std::to_string(w.Count) + " " + w.Kind + " (first: " + w.Example + ")";
 }
 
 void PrintText(std::FILE* out, const Result& r) {

@@ -3,6 +3,7 @@
 // summary line; the same as one JSON object; the per-QSO report; warnings and skips.
 #include <cstdio>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "log_rows.h"
@@ -22,8 +23,13 @@ struct Result {
 };
 
 Result MakeResult(const ScoreRun& run, const LogRows& rows);
-// "466 records read, 22 duplicates, 14 QSOs outside the grid, 3 skipped"
+// "466 records read, 22 duplicates, 14 QSOs outside the grid, 3 skipped"; "1 record read, ..."
 std::string SummaryLine(const Counts& c);
+// The count and the word for it: Counted(1, "QSO", "QSOs") is "1 QSO".
+std::string Counted(long long n, std::string_view one, std::string_view several);
+// "warning: 2 callsigns cty.dat does not know (first: line 4: QQ1QQ)", "warning: 1 callsign cty.dat
+// does not know (line 4: QQ1QQ)", "warning: no own callsign ... (log.adi)", after "vondrel-score: ".
+std::string WarningLine(const Warning& w);
 void PrintText(std::FILE* out, const Result& r);
 void PrintJson(std::FILE* out, const Result& r, const std::vector<Warning>& warnings);
 // One CSV row per QSO in log order: line, callsign, band, mode, DXCC prefix, continent, oblast,

@@ -10,6 +10,10 @@ const Text kNoContestBand = "band texts that are no contest band";
 const Text kUnknownCall = "callsigns cty.dat does not know";
 const Text kNoCountry = "QSOs with an empty DXCC prefix or continent";
 const Text kUnknownOblast = "oblast codes the domestic list does not hold";
+constexpr std::string_view kNoContestBandOne = "band text that is no contest band";
+constexpr std::string_view kUnknownCallOne = "callsign cty.dat does not know";
+constexpr std::string_view kNoCountryOne = "QSO with an empty DXCC prefix or continent";
+constexpr std::string_view kUnknownOblastOne = "oblast code the domestic list does not hold";
 }  // namespace
 
 ScoreRun ScoreRows(const LogRows& log, const OwnStationTexts& own,
@@ -23,14 +27,17 @@ ScoreRun ScoreRows(const LogRows& log, const OwnStationTexts& own,
       return w;
     };
     const bool gridBand = GridRowOfBand(r.Band) != 0;
-    if (!gridBand) warnings.Add(kNoContestBand, [&] { return where().append(" on '").append(r.Band).append("'"); });
-    if (r.UnknownCall) warnings.Add(kUnknownCall, where);
-    if (r.DxccPrefix.empty() || r.Continent.empty()) warnings.Add(kNoCountry, where);
+    if (!gridBand)
+      warnings.Add(
+          kNoContestBand, [&] { return where().append(" on '").append(r.Band).append("'"); }, kNoContestBandOne);
+    if (r.UnknownCall) warnings.Add(kUnknownCall, where, kUnknownCallOne);
+    if (r.DxccPrefix.empty() || r.Continent.empty()) warnings.Add(kNoCountry, where, kNoCountryOne);
     QsoOutcome o;
     if (const auto code = OblastCodeOfReport(r.ReportReceived)) {
       o.Oblast = *code;
       if (oblastCodes && !oblastCodes->contains(*code))
-        warnings.Add(kUnknownOblast, [&] { return where() + " sent " + *code; });
+        warnings.Add(
+            kUnknownOblast, [&] { return where() + " sent " + *code; }, kUnknownOblastOne);
     }
     const Totals before = run.Contest->Total();
     o.Points = run.Contest->Score(

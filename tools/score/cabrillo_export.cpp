@@ -1,0 +1,212 @@
+#include "cabrillo_export.h"
+
+#include <set>
+#include <utility>
+
+#include "failure.h"
+#include "logs/band_mode.h"
+#include "logs/cabrillo_reader.h"
+#include "logs/cabrillo_writer.h"
+#include "logs/callsign.h"
+#include "score_output.h"
+
+namespace vdx::score {
+namespace {
+
+// Tags that a contest robot needs and that the QSOs cannot tell.
+constexpr const char* kRequired[] = {"CATEGORY-OPERATOR", "CATEGORY-POWER", "CATEGORY-ASSISTED",
+                                     "CATEGORY-TRANSMITTER"};
+
+struct HeaderFile {
+  std::vector<std::pair<Text, Text>> Lines;  // in the file's order, without the writer's own tags
+  Text CallSign;
+  std::set<Text> Tags;
+};
+
+HeaderFile ParseHeader(std::string_view bytes, const std::string& name) {
+  HeaderFile h;
+  if (bytes.starts_with("\xEF\xBB\xBF")) bytes.remove_prefix(3);
+  int lineNo = 0;
+  for (size_t pos = 0; pos < bytes.size();) {
+    const size_t nl = bytes.find('\n', pos);
+    const std::string_view line = bytes.substr(pos, nl == std::string_view::npos ? std::string_view::npos : nl - pos);
+    pos = nl == std::string_view::npos ? bytes.size() : nl + 1;
+    ++lineNo;
+    const Text trimmed = TrimControl(line);
+    if (trimmed.empty()) continue;
+    const size_t colon = trimmed.find(':');
+    const Text tag = colon == Text::npos ? Text() : UpperAscii(TrimControl(std::string_view(trimmed).substr(0, colon)));
+    if (tag.empty() || tag.find_first_of(" \t") != Text::npos)
+      throw Failure(name + " line " + std::to_string(lineNo) + ": no Cabrillo header line (TAG: value): " + trimmed);
+    const Text value = TrimControl(std::string_view(trimmed).substr(colon + 1));
+    if (tag == "QSO" || tag == "X-QSO")
+      throw Failure(name + " line " + std::to_string(lineNo) + ": a QSO line; the header file holds header lines only");
+    // The writer's own tags stand over the file's.
+    if (tag == "CALLSIGN") h.CallSign = logs::NormaliseCall(value);
+    if (tag == "START-OF-LOG" || tag == "END-OF-LOG" || tag == "CONTEST" || tag == "CALLSIGN" ||
+        tag == "CLAIMED-SCORE" || tag == "CREATED-BY")
+      continue;
+    h.Lines.emplace_back(tag, value);
+    h.Tags.insert(tag);
+  }
+  return h;
+}
+
+// The log's records as the writer takes them: a file's own, or what a table's rows hold.
+std::vector<logs::LogQso> RecordsOf(const LogRows& rows) {
+  if (rows.Qsos.size() == rows.Rows.size()) return rows.Qsos;
+  std::vector<logs::LogQso> qsos;
+  qsos.reserve(rows.Rows.size());
+  for (const LogRow& row : rows.Rows) {
+    logs::LogQso q;
+    q.Line = row.Line;
+    q.CallSign = Text(row.CallSign);
+    q.Band = Text(row.Band);
+    q.Mode = Text(row.Mode);
+    const Text report = TrimControl(row.ReportReceived);
+    const size_t blank = report.find(' ');
+    q.RstReceived = blank == Text::npos ? Text() : report.substr(0, blank);
+    q.ExchangeReceived = blank == Text::npos ? report : TrimControl(std::string_view(report).substr(blank));
+    qsos.push_back(std::move(q));
+  }
+  return qsos;
+}
+
+// The sent exchange of the n-th QSO written (1-based): each '#' word a serial number.
+Text SentExchange(std::string_view pattern, size_t n) {
+  Text out, word;
+  Text serial = std::to_string(n);
+  if (serial.size() < 3) serial.insert(0, 3 - serial.size(), '0');
+  auto flush = [&] {
+    if (!word.empty()) out.append(out.empty() ? "" : " ").append(word == "#" ? serial : word);
+    word.clear();
+  };
+  for (const char c : pattern) {
+    if (static_cast<unsigned char>(c) <= 32) flush();
+    else word += c;
+  }
+  flush();
+  return out;
+}
+
+Text CategoryBand(const std::vector<logs::LogQso>& qsos) {
+  std::set<Text> bands;
+  for (const logs::LogQso& q : qsos) bands.insert(q.Band);
+  if (bands.size() != 1) return "ALL";
+  const Text name = logs::CabrilloCategoryBandOf(*bands.begin());
+  return name.empty() ? "ALL" : name;
+}
+
+Text CategoryMode(const std::vector<logs::LogQso>& qsos) {
+  std::set<Text> modes;
+  for (const logs::LogQso& q : qsos) modes.insert(logs::CabrilloModeOf(q.Mode));
+  if (modes.size() != 1) return "MIXED";
+  const Text& m = *modes.begin();
+  return m == "PH" ? "SSB" : m == "RY" ? "RTTY" : m == "DG" ? "DIGI" : m;
+}
+
+std::string Outcome(const QsoOutcome& o) {
+  if (o.Points < 0) return "a duplicate";
+  std::string s = Counted(o.Points, "point", "points");
+  if (o.NewOblast) s += " and a new oblast";
+  if (o.NewDxcc) s += o.NewOblast ? " and DXCC" : " and a new DXCC";
+  return s;
+}
+
+}  // namespace
+
+CabrilloExport ExportCabrillo(const LogRows& rows, const ScoreRun& scored, const OwnStationTexts& own,
+                              const logs::CtyDat& cty, const CabrilloOptions& options, WarningTally& warnings) {
+  const HeaderFile header = options.HeaderText ? ParseHeader(*options.HeaderText, options.HeaderName) : HeaderFile{};
+  const Text ownCall = !options.OwnCall.empty() ? options.OwnCall : header.CallSign;
+  if (ownCall.empty())
+    throw Failure("a Cabrillo log needs the own callsign: give --own-call CALL, or CALLSIGN: in --header FILE");
+
+  // What is written: every record with a date and a time; which log row each line comes from.
+  CabrilloExport out;
+  const std::vector<logs::LogQso> records = RecordsOf(rows);
+  std::vector<logs::LogQso> written;
+  std::vector<size_t> source;
+  auto where = [&](const logs::LogQso& q) {
+    return std::string(rows.LineWord) + " " + std::to_string(q.Line) + ": " + q.CallSign;
+  };
+  for (size_t i = 0; i < records.size(); ++i) {
+    const logs::LogQso& q = records[i];
+    const bool date = !TrimControl(q.Date).empty(), time = !TrimControl(q.Time).empty();
+    if (!date || !time) {
+      out.LeftOut.push_back(where(q) + (!date ? " (no date)" : " (no time)"));
+      continue;
+    }
+    written.push_back(q);
+    source.push_back(i);
+    logs::LogQso& w = written.back();
+    if (!TrimControl(w.ExchangeSent).empty()) continue;
+    if (options.SentExchange) {
+      w.ExchangeSent = SentExchange(*options.SentExchange, written.size());
+    } else {
+      warnings.Add(
+          "QSOs with no sent exchange, written '-' (--sent-exchange TEXT gives it)", [&] { return where(w); },
+          "QSO with no sent exchange, written '-' (--sent-exchange TEXT gives it)");
+    }
+  }
+  for (const std::string& q : out.LeftOut)
+    warnings.Add("QSOs left out of the Cabrillo file, which needs a date and time", q,
+                 "QSO left out of the Cabrillo file, which needs a date and time");
+
+  logs::CabrilloHeader h{ownCall, 0, options.CreatedBy, header.Lines};
+  if (!header.Tags.contains("CATEGORY-BAND")) h.Lines.emplace_back("CATEGORY-BAND", CategoryBand(written));
+  if (!header.Tags.contains("CATEGORY-MODE")) h.Lines.emplace_back("CATEGORY-MODE", CategoryMode(written));
+  const size_t leftOut = rows.Skipped.size() + out.LeftOut.size();
+  if (leftOut > 0) {
+    std::string why;
+    if (!rows.Skipped.empty())
+      why =
+          Counted(static_cast<long long>(rows.Skipped.size()), "record", "records") + " the log's reader could not use";
+    if (!out.LeftOut.empty())
+      why += (why.empty() ? "" : ", ") + Counted(static_cast<long long>(out.LeftOut.size()), "QSO", "QSOs") +
+             " without date or time";
+    h.Lines.emplace_back(
+        "SOAPBOX", Counted(static_cast<long long>(leftOut), "QSO", "QSOs") + " of the log not in this file: " + why);
+  }
+  Text missing;
+  for (const char* tag : kRequired)
+    if (!header.Tags.contains(tag)) missing += (missing.empty() ? "" : ", ") + Text(tag);
+  if (!missing.empty())
+    warnings.State(
+        "the Cabrillo header has no " + missing + ", which contest robots ask for (--header FILE gives them)",
+        options.HeaderText ? options.HeaderName : Text());
+
+  // Scored as written: the text read back, with the same own station.
+  const std::string draft = logs::WriteCabrillo(h, written);
+  LogRows back = RowsFromFile(logs::ReadCabrillo(draft), cty);
+  WarningTally ignored;
+  const ScoreRun asWritten = ScoreRows(back, own, std::nullopt, ignored);
+  h.ClaimedScore = asWritten.Contest->Total().Score();
+  out.ClaimedScore = h.ClaimedScore;
+  out.Text = logs::WriteCabrillo(h, written);
+
+  // Line k of the QSOs is line 5 + header lines + k of the text (START-OF-LOG to CREATED-BY first).
+  const int firstQsoLine = 6 + static_cast<int>(h.Lines.size());
+  std::vector<const QsoOutcome*> readBack(written.size(), nullptr);
+  for (size_t j = 0; j < back.Rows.size(); ++j) {
+    const size_t k = static_cast<size_t>(back.Rows[j].Line - firstQsoLine);
+    if (k < readBack.size()) readBack[k] = &asWritten.Outcomes[j];
+  }
+  for (size_t k = 0; k < written.size(); ++k) {
+    const QsoOutcome& before = scored.Outcomes[source[k]];
+    const QsoOutcome* after = readBack[k];
+    if (after && after->Points == before.Points && after->NewOblast == before.NewOblast &&
+        after->NewDxcc == before.NewDxcc)
+      continue;
+    const logs::LogQso& q = written[k];
+    out.Differences.push_back(where(q) + " on " + q.Band + " " + q.Mode + " (" + logs::CabrilloModeOf(q.Mode) +
+                              " in Cabrillo): " + Outcome(before) + " in the log, " +
+                              (after ? Outcome(*after) : std::string("not read back")) + " as written");
+  }
+  for (const std::string& q : out.Differences)
+    warnings.Add("QSOs that score otherwise as written in Cabrillo, which cannot keep what told them apart", q,
+                 "QSO that scores otherwise as written in Cabrillo, which cannot keep what told it apart");
+  return out;
+}
+
+}  // namespace vdx::score
