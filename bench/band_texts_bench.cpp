@@ -18,7 +18,6 @@
 #include <benchmark/benchmark.h>
 
 #include "bench_support.h"
-#include "logdb/logquery.h"
 
 namespace {
 using namespace vdx;
@@ -72,10 +71,11 @@ struct Side {
 };
 
 // One re-score of the side's table; answers its milliseconds.
-double TimedRescore(TLogQuery& query, TContest& contest, TotalsView& view, const Side& side) {
+double TimedRescore(StatisticsWindow& window, const Side& side) {
   const auto t0 = Clock::now();
-  Rescore(query, contest, view, side.table);
+  window.Rescore(side.table);
   const auto t1 = Clock::now();
+  const TContest& contest = window.Contest();
   if (contest.Register().Count() != static_cast<int>(kRows)) Fail(std::string(side.table) + ": rows not registered");
   if (contest.Statistics().Count() != static_cast<int>(side.statistics)) Fail(std::string(side.table) + ": statistics");
   return Nanoseconds(t0, t1) / 1e6;
@@ -91,17 +91,14 @@ int main(int argc, char** argv) {
   Side one{"OneBand", 1, {}}, many{"ManyBands", kRows, {}};
   try {
     OdbcLog db(path);
-    TLogQuery query(nullptr, "LogQuery");
-    query.SetConnection(db.Handle());
-    TContest contest;
-    TotalsView view;
-    TimedRescore(query, contest, view, one);  // unmeasured
-    TimedRescore(query, contest, view, many);
+    StatisticsWindow window(db.Handle(), one.table, std::string(VDX_BENCH_DATA_DIR) + "/band-texts-host");
+    TimedRescore(window, one);  // unmeasured
+    TimedRescore(window, many);
     for (int r = 0; r < runs; ++r) {
-      one.ms.push_back(TimedRescore(query, contest, view, one));
-      many.ms.push_back(TimedRescore(query, contest, view, many));
+      one.ms.push_back(TimedRescore(window, one));
+      many.ms.push_back(TimedRescore(window, many));
     }
-    benchmark::DoNotOptimize(view.scoreLine);
+    benchmark::DoNotOptimize(window.ScoreLine());
   } catch (const std::exception& e) {
     Fail(e.what());
   }

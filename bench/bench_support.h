@@ -9,9 +9,14 @@
 #include <string>
 #include <vector>
 
+#include "base/files.h"
+#include "host/records.h"
 #include "log_mix.h"
-#include "logdb/logquery.h"
+#include "plugin/exports.h"
 #include "scoring/contest.h"
+#include "ui/main_form.h"
+#include "ui/window_refs.h"
+#include "widgets/application.h"
 #include "scoring/totals_grid.h"
 #include "support/log_table.h"
 #include "support/odbc.h"
@@ -104,15 +109,42 @@ struct TotalsView {
   }
 };
 
-// The window's re-score in the core: the contest cleared, the table read and scored row by row,
-// the totals rebuilt.
-inline void Rescore(TLogQuery& query, TContest& contest, TotalsView& view, std::string_view table) {
-  contest.Clear();
-  TContest::OpenLog(query, table);
-  contest.ScoreLog(query, kStation);
-  query.Close();
-  view.Rebuild(contest);
-}
+// The statistics window of the plug-in on a log, natively, driven through the entry points as a
+// host drives it; its re-score is the one the Recalc button runs (the grid cleared, the log read
+// row by row through the window's query into the module copy and scored, the totals shown).
+class StatisticsWindow {
+ public:
+  // Opens the window on the table over the connection; its show re-scores the log once. folder
+  // stands in for the host's folder.
+  StatisticsWindow(SQLHDBC dbc, std::string_view table, const std::string& folder) {
+    std::filesystem::create_directories(folder);
+    SetHostExecutablePathForTesting(folder + "/host.exe");
+    data_.Connection = dbc;
+    data_.TableName.Set(table);
+    data_.OwnDxccPrefix.Set(kStation.DxccPrefix);
+    data_.OwnContinent.Set(kStation.Continent);
+    if (::Run(0, &data_) == 0 || fmMainForm == nullptr) Fail("_Run gave no window");
+  }
+  ~StatisticsWindow() {
+    ::Release();
+    Application.ProcessMessages();
+  }
+  StatisticsWindow(const StatisticsWindow&) = delete;
+  StatisticsWindow& operator=(const StatisticsWindow&) = delete;
+
+  // Re-scores the table, named by the record the host passes with its next call.
+  void Rescore(std::string_view table) {
+    data_.TableName.Set(table);
+    ::GetScore(&data_);
+    fmMainForm->RecalcStatistic.Execute();
+  }
+  const TContest& Contest() const { return fmMainForm->Contest(); }
+  const Text& ScoreLine() const { return fmMainForm->Label1.Caption(); }
+  const Text& Statement() const { return fmMainForm->LogQuery.StatementText(); }
+
+ private:
+  TContestData data_{};
+};
 
 // A log file made once and kept: `make` writes it when the path holds none.
 template <typename Make>

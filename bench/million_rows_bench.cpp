@@ -13,8 +13,8 @@
 // Both sides run the statement the log query ran (its StatementText):
 //   fetch    plain ODBC calls the way the log query reads: every column bound as SQL_C_CHAR into
 //            a 256-byte cell, SQLFetch row by row, every cell's length looked at;
-//   rescore  the contest core's re-score over the log query: the same read, every row scored and
-//            registered, the totals rebuilt.
+//   rescore  the statistics window's re-score (the Recalc button's work) over the log query: the
+//            same read, every row into the module copy, scored and registered, the totals shown.
 // The two alternate; after one unmeasured run of each, every run is timed and the medians are
 // compared.
 #include <sql.h>
@@ -29,7 +29,6 @@
 #include <benchmark/benchmark.h>
 
 #include "bench_support.h"
-#include "logdb/logquery.h"
 
 namespace {
 using namespace vdx;
@@ -54,25 +53,13 @@ std::string RowsSql() {
          country + ", CASE " + c + " % 5 WHEN 2 THEN 'NA' WHEN 4 THEN 'AS' ELSE 'EU' END, '16' FROM n";
 }
 
-void Rescore(TLogQuery& query, TContest& contest, TotalsView& view) {
-  contest.Clear();
-  TContest::OpenLog(query, "Log");
-  contest.ScoreLog(query, kStation);
-  query.Close();
-  view.Rebuild(contest);
-}
-
 // Alternating timed runs over one connection; prints the figures and answers the ratio.
 double Measure(const char* name, SQLHDBC dbc, int runs) {
   std::vector<double> fetchMs, rescoreMs;
-  TLogQuery query(nullptr, "LogQuery");
-  query.SetConnection(dbc);
-  TContest contest;
-  TotalsView view;
   long long checksum = 0;
   try {
-    Rescore(query, contest, view);  // unmeasured
-    const std::string statement = query.StatementText();
+    StatisticsWindow window(dbc, "Log", std::string(VDX_BENCH_DATA_DIR) + "/million-rows-host");  // unmeasured
+    const std::string statement = window.Statement();
     if (BareFetch(dbc, statement, checksum) != static_cast<size_t>(kRows)) Fail("the log does not hold every row");
     for (int r = 0; r < runs; ++r) {
       auto t0 = Clock::now();
@@ -80,12 +67,12 @@ double Measure(const char* name, SQLHDBC dbc, int runs) {
       auto t1 = Clock::now();
       fetchMs.push_back(Nanoseconds(t0, t1) / 1e6);
       t0 = Clock::now();
-      Rescore(query, contest, view);
+      window.Rescore("Log");
       t1 = Clock::now();
       rescoreMs.push_back(Nanoseconds(t0, t1) / 1e6);
     }
-    std::printf("%s: %s; %d QSOs registered of %ld rows, %s\n", name, statement.c_str(), contest.Register().Count(),
-                kRows, view.scoreLine.c_str());
+    std::printf("%s: %s; %d QSOs registered of %ld rows, %s\n", name, statement.c_str(),
+                window.Contest().Register().Count(), kRows, window.ScoreLine().c_str());
   } catch (const std::exception& e) {
     Fail(std::string(name) + ": " + e.what());
   }

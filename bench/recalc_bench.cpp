@@ -6,8 +6,8 @@
 //   fetch    the statement read with plain ODBC calls the way the log query reads it: every
 //            column bound as SQL_C_CHAR into a 256-byte cell, SQLFetch row by row, every cell's
 //            length looked at;
-//   rescore  the contest core's re-score over the log query: the same read, every row scored
-//            and registered, the totals rebuilt.
+//   rescore  the statistics window's re-score (the Recalc button's work) over the log query: the
+//            same read, every row into the module copy, scored and registered, the totals shown.
 // The two alternate; after one unmeasured run of each, every run is timed, and the medians
 // are compared.
 #include <sql.h>
@@ -22,7 +22,6 @@
 #include <benchmark/benchmark.h>
 
 #include "bench_support.h"
-#include "logdb/logquery.h"
 
 namespace {
 using namespace vdx;
@@ -71,13 +70,8 @@ int main(int argc, char** argv) {
   int registered = 0;
   try {
     OdbcLog db(path);
-    TLogQuery query(nullptr, "LogQuery");
-    query.SetConnection(db.Handle());
-    TContest contest;
-    TotalsView view;
-    Rescore(query, contest, view, "Log");  // unmeasured
-    if (query.StatementText() != kStatement)
-      Fail("the log query runs " + query.StatementText() + ", not " + kStatement);
+    StatisticsWindow window(db.Handle(), "Log", std::string(VDX_BENCH_DATA_DIR) + "/recalc-host");  // unmeasured
+    if (window.Statement() != kStatement) Fail("the log query runs " + window.Statement() + ", not " + kStatement);
     long long checksum = 0;
     if (BareFetch(db.Handle(), kStatement, checksum) != kRows) Fail("the log does not hold every row");  // unmeasured
     for (int r = 0; r < kRuns; ++r) {
@@ -88,13 +82,13 @@ int main(int argc, char** argv) {
       fetchMs.push_back(Nanoseconds(t0, t1) / 1e6);
 
       t0 = Clock::now();
-      Rescore(query, contest, view, "Log");
+      window.Rescore("Log");
       t1 = Clock::now();
-      registered = contest.Register().Count();
+      registered = window.Contest().Register().Count();
       rescoreMs.push_back(Nanoseconds(t0, t1) / 1e6);
     }
     benchmark::DoNotOptimize(checksum);
-    benchmark::DoNotOptimize(view.scoreLine);
+    benchmark::DoNotOptimize(window.ScoreLine());
     if (registered != static_cast<int>(kRows - kDuplicates)) Fail("the re-score registered the wrong QSOs");
   } catch (const std::exception& e) {
     Fail(e.what());

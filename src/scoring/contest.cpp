@@ -1,12 +1,14 @@
 #include "scoring/contest.h"
 
-#include <array>
-
-#include "scoring/log_row.h"
 #include "scoring/oblast_code.h"
 #include "scoring/points.h"
 
 namespace vdx {
+
+QsoFields FieldsOfLogRow(const LogRow& r, const OwnStation& own) {
+  using enum LogColumn;
+  return {r[CallSign], r[Band], r[Mode], r[ReportReceived], r[DxccPrefix], r[Continent], own.DxccPrefix, own.Continent};
+}
 
 int TContest::Score(const QsoFields& f, bool count) {
   // With counting, the duplicate test and the registration are one look-up of the callsign.
@@ -25,25 +27,6 @@ void TContest::Clear() {
   statistics_.Clear();
   oblastKeys_.Clear();
   dxccKeys_.Clear();
-}
-
-void TContest::OpenLog(TLogQuery& query, std::string_view table) {
-  query.Close();
-  query.SetSelectAllOrderedBy(Text(table), "CallSign");
-  query.Open();
-}
-
-void TContest::ScoreLog(TLogQuery& query, const OwnStation& own) {
-  TLogRowReader reader;
-  std::array<std::string_view, LogColumnCount> row{};
-  while (query.Active() && !query.Eof()) {
-    reader.Read(query, [&](LogColumn c, std::string_view text) { row[static_cast<size_t>(c)] = text; });
-    auto at = [&](LogColumn c) { return row[static_cast<size_t>(c)]; };
-    Score({at(LogColumn::CallSign), at(LogColumn::Band), at(LogColumn::Mode), at(LogColumn::ReportReceived),
-           at(LogColumn::DxccPrefix), at(LogColumn::Continent), own.DxccPrefix, own.Continent},
-          true);
-    query.Next();
-  }
 }
 
 }  // namespace vdx

@@ -2,9 +2,8 @@
 // TContest: the contest core. Everything that turns QSOs into the statistics, without a window:
 // the worked-QSO register with its duplicate test, the per-band statistics, and the two
 // multiplier key lists (band and oblast, band and DXCC prefix, each counted once per band).
-// The statistics window owns one and feeds it from its module copy; the command-line scorer and
-// the benchmarks feed it log rows straight from the log query. Errors (of the database, say)
-// reach the caller as exceptions; nothing here shows or records them.
+// The statistics window owns one and feeds it from its module copy; the command-line scorer feeds
+// it log rows. It reads no database and no file: what it scores comes in as texts.
 //
 // Costs, for a register of n QSOs over b bands:
 //   Score      O(1) expected for the duplicate test and the register's insert (a hash of the
@@ -12,10 +11,9 @@
 //              frequencies gives a band text per QSO), O(1) per key list lookup
 //   Clear      O(n)
 //   Total      O(1)
-//   ScoreLog   one Score per row, plus the row's read (see TLogRowReader)
 #include <string_view>
 
-#include "logdb/logquery.h"
+#include "host/log_columns.h"
 #include "scoring/multiplier_keys.h"
 #include "scoring/qso_register.h"
 #include "scoring/statistic.h"
@@ -40,6 +38,9 @@ struct OwnStation {
   std::string_view Continent;
 };
 
+// A row of the host's log table, worked from the own station.
+QsoFields FieldsOfLogRow(const LogRow& row, const OwnStation& own);
+
 class TContest {
  public:
   // -1 for a duplicate (same callsign, band and mode already registered), otherwise the QSO's
@@ -54,11 +55,6 @@ class TContest {
   // Forgets every QSO, statistic and key.
   void Clear();
   const Totals& Total() const { return statistics_.Total(); }
-
-  // Sets the query to the log table in callsign order and opens it (raises on a failure).
-  static void OpenLog(TLogQuery& query, std::string_view table);
-  // Scores every row from the query's current one to its end, with counting.
-  void ScoreLog(TLogQuery& query, const OwnStation& own);
 
   const TQsoRegister& Register() const { return register_; }
   const TStatistics& Statistics() const { return statistics_; }

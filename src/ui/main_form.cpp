@@ -5,7 +5,7 @@
 #include "widgets/application.h"
 #include "base/files.h"
 #include "scoring/band_table.h"
-#include "scoring/log_row.h"
+#include "logdb/log_rows.h"
 #include "scoring/totals_grid.h"
 #include "ui/dom_list_form.h"
 #include "ui/window_refs.h"
@@ -134,16 +134,12 @@ void TfmMainForm::RecalcFromLog() {
     for (int r = 1; r < StringGrid1.RowCount(); ++r) StringGrid1.SetCell(c, r, Text());
   contest_.Clear();
   ShowDXList();
-  TContest::OpenLog(LogQuery, ModuleCopy.TableName.View());
+  OpenLogTable(LogQuery, ModuleCopy.TableName.View());
   Application.ProcessMessages();
   // Each row goes through the module copy column by column: a column the table lacks raises at
   // its first read, with the columns before it already in the copy.
-  TLogRowReader row;
-  while (LogQuery.Active() && !LogQuery.Eof()) {
-    row.Read(LogQuery, [](LogColumn c, std::string_view text) { ModuleSlot(c).Set(text); });
-    ScoreQso(true);
-    LogQuery.Next();
-  }
+  ReadLogRows(
+      LogQuery, [](LogColumn c, std::string_view text) { ModuleSlot(c).Set(text); }, [this] { ScoreQso(true); });
   LogQuery.Close();
   ModuleCopy.Band.Set(savedBand);
 }

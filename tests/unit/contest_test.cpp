@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "base/errors.h"
-#include "logdb/logquery.h"
+#include "logdb/log_rows.h"
 #include "plugin_fixture.h"
 #include "scoring/contest.h"
 
@@ -36,13 +36,14 @@ Snapshot Take(const TContest& c) {
 
 class Contest : public PluginTest {
  protected:
-  // The core's own re-score of the table over the test's connection.
+  // The table read by the log's row reader over the test's connection, each row scored by the
+  // core straight from its texts.
   TContest ScoreWithCore(const std::string& table) {
     TLogQuery query(nullptr, "LogQuery");
     query.SetConnection(db->Handle());
     TContest contest;
-    TContest::OpenLog(query, table);
-    contest.ScoreLog(query, {"UR", "EU"});
+    OpenLogTable(query, table);
+    ReadLogRows(query, [&](const LogRow& row) { contest.Score(FieldsOfLogRow(row, {"UR", "EU"}), true); });
     return contest;
   }
 };

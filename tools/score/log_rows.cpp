@@ -4,8 +4,7 @@
 #include "failure.h"
 #include "base/errors.h"
 #include "logdb/logquery.h"
-#include "scoring/contest.h"
-#include "scoring/log_row.h"
+#include "logdb/log_rows.h"
 
 namespace vdx::score {
 
@@ -51,7 +50,7 @@ LogRows RowsFromTable(void* connection, const Text& table, int waitSeconds) {
   TLogQuery query(nullptr, "LogQuery");
   query.SetConnection(connection);
   query.SetWaitLimit(waitSeconds);
-  TContest::OpenLog(query, table);
+  OpenLogTable(query, table);
   Text missing;
   for (const std::string_view column : LogColumnNames) {
     try {
@@ -66,27 +65,26 @@ LogRows RowsFromTable(void* connection, const Text& table, int waitSeconds) {
                   "(vondrel-score --help tells what each holds)");
   LogRows out;
   out.LineWord = "row";
-  TLogRowReader reader;
-  int line = 0;
-  while (query.Active() && !query.Eof()) {
-    LogRow r;
-    r.Line = ++line;
-    reader.Read(query, [&](LogColumn c, std::string_view text) {
-      const std::string_view kept = out.Cells.emplace_back(text);
-      switch (c) {
-        case LogColumn::ReportReceived: r.ReportReceived = kept; break;
-        case LogColumn::DxccPrefix: r.DxccPrefix = kept; break;
-        case LogColumn::MainPrefix: r.MainPrefix = kept; break;
-        case LogColumn::CallSign: r.CallSign = kept; break;
-        case LogColumn::Band: r.Band = kept; break;
-        case LogColumn::Mode: r.Mode = kept; break;
-        case LogColumn::Continent: r.Continent = kept; break;
-        case LogColumn::CqZone: r.CqZone = kept; break;
-      }
-    });
-    out.Rows.push_back(std::move(r));
-    query.Next();
-  }
+  LogRow r;
+  ReadLogRows(
+      query,
+      [&](LogColumn c, std::string_view text) {
+        const std::string_view kept = out.Cells.emplace_back(text);
+        switch (c) {
+          case LogColumn::ReportReceived: r.ReportReceived = kept; break;
+          case LogColumn::DxccPrefix: r.DxccPrefix = kept; break;
+          case LogColumn::MainPrefix: r.MainPrefix = kept; break;
+          case LogColumn::CallSign: r.CallSign = kept; break;
+          case LogColumn::Band: r.Band = kept; break;
+          case LogColumn::Mode: r.Mode = kept; break;
+          case LogColumn::Continent: r.Continent = kept; break;
+          case LogColumn::CqZone: r.CqZone = kept; break;
+        }
+      },
+      [&] {
+        r.Line = static_cast<int>(out.Rows.size()) + 1;
+        out.Rows.push_back(r);
+      });
   query.Close();
   return out;
 }

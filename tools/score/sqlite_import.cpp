@@ -6,7 +6,7 @@
 #include "failure.h"
 #include "sqlite_connect.h"
 #include "logdb/logquery.h"
-#include "scoring/log_row.h"
+#include "host/log_columns.h"
 
 namespace vdx::score {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "scoring/log_row.h"
+#include "host/log_columns.h"
 
 namespace vdx::support {
 

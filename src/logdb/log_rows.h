@@ -1,6 +1,7 @@
 #pragma once
-// The mapping of a log row to the texts the contest reads: the eight columns of the host's log
-// table, in the order they are read, and a reader that finds each column by name once.
+// The one reader of the host's log table, for the window's re-score, the command-line scorer and
+// the benchmarks: the statement (every column in callsign order), and each row column by column
+// in the order of LogColumn.
 //
 // Positions are looked up at a column's first read (a hash lookup in the query), then reused for
 // every further row: reading a row costs eight array reads and the upper-casing of the
@@ -9,16 +10,14 @@
 #include <cstddef>
 #include <string_view>
 
-#include "logdb/logquery.h"
 #include "base/text.h"
+#include "host/log_columns.h"
+#include "logdb/logquery.h"
 
 namespace vdx {
 
-enum class LogColumn : int { ReportReceived, DxccPrefix, MainPrefix, CallSign, Band, Mode, Continent, CqZone };
-inline constexpr std::size_t LogColumnCount = 8;
-// The column names, in the order of LogColumn (which is the order a row is read in).
-inline constexpr std::array<std::string_view, LogColumnCount> LogColumnNames{
-    "QSOReportRecived", "DXCCPrefix", "MainPrefix", "CallSign", "DigiBand", "QSOMode", "Continent", "CQZone"};
+// Sets the query to the log table in callsign order and opens it (raises on a failure).
+void OpenLogTable(TLogQuery& query, std::string_view table);
 
 class TLogRowReader {
  public:
@@ -44,5 +43,26 @@ class TLogRowReader {
   std::array<int, LogColumnCount> index_{-1, -1, -1, -1, -1, -1, -1, -1};
   Text continent_;
 };
+
+// Reads every row from the query's current one to its end: each row's columns to
+// column(LogColumn, text) as TLogRowReader::Read hands them, then row() once the row is whole,
+// then the next row. The query stays open.
+template <typename Column, typename Row>
+void ReadLogRows(TLogQuery& query, Column&& column, Row&& row) {
+  TLogRowReader reader;
+  while (query.Active() && !query.Eof()) {
+    reader.Read(query, column);
+    row();
+    query.Next();
+  }
+}
+
+// The same, each row handed whole: row(const LogRow&), its texts valid during the call.
+template <typename Row>
+void ReadLogRows(TLogQuery& query, Row&& row) {
+  LogRow texts;
+  ReadLogRows(
+      query, [&](LogColumn c, std::string_view text) { texts[c] = text; }, [&] { row(texts); });
+}
 
 }  // namespace vdx
