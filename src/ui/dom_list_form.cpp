@@ -32,10 +32,12 @@ TfmDomList::~TfmDomList() {
 void TfmDomList::FormCreate(TForm&) {
   LV1.DoubleBuffered = true;
   LV1.ClearItems();
+  std::vector<Text> codes;
   for (const Text& line : main_.FDomLines()) {
     Text code;
-    if (DomLineOblastCode(line, code)) LV1.AddItem(std::move(code));
+    if (DomLineOblastCode(line, code)) codes.push_back(std::move(code));
   }
+  LV1.AddItems(std::move(codes));
   LV1.SetViewStyle(TViewStyle::Icon);
   LV1.SetViewStyle(TViewStyle::List);
 }

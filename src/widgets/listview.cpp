@@ -14,12 +14,28 @@ void TListView::ClearItems() {
   Invalidate();
 }
 
+namespace {
+bool CaptionBefore(const TListItem& a, const TListItem& b) { return CompareStringLocale(a.Caption, b.Caption) < 0; }
+}  // namespace
+
 void TListView::AddItem(Text caption) {
+  TListItem item{std::move(caption)};
   auto pos = items_.end();
-  if (SortByCaption)
-    pos = std::upper_bound(items_.begin(), items_.end(), caption,
-                           [](const Text& c, const TListItem& it) { return CompareStringLocale(c, it.Caption) < 0; });
-  items_.insert(pos, TListItem{std::move(caption)});
+  if (SortByCaption) pos = std::upper_bound(items_.begin(), items_.end(), item, CaptionBefore);
+  items_.insert(pos, std::move(item));
+  Invalidate();
+}
+
+void TListView::AddItems(std::vector<Text> captions) {
+  const auto old = static_cast<std::ptrdiff_t>(items_.size());
+  items_.reserve(items_.size() + captions.size());
+  for (Text& c : captions) items_.push_back(TListItem{std::move(c)});
+  // A stable sort keeps equal captions in the order they came, after the items already there:
+  // where a sorted insertion of each would have put them.
+  if (SortByCaption) {
+    std::stable_sort(items_.begin() + old, items_.end(), CaptionBefore);
+    std::inplace_merge(items_.begin(), items_.begin() + old, items_.end(), CaptionBefore);
+  }
   Invalidate();
 }
 

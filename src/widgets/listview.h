@@ -29,6 +29,9 @@ class TListView : public TWinControl {
 
   void ClearItems();
   void AddItem(Text caption);
+  // Adds many items at once, in the order AddItem one by one would give them, in time
+  // O(n log n) for n items in all: one sort instead of a sorted insertion each.
+  void AddItems(std::vector<Text> captions);
   int ItemCount() const { return static_cast<int>(items_.size()); }
   const TListItem& Item(int i) const { return items_.at(static_cast<size_t>(i)); }
 

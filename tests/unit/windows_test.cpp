@@ -2,6 +2,7 @@
 // marks, the band buttons' layout and the stored band.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 
 #include "plugin_fixture.h"
@@ -99,6 +100,25 @@ TEST_F(Windows, OblastListFromTheListFileSortedWithDuplicatesAndEmptyCodes) {
   EXPECT_EQ(l.Caption(), "UR Oblast");
   EXPECT_EQ(l.LV1.ViewStyle(), TViewStyle::List);
   EXPECT_TRUE(l.LV1.DoubleBuffered);
+}
+
+TEST_F(Windows, OblastListOfALongListFileHoldsEveryCodeInOrder) {
+  // Codes in scrambled order, repeated, with case and blanks that the order or the trim sees.
+  std::string text;
+  std::vector<std::string> codes;
+  for (int i = 0; i < 20000; ++i) {
+    const unsigned k = static_cast<unsigned>(i) * 2654435761u % 7919u;
+    std::string code = (k % 3 == 0 ? "r" : "R") + std::to_string(k % 1000);
+    text += "N" + std::to_string(i) + "=" + (k % 5 == 0 ? " " : "") + code + "\r\n";
+    codes.push_back(code.substr(0, k % 5 == 0 ? 3 : 4));
+  }
+  WriteList(text);
+  Open();
+  TfmDomList& l = OpenList();
+  // Every code once per line, in the locale's order.
+  std::sort(codes.begin(), codes.end(),
+            [](const std::string& a, const std::string& b) { return CompareStringLocale(a, b) < 0; });
+  EXPECT_EQ(Captions(l), codes);
 }
 
 TEST_F(Windows, MarksFollowTheSelectedBand) {
