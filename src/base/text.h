@@ -27,9 +27,15 @@ int CompareOrdinal(std::string_view a, std::string_view b);
 int CompareTextLocale(std::string_view a, std::string_view b);
 bool SameTextLocale(std::string_view a, std::string_view b);
 // The fold of a text under the user's locale with letter case ignored (on Windows its sort key
-// with NORM_IGNORECASE; elsewhere the ASCII upper-casing): two texts are equal ignoring case
-// exactly when their folds are the same bytes. Indexes texts for case-insensitive lookups.
+// with NORM_IGNORECASE; elsewhere the same rule for the selected code page, base/code_page.h):
+// two texts are equal ignoring case exactly when their folds are the same bytes. Indexes texts
+// for case-insensitive lookups.
 Text FoldCaseLocale(std::string_view s);
+// Chooses the Windows code page that texts are in for the comparisons above. Elsewhere than on
+// Windows any page of KnownCodePages() (1252 until one is chosen); on Windows only the system's
+// own, the user's locale deciding. False, with the reason in `why`, for any other page.
+bool SelectCodePage(unsigned page, Text& why);
+unsigned SelectedCodePage();
 // Locale-aware, case-sensitive comparison used for sorting list items.
 int CompareStringLocale(std::string_view a, std::string_view b);
 // Decimal text of a number, no grouping.

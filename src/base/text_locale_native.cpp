@@ -1,22 +1,31 @@
-// Native stand-in for the user's locale: an ASCII case fold, ordinal otherwise.
+// The user's locale elsewhere than on Windows: Windows' rule for the selected code page.
+#include <atomic>
+
+#include "base/code_page.h"
 #include "base/text.h"
 
 namespace vdx {
 
 namespace {
-unsigned char FoldByte(unsigned char c) { return (c >= 'a' && c <= 'z') ? static_cast<unsigned char>(c - 32) : c; }
+std::atomic<unsigned> g_page{1252};
 }  // namespace
 
-Text FoldCaseLocale(std::string_view s) { return UpperAscii(s); }
+bool SelectCodePage(unsigned page, Text& why) {
+  if (IsKnownCodePage(page)) {
+    g_page = page;
+    return true;
+  }
+  why = "code page " + IntToText(page) + " is not one of";
+  for (const unsigned p : KnownCodePages()) why += " " + IntToText(p);
+  return false;
+}
+
+unsigned SelectedCodePage() { return g_page; }
+
+Text FoldCaseLocale(std::string_view s) { return FoldCaseCodePage(g_page, s); }
 
 int CompareTextLocale(std::string_view a, std::string_view b) {
-  const size_t n = a.size() < b.size() ? a.size() : b.size();
-  for (size_t i = 0; i < n; ++i) {
-    const unsigned char x = FoldByte(static_cast<unsigned char>(a[i]));
-    const unsigned char y = FoldByte(static_cast<unsigned char>(b[i]));
-    if (x != y) return x < y ? -1 : 1;
-  }
-  return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+  return CompareOrdinal(FoldCaseLocale(a), FoldCaseLocale(b));
 }
 
 int CompareStringLocale(std::string_view a, std::string_view b) {

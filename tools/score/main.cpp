@@ -40,6 +40,7 @@
 #include "logs/log_format.h"
 #include "failure.h"
 #include "base/files.h"
+#include "base/text.h"
 #include "base/stringlist.h"
 #include "score_output.h"
 #include "score_run.h"
@@ -95,6 +96,9 @@ constexpr const char* kHelp =
     "                        number (001, 002 ...), any other text is sent as it is (UR07)\n"
     "  --json                the grid, score and counts as one JSON object\n"
     "  --strict              exit with status 2 on any warning\n"
+    "  --codepage N          the Windows code page the log's texts are in (default 1252; 1251 for\n"
+    "                        Cyrillic), which decides the texts that count as equal ignoring case:\n"
+    "                        the plug-in's rule under a Windows user locale of that code page\n"
     "\n"
     "import writes the QSOs of an ADIF or Cabrillo log as a SQLite table in the host's layout,\n"
     "which the plug-in re-scores to the same figures.\n"
@@ -164,6 +168,12 @@ Options ParseArgs(int argc, char** argv) {
       if (v.empty() || v.size() > 6 || v.find_first_not_of("0123456789") != std::string::npos)
         throw Failure("--timeout takes a whole number of seconds, not " + v);
       o.timeout = std::stoi(v);
+    } else if (a == "--codepage") {
+      const std::string v = value();
+      Text why;
+      if (v.empty() || v.size() > 5 || v.find_first_not_of("0123456789") != std::string::npos)
+        throw Failure("--codepage takes a Windows code page number, not " + v);
+      if (!SelectCodePage(static_cast<unsigned>(std::stoul(v)), why)) throw Failure("--codepage: " + why);
     } else if (a == "--odbc" && !o.import) {
       o.odbc = value();
       haveOdbc = true;

@@ -32,6 +32,14 @@ Text FoldCaseLocale(std::string_view s) {
   return key;
 }
 
+bool SelectCodePage(unsigned page, Text& why) {
+  if (page == GetACP()) return true;
+  why = "on Windows texts are in the user's code page, " + IntToText(GetACP()) + ", not " + IntToText(page);
+  return false;
+}
+
+unsigned SelectedCodePage() { return GetACP(); }
+
 int CompareTextLocale(std::string_view a, std::string_view b) {
   return CompareOrdinal(FoldCaseLocale(a), FoldCaseLocale(b));
 }

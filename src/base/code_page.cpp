@@ -1,0 +1,70 @@
+#include "base/code_page.h"
+
+#include <stdexcept>
+
+#include "base/code_page_tables.h"
+
+namespace vdx {
+
+namespace {
+
+void AppendUtf8(Text& out, char32_t c) {
+  if (c < 0x80) {
+    out.push_back(static_cast<char>(c));
+  } else if (c < 0x800) {
+    out.push_back(static_cast<char>(0xC0 | (c >> 6)));
+    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+  } else {
+    out.push_back(static_cast<char>(0xE0 | (c >> 12)));
+    out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+  }
+}
+
+// Appends the weights of one character, given its upper case.
+void AppendWeights(Text& out, char32_t upper) {
+  switch (upper) {
+    case 0x0000:  // NUL
+    case 0x00AD:  // soft hyphen
+      return;
+    case 0x00DF: out += "SS"; return;  // sharp s
+    case 0x00C6: out += "AE"; return;
+    case 0x0152: out += "OE"; return;
+    case 0x00DE: out += "TH"; return;  // thorn
+    case 0x02C6: out += '^'; return;   // modifier letter circumflex
+    default: AppendUtf8(out, upper);
+  }
+}
+
+// Plain table lookups, no state of its own: the rule is used from static destructors too.
+const detail::CodePageTable* TableOf(unsigned page) {
+  for (const detail::CodePageTable& t : detail::kCodePages)
+    if (t.page == page) return &t;
+  return nullptr;
+}
+
+}  // namespace
+
+std::vector<unsigned> KnownCodePages() {
+  std::vector<unsigned> pages;
+  for (const detail::CodePageTable& t : detail::kCodePages) pages.push_back(t.page);
+  return pages;
+}
+
+bool IsKnownCodePage(unsigned page) { return TableOf(page) != nullptr; }
+
+Text FoldCaseCodePage(unsigned page, std::string_view s) {
+  const detail::CodePageTable* t = TableOf(page);
+  if (t == nullptr) throw std::invalid_argument("no rules for code page " + std::to_string(page));
+  Text out;
+  out.reserve(s.size());
+  for (const char c : s) {
+    const char32_t upper = t->bytes[static_cast<unsigned char>(c)].upper;
+    // Plain ASCII, the common case, weighs its upper case.
+    if (upper >= 1 && upper < 0x80) out.push_back(static_cast<char>(upper));
+    else AppendWeights(out, upper);
+  }
+  return out;
+}
+
+}  // namespace vdx

@@ -1,0 +1,26 @@
+#pragma once
+// "Equal ignoring case" as Windows' user locale answers it, for texts in a Windows ANSI code
+// page, without Windows: the rule behind the sort keys that LCMapString makes with
+// NORM_IGNORECASE, for the characters of the pages known here.
+//
+// A text's fold is the sequence of its characters' weights, and two texts are equal exactly when
+// their folds are. A character's weight is its upper case, except that:
+//   - NUL and the soft hyphen weigh nothing: the locale ignores them;
+//   - the sharp s, AE, OE and thorn expand to two letters (SS, AE, OE, TH);
+//   - the modifier letter circumflex is the circumflex accent.
+// Accents, hyphens, apostrophes, dashes and control characters all count, each where it stands.
+#include <string_view>
+#include <vector>
+
+#include "base/text.h"
+
+namespace vdx {
+
+// The code pages known here, in ascending order.
+std::vector<unsigned> KnownCodePages();
+bool IsKnownCodePage(unsigned page);
+// The fold of a text of a known code page, as UTF-8 of the weights (so that concatenated folds
+// of characters never run into one another); the page must be known.
+Text FoldCaseCodePage(unsigned page, std::string_view s);
+
+}  // namespace vdx
