@@ -79,11 +79,12 @@ void TLogQuery::Open() {
   Close();
   if (connection_ == nullptr) throw EDatabaseError("LogQuery: no connection to the log database");
   const SQLHDBC dbc = static_cast<SQLHDBC>(connection_);
+  constexpr const char* kNotAConnection = "LogQuery: the connection handle the host passed is not an ODBC connection";
+  if (!odbc::HandleReadable(dbc)) throw EDatabaseError(kNotAConnection);
   SQLCHAR q[8] = {};
   SQLSMALLINT len = 0;
   const SQLRETURN r = SQLGetInfo(dbc, SQL_IDENTIFIER_QUOTE_CHAR, q, sizeof q, &len);
-  if (r == SQL_INVALID_HANDLE)
-    throw EDatabaseError("LogQuery: the connection handle the host passed is not an ODBC connection");
+  if (r == SQL_INVALID_HANDLE) throw EDatabaseError(kNotAConnection);
   if (!SQL_SUCCEEDED(r)) odbc::RaiseDiag(SQL_HANDLE_DBC, dbc);
   const std::string_view quote(reinterpret_cast<const char*>(q));
 

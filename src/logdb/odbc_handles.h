@@ -13,6 +13,10 @@
 
 namespace vdx::odbc {
 
+// False when the first bytes at a handle cannot be read: a wild pointer. A driver manager reads
+// them to tell its handles' types, and where nothing is mapped it crashes before it can answer
+// that the handle is none of its own. (Windows' own driver manager checks this itself.)
+bool HandleReadable(SQLHANDLE handle);
 // The messages of a handle's diagnostic records, joined by "; " (empty when there are none).
 Text DiagText(SQLSMALLINT type, SQLHANDLE handle);
 // Raises EDatabaseError with the handle's diagnostics, the database's own text, unprefixed.

@@ -1,4 +1,7 @@
 // The life of the statistics window as the entry points see it.
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include "plugin_fixture.h"
@@ -173,10 +176,32 @@ TEST_F(Lifecycle, ErrorInTheFirstShowIsShownAndTheWindowStays) {
 
 TEST_F(Lifecycle, AHandleThatIsNoOdbcConnectionGivesAClearError) {
   int notAConnection = 0;
-  data.Connection = &notAConnection;
-  EXPECT_NE(::Run(0, &data), 0u);
-  ASSERT_EQ(Errors().size(), 1u);
-  EXPECT_NE(Errors()[0].find("not an ODBC connection"), std::string::npos) << Errors()[0];
+  // A page that is mapped but cannot be read, and one that is not mapped at all.
+  const long page = sysconf(_SC_PAGESIZE);
+  void* const guard = mmap(nullptr, static_cast<size_t>(page) * 2, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  ASSERT_NE(guard, MAP_FAILED);
+  void* const unmapped = static_cast<char*>(guard) + page;
+  ASSERT_EQ(munmap(unmapped, static_cast<size_t>(page)), 0);
+  const struct {
+    void* handle;
+    const char* what;
+  } cases[] = {
+      {&notAConnection, "memory of the host's that holds no handle"},
+      {guard, "a page that cannot be read"},
+      {unmapped, "a page that is not mapped"},
+      {reinterpret_cast<void*>(0x1234), "a small number"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Application.ClearShownErrors();
+    data.Connection = c.handle;
+    EXPECT_NE(::Run(0, &data), 0u);
+    ASSERT_EQ(Errors().size(), 1u);
+    EXPECT_NE(Errors()[0].find("not an ODBC connection"), std::string::npos) << Errors()[0];
+    Release();
+    Application.ProcessMessages();
+  }
+  munmap(guard, static_cast<size_t>(page));
 }
 
 }  // namespace
