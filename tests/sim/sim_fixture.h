@@ -1,11 +1,14 @@
 #pragma once
 // A simulated contest written into a fresh folder of the test's own, removed afterwards.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "contest.h"
 #include "logs/cty_dat.h"
@@ -29,6 +32,20 @@ inline const std::string& CtyText() {
 inline const logs::CtyDat& Cty() {
   static const logs::CtyDat cty = logs::CtyDat::Parse(CtyText());
   return cty;
+}
+
+// Runs a program with its arguments (each quoted for the shell); its standard output goes to out
+// when given, its standard error to the test's. The exit status, or -1.
+inline int RunProgram(const std::vector<std::string>& args, const std::filesystem::path* out = nullptr) {
+  std::string cmd;
+  for (const std::string& a : args) {
+    cmd += " '";
+    for (char ch : a) cmd += ch == '\'' ? std::string("'\\''") : std::string(1, ch);
+    cmd += '\'';
+  }
+  cmd += out ? " >'" + out->string() + "'" : std::string(" >/dev/null");
+  const int raw = std::system(cmd.c_str());
+  return raw >= 0 && WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
 }
 
 inline Contest Make(const Options& o) {

@@ -71,13 +71,15 @@ TEST(Simulator, OneSeedMakesOneContest) {
 // Every truth row is a QSO line of its log as the scorer's Cabrillo reader reads it, and what
 // the truth says of it holds in the logs: a matched line's partner holds our call at the same
 // time after both clocks, and sent what we received; a busted call is one edit from the station
-// worked and no station's call; a busted exchange differs from what was sent.
-TEST(Simulator, LogsReadBackAsTheTruthSays) {
+// worked, now and then another station's call; a busted exchange differs from what was sent.
+void CheckReadBack(Shape kind, int stations, double meanQsos, double errors, bool intoStations) {
   TempDir dir;
   Options o;
-  o.Stations = 150;
+  o.Kind = kind;
+  o.Stations = stations;
+  o.MeanQsos = meanQsos;
   o.Seed = 3;
-  o.Errors = 3;
+  o.Errors = errors;
   WriteContest(Make(o), dir.path().string());
   std::map<std::string, int> offset;
   std::map<std::string, logs::LogRead> read;
@@ -100,6 +102,7 @@ TEST(Simulator, LogsReadBackAsTheTruthSays) {
   for (const auto& [log, r] : read) lines += r.Qsos.size();
   EXPECT_EQ(truth.size(), lines);
   std::map<std::string, int> statuses;
+  int intoStation = 0;  // busted calls that are another station's
   for (const auto& t : truth) {
     const logs::LogQso* q = qso(t.at("log"), std::stoi(t.at("line")));
     ASSERT_NE(q, nullptr) << t.at("log") << " " << t.at("line");
@@ -110,7 +113,7 @@ TEST(Simulator, LogsReadBackAsTheTruthSays) {
     ++statuses[status];
     if (status == "busted_call") {
       EXPECT_TRUE(OneEdit(t.at("call"), t.at("correct_call"))) << t.at("call") << " " << t.at("correct_call");
-      EXPECT_EQ(offset.count(t.at("call")), 0u) << t.at("call");
+      intoStation += offset.count(t.at("call")) != 0;
     }
     if (status == "busted_exch") {
       EXPECT_NE(q->ExchangeReceived, t.at("correct_exch"));
@@ -134,6 +137,23 @@ TEST(Simulator, LogsReadBackAsTheTruthSays) {
   }
   for (const char* s : {"ok", "dupe", "nil", "busted_call", "busted_exch", "unverified", "unique", "out_of_period"})
     EXPECT_GT(statuses[s], 0) << s;
+  if (intoStations) {
+    EXPECT_GT(intoStation, 0);
+  }
+  EXPECT_LT(intoStation, statuses["busted_call"] / 2);
+}
+
+TEST(Simulator, LogsReadBackAsTheTruthSays) {
+  struct Case {
+    Shape Kind;
+    int Stations;
+    double MeanQsos, Errors;
+    bool IntoStations;  // some busted calls land on other stations' calls
+  };
+  for (const Case& k : {Case{Shape::Contest, 150, 200, 3, false}, Case{Shape::Edit, 300, 60, 1, true}}) {
+    SCOPED_TRACE(static_cast<int>(k.Kind));
+    CheckReadBack(k.Kind, k.Stations, k.MeanQsos, k.Errors, k.IntoStations);
+  }
 }
 
 // A contest of 1,000 stations: about two thirds send a log, log sizes have a heavy tail, low
@@ -201,7 +221,8 @@ TEST(Simulator, ShapesHaveTheirShape) {
   EXPECT_GT(star.Logs[0].size(), 300u * 5);
 
   o.Kind = Shape::Edit;
-  o.Stations = 2000;
+  o.Stations = 600;
+  o.MeanQsos = 30;
   const Contest edit = Make(o);
   std::set<std::string> calls;
   for (const Station& s : edit.Stations) calls.insert(s.Call);

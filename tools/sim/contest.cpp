@@ -14,6 +14,8 @@ constexpr double kDrop = 0.02, kBustCall = 0.015, kBustExch = 0.012, kWrongBand 
 constexpr double kDupe = 0.005, kOutOfPeriod = 0.003;
 // Share of the sent logs (of 10 QSOs or more) whose clock is off by minutes, by an hour.
 constexpr double kClockMinutes = 0.03, kClockHour = 0.01;
+// Share whose clock is a minute off, well inside the window.
+constexpr double kClockDrift = 0.08;
 // Real QSOs keep this far from the period's ends, so a minute's lag never takes one outside.
 constexpr int kMargin = 3;
 
@@ -46,8 +48,10 @@ bool HasDigit(const std::string& s) {
   return std::any_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
-// A callsign one edit from call as a CW operator mishears it; empty when no unused one is found.
-std::string BustOf(const std::string& call, Rng& rng, const CallMaker& calls) {
+// A callsign one edit from call as a CW operator mishears it; empty when none is found. It is a
+// callsign nobody has, or, when existing accepts it, another station's.
+template <class Accept>
+std::string BustOf(const std::string& call, Rng& rng, const CallMaker& calls, Accept existing) {
   static constexpr std::string_view groups[] = {"SH5", "UV4", "B6D", "WJ1"};
   const size_t slash = call.find('/');
   const std::string base = call.substr(0, slash), tail = slash == std::string::npos ? "" : call.substr(slash);
@@ -79,9 +83,33 @@ std::string BustOf(const std::string& call, Rng& rng, const CallMaker& calls) {
       b.insert(b.begin() + static_cast<std::ptrdiff_t>(i), c);
     }
     std::string out = b + tail;
-    if (out != call && HasDigit(b) && !calls.Taken(out)) return out;
+    if (out != call && HasDigit(b) && (!calls.Taken(out) || existing(out))) return out;
   }
   return {};
+}
+
+// One of the callsigns one edit from call that accept takes, or empty.
+template <class Accept>
+std::string NeighbourOf(const std::string& call, Rng& rng, Accept accept) {
+  static constexpr std::string_view chars = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789/";
+  std::vector<std::string> found;
+  auto consider = [&](std::string x) {
+    if (x != call && HasDigit(x) && accept(x)) found.push_back(std::move(x));
+  };
+  for (size_t i = 0; i <= call.size(); ++i) {
+    if (i < call.size()) consider(call.substr(0, i) + call.substr(i + 1));
+    for (char ch : chars) {
+      if (i < call.size()) {
+        std::string x = call;
+        x[i] = ch;
+        consider(x);
+      }
+      consider(call.substr(0, i) + ch + call.substr(i));
+    }
+  }
+  std::sort(found.begin(), found.end());
+  found.erase(std::unique(found.begin(), found.end()), found.end());
+  return found.empty() ? std::string() : found[static_cast<size_t>(rng.Below(static_cast<int>(found.size())))];
 }
 
 std::string BustSerial(int serial, Rng& rng) {
@@ -273,6 +301,8 @@ void InjectErrors(Contest& c, Rng& rng, Slots& slots, CallMaker& calls) {
   if (o.Kind == Shape::Pair) return;
   const double scale = o.Errors * (o.Kind == Shape::Edit ? 5.0 : 1.0);
   const size_t n = c.Events.size();
+  std::unordered_map<std::string, int> byCall;
+  for (size_t i = 0; i < c.Stations.size(); ++i) byCall.emplace(c.Stations[i].Call, static_cast<int>(i));
   for (size_t i = 0; i < n; ++i) {
     Event& e = c.Events[i];
     e.Jitter[rng.Below(2)] = static_cast<std::int8_t>(rng.Below(2));
@@ -283,8 +313,18 @@ void InjectErrors(Contest& c, Rng& rng, Slots& slots, CallMaker& calls) {
     if (r < kDrop) {
       e.Kind = Fault::Drop;
     } else if (r < kDrop + kBustCall) {
-      e.Bust = BustOf(other.Call, rng, calls);
+      // A quarter of the busted calls may be another station's, one the logging side has not
+      // worked in this band and mode (else the line would be a dupe of that QSO).
+      const bool intoExisting = rng.Chance(0.25);
+      const int self = e.Station[e.Side];
+      auto another = [&](const std::string& x) {
+        const auto it = byCall.find(x);
+        return it != byCall.end() && it->second != self && slots.Free(self, it->second, e.Band, e.Mode);
+      };
+      if (intoExisting) e.Bust = NeighbourOf(other.Call, rng, another);
+      if (e.Bust.empty()) e.Bust = BustOf(other.Call, rng, calls, [](const std::string&) { return false; });
       if (!e.Bust.empty()) {
+        if (const auto it = byCall.find(e.Bust); it != byCall.end()) slots.Use(self, it->second, e.Band, e.Mode);
         calls.Take(e.Bust);
         e.Kind = Fault::BustCall;
       }
@@ -365,6 +405,7 @@ void NumberAndLog(Contest& c, Rng& rng, const CallMaker& calls) {
       const double r = rng.Uniform() / c.Opt.Errors;
       if (r < kClockHour) me.ClockOffset = rng.Chance(0.5) ? 60 : -60;
       else if (r < kClockHour + kClockMinutes) me.ClockOffset = (rng.Chance(0.5) ? 1 : -1) * rng.Between(6, 30);
+      else if (r < kClockHour + kClockMinutes + kClockDrift) me.ClockOffset = rng.Chance(0.5) ? 1 : -1;
     }
   }
   // The wrong exchanges, now that the serials are known.
@@ -467,5 +508,7 @@ std::string TimeOf(int minute) {
   std::snprintf(buf, sizeof buf, "%02ld%02ld", t / 60, t % 60);
   return buf;
 }
+
+std::string PeriodText(int minute) { return DateOf(minute) + "T" + TimeOf(minute).insert(2, ":"); }
 
 }  // namespace vdx::sim

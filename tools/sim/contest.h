@@ -78,6 +78,9 @@ Contest Simulate(const Options& o, CallMaker& calls);
 // "yyyy-mm-dd" and "hhmm" of a minute from the period's start (negative: before it).
 std::string DateOf(int minute);
 std::string TimeOf(int minute);
+// "yyyy-mm-ddThh:mm": the period's start is PeriodText(0), its end (the first minute after it)
+// PeriodText(PeriodMinutes), as `vondrel-score check --period` takes them.
+std::string PeriodText(int minute);
 // What side s of the event sent as its exchange, and what it logged as received.
 std::string SentExchange(const Contest& c, const Event& e, int side);
 std::string ReceivedExchange(const Contest& c, const Event& e, int side);

@@ -55,26 +55,34 @@ std::vector<TruthRow> Truth(const Contest& c) {
     bool More = false;
   };
   std::unordered_map<std::string, Workers> worked;
-  // What the logs received from each domestic station that sent no log: per log, its codes.
-  std::unordered_map<int, std::map<int, std::vector<std::string>>> heard;
+  // The stations by callsign: a busted call may be another station's.
+  std::unordered_map<std::string, int> byCall;
+  for (size_t i = 0; i < n; ++i) byCall.emplace(c.Stations[i].Call, static_cast<int>(i));
+  auto stationOf = [&](const std::string& call) {
+    const auto it = byCall.find(call);
+    return it == byCall.end() ? -1 : it->second;
+  };
+  // What the logs received from each callsign of a domestic station that sent no log, per log:
+  // as the logs show it, busted calls included.
+  std::unordered_map<std::string, std::map<int, std::vector<std::string>>> heard;
   for (size_t st = 0; st < n; ++st)
     for (auto [ev, s] : c.Logs[st]) {
       const Event& e = c.Events[static_cast<size_t>(ev)];
-      Workers& w = worked[LoggedCall(c, e, s)];
+      const std::string& call = LoggedCall(c, e, s);
+      Workers& w = worked[call];
       if (w.First < 0) w.First = static_cast<int>(st);
       else if (w.First != static_cast<int>(st)) w.More = true;
-      const int y = e.Station[1 - s];
-      const Station& ys = c.Stations[static_cast<size_t>(y)];
-      if (!ys.SendsLog && !ys.Oblast.empty() && !(e.Kind == Fault::BustCall && e.Side == s))
-        heard[y][static_cast<int>(st)].push_back(ReceivedExchange(c, e, s));
+      const int y = stationOf(call);
+      if (y >= 0 && !c.Stations[static_cast<size_t>(y)].SendsLog && !c.Stations[static_cast<size_t>(y)].Oblast.empty())
+        heard[call][static_cast<int>(st)].push_back(ReceivedExchange(c, e, s));
     }
   auto noLog = [&](const std::string& call, int me) {
     const Workers& w = worked[call];
     return (w.More || w.First != me) ? "unverified" : "unique";
   };
   // The code a clear majority (more than half, and at least three) of the other logs received.
-  auto majority = [&](int y, int me) -> std::string {
-    const auto it = heard.find(y);
+  auto majority = [&](const std::string& call, int me) -> std::string {
+    const auto it = heard.find(call);
     if (it == heard.end()) return {};
     std::map<std::string, int> votes;
     int logs = 0;
@@ -87,6 +95,22 @@ std::vector<TruthRow> Truth(const Contest& c) {
     for (const auto& [code, k] : votes)
       if (k >= 3 && 2 * k > logs) return code;
     return {};
+  };
+  // The line as the logs show it when its callsign names no station that worked it: nil in the
+  // log of the station it names, else unverified or unique, or busted by the majority.
+  auto asLogged = [&](TruthRow& r, const Event& e, int s, int me) {
+    const int z = stationOf(r.Call);
+    if (z >= 0 && c.Stations[static_cast<size_t>(z)].SendsLog) {
+      r.Status = "nil";
+      return;
+    }
+    const std::string m = z >= 0 && !c.Stations[static_cast<size_t>(z)].Oblast.empty() ? majority(r.Call, me) : "";
+    if (!m.empty() && m != ReceivedExchange(c, e, s)) {
+      r.Status = "busted_exch";
+      r.CorrectExch = m;
+    } else {
+      r.Status = noLog(r.Call, me);
+    }
   };
 
   std::vector<TruthRow> rows;
@@ -125,7 +149,7 @@ std::vector<TruthRow> Truth(const Contest& c) {
           r.CorrectCall = partner.Call;
           r.PartnerLine = e.Line[o];
         } else {
-          r.Status = noLog(r.Call, static_cast<int>(st));
+          asLogged(r, e, s, static_cast<int>(st));
         }
       } else if (partner.SendsLog) {
         if (!partnerLine || e.Kind == Fault::WrongBand) {
@@ -140,13 +164,7 @@ std::vector<TruthRow> Truth(const Contest& c) {
           }
         }
       } else {
-        const std::string m = partner.Oblast.empty() ? std::string() : majority(e.Station[o], static_cast<int>(st));
-        if (!m.empty() && m != ReceivedExchange(c, e, s)) {
-          r.Status = "busted_exch";
-          r.CorrectExch = m;
-        } else {
-          r.Status = noLog(r.Call, static_cast<int>(st));
-        }
+        asLogged(r, e, s, static_cast<int>(st));
       }
       rows.push_back(std::move(r));
     }
@@ -212,8 +230,8 @@ void WriteContest(const Contest& c, const std::string& dirName) {
                 static_cast<unsigned long long>(o.Seed), shapes[static_cast<int>(o.Kind)], o.Stations, o.MeanQsos,
                 o.LogShare, o.DomesticShare, o.Errors, o.Digi ? 1 : 0);
   std::string info = buf;
-  info += "period_start=" + DateOf(0) + " " + TimeOf(0) + "\n";
-  info += "period_end=" + DateOf(PeriodMinutes - 1) + " " + TimeOf(PeriodMinutes - 1) + "\n";
+  // The period as the check takes it: from the start up to, not including, the end.
+  info += "period_start=" + PeriodText(0) + "\nperiod_end=" + PeriodText(PeriodMinutes) + "\n";
   WriteFile(dir / "contest.txt", info);
 }
 
