@@ -226,7 +226,10 @@ class ScoreCli : public ::testing::Test {
 TEST_F(ScoreCli, TextShowsTheGridAndTheScoreLine) {
   const Outcome o = Run({LogFile()});
   ASSERT_EQ(o.status, 0) << o.err;
-  EXPECT_EQ(o.err, "vondrel-score: warning: 1 band text that is no contest band (row 3: JA1AA on '18')\n");
+  EXPECT_EQ(o.err,
+            "vondrel-score: warning: no own station kept with the log table (import keeps it; or --own-call): the own "
+            "station is taken as UR in EU (table Log)\n"
+            "vondrel-score: warning: 1 band text that is no contest band (row 3: JA1AA on '18')\n");
   const Strings lines = o.OutLines();
   ASSERT_EQ(lines.size(), 10u) << o.out;
   EXPECT_EQ(lines[0], "Band   QSOs  Points  UR Oblast  DXCC");
@@ -699,15 +702,64 @@ TEST_F(ScoreFileCli, ImportWritesTheHostsTableThatScoresAlike) {
   EXPECT_EQ(imported.QueryNumber("SELECT count(*) FROM \"Contest \"\"2024\"\"\" WHERE CallSign LIKE '%/MM' AND "
                                  "DXCCPrefix = '' AND Continent = '' AND CQZone IS NULL"),
             imported.QueryNumber("SELECT count(*) FROM \"Contest \"\"2024\"\"\" WHERE CallSign LIKE '%/MM'"));
-  // A second import into the same table fails and leaves the table as it was.
-  const Outcome again = Run({"import", sample, out, "--table", "Contest \"2024\""});
+  // A second import into the same table (any letter case) fails, saying so, and leaves the table as
+  // it was; with --replace it writes the table anew.
+  const Outcome again = Run({"import", sample, out, "--table", "contest \"2024\""});
   EXPECT_EQ(again.status, 1);
-  EXPECT_NE(again.err.find("already exists"), std::string::npos) << again.err;
+  EXPECT_EQ(again.ErrLines().back(),
+            "vondrel-score: " + out +
+                ": a table \"contest \"2024\"\" is there already; import --replace writes it anew, its "
+                "rows lost");
   EXPECT_EQ(RunJson({out, "--table", "Contest \"2024\"", "--json"})["score_line"].text, fromFile["score_line"].text);
+  const Outcome replaced =
+      Run({"import", VDX_SOURCE_DIR "/tests/data/wsjtx-like.adi", out, "--table", "Contest \"2024\"", "--replace"});
+  EXPECT_EQ(replaced.status, 0) << replaced.err;
+  EXPECT_EQ(replaced.out, "9 QSOs written to table \"Contest \"2024\"\" of " + out + ", 0 records skipped\n");
+  EXPECT_EQ(RunJson({out, "--table", "Contest \"2024\"", "--json"})["score_line"].text, "Score: 58*(0+6)=348");
   // A file that is no database is not touched.
   const std::string notes = Write("notes.txt", "my notes\n");
   EXPECT_EQ(Run({"import", sample, notes}).status, 1);
   EXPECT_EQ(ReadFile(notes), "my notes\n");
+}
+
+// The own station and what a Cabrillo file needs go into the database with the log, so that the
+// database scores and writes as the file does; a host's table, which has neither, says so.
+TEST_F(ScoreFileCli, ADatabaseLogKeepsTheOwnStationAndTheCabrilloFields) {
+  const std::string adif = VDX_SOURCE_DIR "/tests/data/wsjtx-like.adi", out = dir.File("w.db");
+  ASSERT_EQ(Run({"import", adif, out}).status, 0);
+  const Outcome scored = Run({out, "--strict"});
+  EXPECT_EQ(scored.status, 0) << scored.err;
+  EXPECT_NE(scored.out.find("Score: 58*(0+6)=348"), std::string::npos) << "as the ADIF log of DL1ZZZ scores";
+  const Outcome written = Run({out, "--cabrillo", "-"});
+  EXPECT_EQ(written.status, 0) << written.err;
+  const Strings header = HeaderLines(written.out);
+  EXPECT_TRUE(Has(header, "CALLSIGN: DL1ZZZ"));
+  EXPECT_TRUE(Has(header, "CLAIMED-SCORE: 155"));
+  EXPECT_EQ(written.out.find("0000-00-00"), std::string::npos);
+  EXPECT_NE(written.out.find("QSO: 14075 DG 2024-11-02 1200 DL1ZZZ        -10 -      UT6AB         -12 -\r\n"
+                             "QSO: 14081 DG 2024-11-02 1210 DL1ZZZ"),
+            std::string::npos)
+      << "in time order, with frequency and reports: " << written.out;
+  // --own-call stands over what the table keeps: UT0ZZ, a UR station.
+  EXPECT_NE(Run({out, "--own-call", "UT0ZZ"}).out.find("Score: 23*(0+6)=138"), std::string::npos);
+
+  // A log without its own callsign is imported with a warning, and scores with one.
+  const std::string bare = Write("bare.adi", "<CALL:5>UX1AA<BAND:3>20m<MODE:2>CW<EOR>");
+  const Outcome imp = Run({"import", bare, dir.File("bare.db")});
+  EXPECT_EQ(imp.status, 0);
+  EXPECT_NE(imp.err.find("warning: no own callsign in the log (--own-call): none kept with the table"),
+            std::string::npos)
+      << imp.err;
+  EXPECT_EQ(Run({dir.File("bare.db"), "--strict"}).status, 2);
+  EXPECT_EQ(Run({"import", bare, dir.File("own.db"), "--own-call", "UT0ZZ"}).err, "");
+  EXPECT_EQ(Run({dir.File("own.db"), "--strict"}).status, 0);
+
+  // The host's own table: the station assumed, and no Cabrillo file without dates.
+  EXPECT_EQ(Run({LogFile(), "--strict"}).status, 2);
+  const Outcome host = Run({LogFile(), "--own-call", "UT0ZZ", "--cabrillo", dir.File("h.log")});
+  EXPECT_EQ(host.status, 1);
+  EXPECT_NE(host.err.find("no QSO of the log has a date and time"), std::string::npos) << host.err;
+  EXPECT_FALSE(std::filesystem::exists(dir.File("h.log")));
 }
 
 TEST_F(ScoreFileCli, HelpShowsTheOptionsAndTheTableLayout) {

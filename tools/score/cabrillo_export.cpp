@@ -1,6 +1,8 @@
 #include "cabrillo_export.h"
 
+#include <algorithm>
 #include <set>
+#include <tuple>
 #include <utility>
 
 #include "failure.h"
@@ -115,8 +117,8 @@ std::string Outcome(const QsoOutcome& o) {
 
 }  // namespace
 
-CabrilloExport ExportCabrillo(const LogRows& rows, const ScoreRun& scored, const OwnStationTexts& own,
-                              const logs::CtyDat& cty, const CabrilloOptions& options, WarningTally& warnings) {
+CabrilloExport ExportCabrillo(const LogRows& rows, const OwnStationTexts& own, const logs::CtyDat& cty,
+                              const CabrilloOptions& options, WarningTally& warnings) {
   const HeaderFile header = options.HeaderText ? ParseHeader(*options.HeaderText, options.HeaderName) : HeaderFile{};
   const Text ownCall = !options.OwnCall.empty() ? options.OwnCall : header.CallSign;
   if (ownCall.empty())
@@ -133,12 +135,19 @@ CabrilloExport ExportCabrillo(const LogRows& rows, const ScoreRun& scored, const
   for (size_t i = 0; i < records.size(); ++i) {
     const logs::LogQso& q = records[i];
     const bool date = !TrimControl(q.Date).empty(), time = !TrimControl(q.Time).empty();
-    if (!date || !time) {
-      out.LeftOut.push_back(where(q) + (!date ? " (no date)" : " (no time)"));
-      continue;
-    }
-    written.push_back(q);
-    source.push_back(i);
+    if (date && time) source.push_back(i);
+    else out.LeftOut.push_back(where(q) + (!date ? " (no date)" : " (no time)"));
+  }
+  if (source.empty() && !records.empty())
+    throw Failure(
+        "no QSO of the log has a date and time, which a Cabrillo log needs (a table that import wrote "
+        "has them)");
+  if (options.InTimeOrder)
+    std::stable_sort(source.begin(), source.end(), [&](size_t a, size_t b) {
+      return std::tie(records[a].Date, records[a].Time) < std::tie(records[b].Date, records[b].Time);
+    });
+  for (const size_t i : source) {
+    written.push_back(records[i]);
     logs::LogQso& w = written.back();
     if (!TrimControl(w.ExchangeSent).empty()) continue;
     if (options.SentExchange) {
@@ -176,10 +185,14 @@ CabrilloExport ExportCabrillo(const LogRows& rows, const ScoreRun& scored, const
         "the Cabrillo header has no " + missing + ", which contest robots ask for (--header FILE gives them)",
         options.HeaderText ? options.HeaderName : Text());
 
-  // Scored as written: the text read back, with the same own station.
+  // The log's QSOs that are written, scored in the order written, against the same QSOs scored as
+  // the text reads back, with the same own station: what differs is what Cabrillo could not keep.
+  LogRows log;
+  for (const size_t i : source) log.Rows.push_back(rows.Rows[i]);
+  WarningTally ignored;
+  const ScoreRun scored = ScoreRows(log, own, std::nullopt, ignored);
   const std::string draft = logs::WriteCabrillo(h, written);
   LogRows back = RowsFromFile(logs::ReadCabrillo(draft), cty);
-  WarningTally ignored;
   const ScoreRun asWritten = ScoreRows(back, own, std::nullopt, ignored);
   h.ClaimedScore = asWritten.Contest->Total().Score();
   out.ClaimedScore = h.ClaimedScore;
@@ -193,7 +206,7 @@ CabrilloExport ExportCabrillo(const LogRows& rows, const ScoreRun& scored, const
     if (k < readBack.size()) readBack[k] = &asWritten.Outcomes[j];
   }
   for (size_t k = 0; k < written.size(); ++k) {
-    const QsoOutcome& before = scored.Outcomes[source[k]];
+    const QsoOutcome& before = scored.Outcomes[k];
     const QsoOutcome* after = readBack[k];
     if (after && after->Points == before.Points && after->NewOblast == before.NewOblast &&
         after->NewDxcc == before.NewDxcc)

@@ -22,6 +22,7 @@ struct CabrilloOptions {
   std::string HeaderName;                 // its path, for messages
   std::optional<Text> SentExchange;       // fills a missing sent exchange; '#' a serial number
   Text CreatedBy;
+  bool InTimeOrder = false;  // the QSO lines by date and time (a table's rows come by callsign)
 };
 
 struct CabrilloExport {
@@ -32,8 +33,7 @@ struct CabrilloExport {
 };
 
 // Raises Failure for a header file that is no Cabrillo header, or when no own callsign is known.
-// The rows view the LogRows' records, which the export copies; scored holds the log's outcomes.
-CabrilloExport ExportCabrillo(const LogRows& rows, const ScoreRun& scored, const OwnStationTexts& own,
-                              const logs::CtyDat& cty, const CabrilloOptions& options, WarningTally& warnings);
+CabrilloExport ExportCabrillo(const LogRows& rows, const OwnStationTexts& own, const logs::CtyDat& cty,
+                              const CabrilloOptions& options, WarningTally& warnings);
 
 }  // namespace vdx::score

@@ -1,5 +1,6 @@
 #include "log_rows.h"
 
+#include "logs/band_mode.h"
 #include "logs/callsign.h"
 #include "failure.h"
 #include "base/errors.h"
@@ -65,6 +66,16 @@ LogRows RowsFromTable(void* connection, const Text& table, int waitSeconds) {
                   "(vondrel-score --help tells what each holds)");
   LogRows out;
   out.LineWord = "row";
+  // The columns a Cabrillo file needs, where import wrote them.
+  std::array<int, kRecordColumns.size()> record{};
+  bool records = true;
+  for (size_t c = 0; c < kRecordColumns.size() && records; ++c) {
+    try {
+      record[c] = query.FieldIndex(kRecordColumns[c]);
+    } catch (const EDatabaseError&) {
+      records = false;
+    }
+  }
   LogRow r;
   ReadLogRows(
       query,
@@ -84,6 +95,20 @@ LogRows RowsFromTable(void* connection, const Text& table, int waitSeconds) {
       [&] {
         r.Line = static_cast<int>(out.Rows.size()) + 1;
         out.Rows.push_back(r);
+        if (!records) return;
+        logs::LogQso& q = out.Qsos.emplace_back();
+        q.Line = r.Line;
+        q.CallSign = Text(r.CallSign);
+        q.Band = Text(r.Band);
+        q.Mode = Text(r.Mode);
+        q.ReportReceived = Text(r.ReportReceived);
+        q.Date = Text(query.FieldView(record[0]));
+        q.Time = Text(query.FieldView(record[1]));
+        q.FrequencyHz = logs::DecimalToHz(query.FieldView(record[2]), 1000).value_or(0);
+        q.RstSent = Text(query.FieldView(record[3]));
+        q.ExchangeSent = Text(query.FieldView(record[4]));
+        q.RstReceived = Text(query.FieldView(record[5]));
+        q.ExchangeReceived = Text(query.FieldView(record[6]));
       });
   query.Close();
   return out;

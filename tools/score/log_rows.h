@@ -5,6 +5,7 @@
 // A row's texts are views: into the file's records or the table's cells, which the LogRows
 // holding the rows keeps, and into the country file's entities. So a file's rows cost no copy of
 // a text, and 100,000 of them one array of small rows beside the records.
+#include <array>
 #include <deque>
 #include <map>
 #include <optional>
@@ -34,7 +35,7 @@ struct LogRows {
   LogRows& operator=(const LogRows&) = delete;
 
   std::vector<LogRow> Rows;
-  std::vector<logs::LogQso> Qsos;  // a file's records, one per row (never for a table)
+  std::vector<logs::LogQso> Qsos;  // a file's records, one per row; a table's where it has kRecordColumns
   std::deque<Text> Cells;          // a table's texts, eight per row
   std::map<int, Text> ZoneTexts;   // a file's CQ zones as texts, each made once
   std::vector<logs::LogSkip> Skipped;
@@ -54,5 +55,10 @@ LogRows RowsFromTable(void* connection, const Text& table, int waitSeconds);
 
 // The columns of a log table, with what each holds, for --help and the missing-column error.
 extern const char* const kTableLayout;
+
+// Columns that import adds to the host's eight, which the plug-in does not read: what a Cabrillo
+// file needs of each QSO. The date YYYY-MM-DD, the time HHMM, the frequency in kHz.
+inline constexpr std::array<std::string_view, 7> kRecordColumns{
+    "QSODate", "QSOTime", "FrequencyKHz", "RSTSent", "ExchangeSent", "RSTReceived", "ExchangeReceived"};
 
 }  // namespace vdx::score

@@ -3,7 +3,7 @@
 //
 //   vondrel-score LOG [options]                   LOG: ADIF, Cabrillo or SQLite, told by content
 //   vondrel-score --odbc "CONNECTION STRING" [options]
-//   vondrel-score import LOG OUT.db [--table NAME] [--format F] [--cty FILE]
+//   vondrel-score import LOG OUT.db [--table NAME] [--replace] [--own-call CALL] [--format F] [--cty FILE]
 //   vondrel-score check LOG|FOLDER... --out DIR [options]   (check_command.h)
 //   vondrel-score --help | --version
 //
@@ -45,6 +45,7 @@
 #include "score_output.h"
 #include "score_run.h"
 #include "sqlite_connect.h"
+#include "own_station.h"
 #include "sqlite_import.h"
 #include "logdb/logquery.h"
 #include "support/odbc.h"
@@ -62,7 +63,8 @@ constexpr const char* kHelp =
     "\n"
     "usage: vondrel-score LOG [options]\n"
     "       vondrel-score --odbc CONNECTION [options]\n"
-    "       vondrel-score import LOG OUT.db [--table NAME] [--format F] [--cty FILE]\n"
+    "       vondrel-score import LOG OUT.db [--table NAME] [--replace] [--own-call CALL] [--format F]\n"
+    "                            [--cty FILE]\n"
     "       vondrel-score check LOG|FOLDER... --out DIR [options]   (vondrel-score check --help)\n"
     "       vondrel-score --help | --version\n"
     "\n"
@@ -101,7 +103,11 @@ constexpr const char* kHelp =
     "                        the plug-in's rule under a Windows user locale of that code page\n"
     "\n"
     "import writes the QSOs of an ADIF or Cabrillo log as a SQLite table in the host's layout,\n"
-    "which the plug-in re-scores to the same figures.\n"
+    "which the plug-in re-scores to the same figures. A table of that name already there is an\n"
+    "error; --replace writes it anew. The own station (the log's, or --own-call) is kept in the\n"
+    "table VondrelStation beside it, which vondrel-score reads and the plug-in does not; and each\n"
+    "QSO's date, time, frequency and sent and received exchange in further columns, so that the\n"
+    "database writes a whole Cabrillo file.\n"
     "\n"
     "A SQLite log table has these columns (others are ignored):\n";
 
@@ -113,7 +119,7 @@ constexpr const char* kExitHelp =
 struct Options {
   std::string file, odbc, table = "Log", format, cty, dom, qsos, cabrillo, importOut, header;
   std::optional<std::string> ownCall, ownPrefix, ownContinent, sentExchange;
-  bool json = false, strict = false, import = false, help = false;
+  bool json = false, strict = false, import = false, help = false, replace = false;
   int timeout = TLogQuery::kDefaultWaitSeconds;
 };
 
@@ -145,7 +151,9 @@ Options ParseArgs(int argc, char** argv) {
         throw Failure("--format takes adif, cabrillo or sqlite, not " + o.format);
     } else if (a == "--cty") {
       o.cty = value();
-    } else if (a == "--own-call" && !o.import) {
+    } else if (a == "--replace" && o.import) {
+      o.replace = true;
+    } else if (a == "--own-call") {
       o.ownCall = value();
     } else if (a == "--own-prefix" && !o.import) {
       o.ownPrefix = value();
@@ -274,16 +282,23 @@ bool NeedsCty(const Options& o) {
 struct LoadedLog {
   LogRows rows;
   bool fromFile = false;
+  std::optional<StoredStation> station;  // a database log's own station, where import kept one
 };
 
+LoadedLog FromTable(void* connection, const Options& o) {
+  LoadedLog log{RowsFromTable(connection, o.table, o.timeout), false, std::nullopt};
+  log.station = ReadStoredStation(connection, o.table, o.timeout);
+  return log;
+}
+
 LoadedLog LoadLog(const Options& o, const std::optional<logs::CtyDat>& cty) {
-  if (!o.odbc.empty()) return {RowsFromTable(support::OdbcConnection(o.odbc).Handle(), o.table, o.timeout), false};
+  if (!o.odbc.empty()) return FromTable(support::OdbcConnection(o.odbc).Handle(), o);
   CheckLogFile(o.file);
   if (IsSqliteLog(o)) {
     // Read through the driver, never whole into memory. Our own connection: its connect waits
     // for a lock too, so it shares the limit with the query.
     const auto db = ConnectSqlite(o.file, false, o.timeout * 500);
-    return {RowsFromTable(db->Handle(), o.table, o.timeout), false};
+    return FromTable(db->Handle(), o);
   }
   logs::LogRead read;
   {
@@ -291,7 +306,7 @@ LoadedLog LoadLog(const Options& o, const std::optional<logs::CtyDat>& cty) {
     const logs::LogFormat f = FormatOf(o, bytes);
     read = f == logs::LogFormat::Adif ? logs::ReadAdif(bytes) : logs::ReadCabrillo(bytes);
   }  // the bytes are freed before the rows are made, so that the rows can take their memory
-  return {RowsFromFile(std::move(read), *cty), true};
+  return {RowsFromFile(std::move(read), *cty), true, std::nullopt};
 }
 
 void WriteFile(const std::string& path, const std::string& text) {
@@ -307,7 +322,20 @@ int Import(const Options& o) {
   if (!log.fromFile) throw Failure(o.file + ": already a SQLite log; import reads ADIF and Cabrillo logs");
   for (const logs::LogSkip& s : log.rows.Skipped)
     std::fprintf(stderr, "vondrel-score: %s line %d: skipped: %s\n", o.file.c_str(), s.Line, s.Reason.c_str());
-  ImportRows(log.rows.Rows, o.importOut, o.table);
+  // The own station goes with the table, so that the database scores as the file does.
+  std::optional<StoredStation> station;
+  if (const Text call = o.ownCall ? logs::NormaliseCall(*o.ownCall) : log.rows.OwnCall; !call.empty()) {
+    const logs::CtyCountry c = cty->Lookup(call);
+    if (c.Entity == nullptr)
+      std::fprintf(stderr, "vondrel-score: warning: an own callsign cty.dat does not know (%s)\n", call.c_str());
+    station = StoredStation{call, Text(c.DxccPrefix), Text(c.Continent)};
+  } else {
+    std::fprintf(stderr,
+                 "vondrel-score: warning: no own callsign in the log (--own-call): none kept with the table, which "
+                 "then scores as a UR station in EU (%s)\n",
+                 o.file.c_str());
+  }
+  ImportRows(log.rows, station, o.importOut, o.table, o.replace);
   std::printf("%s written to table \"%s\" of %s, %s skipped\n",
               Counted(static_cast<long long>(log.rows.Rows.size()), "QSO", "QSOs").c_str(), o.table.c_str(),
               o.importOut.c_str(),
@@ -327,15 +355,25 @@ int Score(const Options& o) {
       warnings.Add(n.Kind, n.Example, n.Kind == "lines that are no Cabrillo tag" ? "line that is no Cabrillo tag" : "");
   }
 
-  // The own station: its callsign's country, unless given; UR in EU when nothing tells.
-  const Text ownCall = o.ownCall ? logs::NormaliseCall(*o.ownCall) : log.rows.OwnCall;
+  // The own station: its callsign's country, unless given; a database log's as import kept it;
+  // UR in EU when nothing tells, with a warning.
+  Text ownCall = o.ownCall ? logs::NormaliseCall(*o.ownCall) : log.rows.OwnCall;
   OwnStationTexts own{"UR", "EU"};
-  if (!ownCall.empty() && (!o.ownPrefix || !o.ownContinent)) {
+  const bool ownGiven = o.ownPrefix && o.ownContinent;
+  if (!o.ownCall && log.station) {
+    ownCall = log.station->CallSign;
+    own = {log.station->DxccPrefix, log.station->Continent};
+  } else if (!ownCall.empty() && !ownGiven) {
     const logs::CtyCountry c = cty->Lookup(ownCall);
     if (c.Entity == nullptr) warnings.State("an own callsign cty.dat does not know", ownCall);
     own = {Text(c.DxccPrefix), Text(c.Continent)};
-  } else if (ownCall.empty() && log.fromFile && (!o.ownPrefix || !o.ownContinent)) {
+  } else if (ownCall.empty() && !ownGiven && log.fromFile) {
     warnings.State("no own callsign in the log (--own-call): the own station is taken as UR in EU", o.file);
+  } else if (ownCall.empty() && !ownGiven) {
+    warnings.State(
+        "no own station kept with the log table (import keeps it; or --own-call): the own station is "
+        "taken as UR in EU",
+        "table " + o.table);
   }
   if (o.ownPrefix) own.DxccPrefix = *o.ownPrefix;
   if (o.ownContinent) own.Continent = *o.ownContinent;
@@ -353,7 +391,8 @@ int Score(const Options& o) {
     }
     if (o.sentExchange) co.SentExchange = *o.sentExchange;
     co.CreatedBy = std::string("vondrel-score ") + VDX_VERSION;
-    cabrillo = ExportCabrillo(log.rows, run, own, *cty, co, warnings);
+    co.InTimeOrder = !log.fromFile;
+    cabrillo = ExportCabrillo(log.rows, own, *cty, co, warnings);
   }
 
   for (const logs::LogSkip& s : log.rows.Skipped)

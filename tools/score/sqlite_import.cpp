@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "failure.h"
+#include "logs/band_mode.h"
 #include "sqlite_connect.h"
 #include "logdb/logquery.h"
 #include "host/log_columns.h"
@@ -24,6 +25,11 @@ class Prepared {
                            const_cast<char*>(value.empty() ? "" : value.data()), 0, &length));
   }
   void Execute() { Check(SQLExecute(stmt_.Handle())); }
+  bool Fetch() {
+    const SQLRETURN rc = SQLFetch(stmt_.Handle());
+    Check(rc);
+    return rc != SQL_NO_DATA;
+  }
 
  private:
   void Check(SQLRETURN rc) {
@@ -33,39 +39,81 @@ class Prepared {
   support::OdbcStatement stmt_;
 };
 
-void Import(const std::vector<LogRow>& rows, const std::string& path, const std::string& table) {
+bool TableExists(SQLHDBC dbc, const std::string& table) {
+  Prepared query(dbc);
+  query.Prepare("SELECT 1 FROM sqlite_master WHERE lower(name) = lower(?)");
+  SQLLEN length = 0;
+  query.BindText(1, table, length);
+  query.Execute();
+  return query.Fetch();
+}
+
+Text KhzOf(long long hz) { return hz > 0 ? logs::KhzText(hz) : Text(); }
+
+void Import(const LogRows& log, const std::optional<StoredStation>& station, const std::string& path,
+            const std::string& table, bool replace) {
   const auto db = ConnectSqlite(path, true);
   const Text name = QuoteIdentifier(table, "\"");
   db->Exec("BEGIN");
+  if (TableExists(db->Handle(), table)) {
+    if (!replace)
+      throw Failure("a table \"" + table + "\" is there already; import --replace writes it anew, its rows lost");
+    db->Exec("DROP TABLE " + name);
+  }
   std::string columns, marks;
   for (const std::string_view c : LogColumnNames) {
     columns += (columns.empty() ? "" : ", ") + QuoteIdentifier(c, "\"") + (c == "CQZone" ? " INTEGER" : " TEXT");
     marks += marks.empty() ? "?" : ", ?";
   }
+  for (const std::string_view c : kRecordColumns) {
+    columns += ", " + QuoteIdentifier(c, "\"") + " TEXT";
+    marks += ", ?";
+  }
   db->Exec("CREATE TABLE " + name + " (" + columns + ")");
   Prepared insert(db->Handle());
   insert.Prepare("INSERT INTO " + name + " VALUES (" + marks + ")");
-  std::array<SQLLEN, LogColumnCount> lengths{};
-  for (const LogRow& r : rows) {
-    const std::array<std::string_view, LogColumnCount> values{r.ReportReceived, r.DxccPrefix, r.MainPrefix, r.CallSign,
-                                                              r.Band,           r.Mode,       r.Continent,  r.CqZone};
-    for (size_t c = 0; c < LogColumnCount; ++c) {
+  constexpr size_t kColumns = LogColumnCount + kRecordColumns.size();
+  std::array<SQLLEN, kColumns> lengths{};
+  for (size_t i = 0; i < log.Rows.size(); ++i) {
+    const LogRow& r = log.Rows[i];
+    const logs::LogQso& q = log.Qsos[i];
+    const Text khz = KhzOf(q.FrequencyHz);
+    const std::array<std::string_view, kColumns> values{
+        r.ReportReceived,  r.DxccPrefix, r.MainPrefix, r.CallSign, r.Band,    r.Mode,         r.Continent,
+        r.CqZone,          q.Date,       q.Time,       khz,        q.RstSent, q.ExchangeSent, q.RstReceived,
+        q.ExchangeReceived};
+    for (size_t c = 0; c < kColumns; ++c) {
       insert.BindText(static_cast<SQLUSMALLINT>(c + 1), values[c], lengths[c]);
+      if (values[c].empty() && c >= LogColumnCount) lengths[c] = SQL_NULL_DATA;      // not in the log
       if (c == LogColumnCount - 1 && values[c].empty()) lengths[c] = SQL_NULL_DATA;  // no zone
     }
     insert.Execute();
+  }
+  if (station) {
+    const Text stations = QuoteIdentifier(kStationTable, "\"");
+    db->Exec("CREATE TABLE IF NOT EXISTS " + stations +
+             " (\"LogTable\" TEXT PRIMARY KEY, \"CallSign\" TEXT, \"DXCCPrefix\" TEXT, \"Continent\" TEXT)");
+    Prepared put(db->Handle());
+    put.Prepare("INSERT OR REPLACE INTO " + stations + " VALUES (?, ?, ?, ?)");
+    std::array<SQLLEN, 4> l{};
+    put.BindText(1, table, l[0]);
+    put.BindText(2, station->CallSign, l[1]);
+    put.BindText(3, station->DxccPrefix, l[2]);
+    put.BindText(4, station->Continent, l[3]);
+    put.Execute();
   }
   db->Exec("COMMIT");
 }
 
 }  // namespace
 
-void ImportRows(const std::vector<LogRow>& rows, const std::string& path, const std::string& table) {
+void ImportRows(const LogRows& log, const std::optional<StoredStation>& station, const std::string& path,
+                const std::string& table, bool replace) {
   std::error_code ec;
   const bool existed = std::filesystem::exists(path, ec);
   if (existed && !std::filesystem::is_regular_file(path, ec)) throw Failure(path + ": not a regular file");
   try {
-    Import(rows, path, table);
+    Import(log, station, path, table, replace);
   } catch (const std::exception& e) {
     if (!existed) std::filesystem::remove(path, ec);  // leave no half-made database behind
     throw Failure(path + ": " + e.what());
