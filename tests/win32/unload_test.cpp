@@ -15,6 +15,21 @@
 namespace vdxtest {
 namespace {
 
+// The bytes of every heap of the process that are in use.
+long long HeapBytesInUse() {
+  HANDLE heaps[256];
+  const DWORD n = GetProcessHeaps(256, heaps);
+  long long total = 0;
+  for (DWORD i = 0; i < n && i < 256; ++i) {
+    PROCESS_HEAP_ENTRY e{};
+    HeapLock(heaps[i]);
+    while (HeapWalk(heaps[i], &e))
+      if ((e.wFlags & PROCESS_HEAP_ENTRY_BUSY) != 0) total += e.cbData;
+    HeapUnlock(heaps[i]);
+  }
+  return total;
+}
+
 struct UnloadContext {
   PluginLibrary* plugin;
   bool unloaded;
@@ -101,6 +116,31 @@ TEST_F(Unload, ReloadGivesAWorkingPlugin) {
   EXPECT_EQ(again.AddQSO(&record_), 2);
   again.Release();
   EXPECT_TRUE(PumpUntilDestroyed(second));
+}
+
+// A host that loads the plug-in for each use and frees it after: each cycle opens the window,
+// logs a QSO, releases the window and frees the DLL. Whatever a load leaves behind adds up.
+TEST_F(Unload, RepeatedLoadsKeepNoMemory) {
+  ASSERT_TRUE(plugin_.Unload());
+  auto cycle = [&] {
+    PluginLibrary p;
+    ASSERT_TRUE(p.Loaded());
+    const HWND window = Run(p);
+    ASSERT_TRUE(IsWindow(window));
+    SetQso(record_, {"DL1ZZZ", "14", "CW", "DL", "EU"});
+    EXPECT_EQ(p.AddQSO(&record_), 2);
+    p.Release();
+    EXPECT_TRUE(PumpUntilDestroyed(window));
+    ASSERT_TRUE(p.Unload());
+    PumpMessages(5);
+  };
+  // The first loads fill what the process keeps once (the driver's, the system's caches).
+  for (int i = 0; i < 10; ++i) cycle();
+  const long long before = HeapBytesInUse();
+  constexpr int kCycles = 40;
+  for (int i = 0; i < kCycles; ++i) cycle();
+  const long long perCycle = (HeapBytesInUse() - before) / kCycles;
+  EXPECT_LT(perCycle, 1024) << perCycle << " bytes kept per load and unload";
 }
 
 }  // namespace
