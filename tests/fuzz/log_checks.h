@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "fuzz_support.h"
+#include "logs/band_mode.h"
 #include "logs/callsign.h"
 #include "logs/log_record.h"
 
@@ -59,7 +60,8 @@ inline std::vector<std::string> ReportWords(std::string_view report) {
 
 // The QSOs written as Cabrillo (a header of five lines, then one line per QSO) and read back:
 // every QSO comes from its own line. A callsign of a callsign's form reads back as itself, with
-// its band and a mode Cabrillo names (DG for the others); same(x, y) says whether the rest
+// its band and its mode as Cabrillo names it (AM as SSB, DG for the digital modes); same(x, y)
+// says whether the rest
 // matches. A callsign without the form may read back otherwise or be skipped: the reader cannot
 // tell it from an exchange field.
 template <typename Same>
@@ -81,8 +83,8 @@ void CheckCabrilloReadBack(const std::vector<logs::LogQso>& source, const logs::
     for (char& ch : call)
       if (static_cast<unsigned char>(ch) <= 32) ch = '_';
     if (!logs::HasCallsignForm(call)) continue;
-    const bool named = x.Mode == "CW" || x.Mode == "SSB" || x.Mode == "RTTY" || x.Mode == "FM" || x.Mode == "DG";
-    FUZZ_CHECK(y.CallSign == call && y.Band == x.Band && y.Mode == (named ? x.Mode : "DG") && same(x, y),
+    FUZZ_CHECK(y.CallSign == call && y.Band == x.Band && y.Mode == logs::ModeOfCabrillo(logs::CabrilloModeOf(x.Mode)) &&
+                   same(x, y),
                "%s: line %d reads '%s' '%s' '%s' '%s', not '%s' '%s' '%s' '%s'", what, y.Line, y.CallSign.c_str(),
                y.Band.c_str(), y.Mode.c_str(), y.ReportReceived.c_str(), x.CallSign.c_str(), x.Band.c_str(),
                x.Mode.c_str(), x.ReportReceived.c_str());
