@@ -21,7 +21,7 @@ TComponent* TComponent::FindComponent(std::string_view name) const {
   for (TComponent* c : components_)
     if (c->Name() == name) return c;
   for (TComponent* c : components_)
-    if (SameTextLocale(c->Name(), name)) return c;
+    if (SameLocaleIgnoringCase(c->Name(), name)) return c;
   return nullptr;
 }
 

@@ -7,17 +7,11 @@ namespace vdx {
 
 Text UpperAscii(std::string_view s) {
   Text r(s);
-  for (char& c : r)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  for (char& c : r) c = UpperAsciiChar(c);
   return r;
 }
 
-Text TrimControl(std::string_view s) {
-  size_t b = 0, e = s.size();
-  while (b < e && static_cast<unsigned char>(s[b]) <= 32) ++b;
-  while (e > b && static_cast<unsigned char>(s[e - 1]) <= 32) --e;
-  return Text(s.substr(b, e - b));
-}
+Text TrimControl(std::string_view s) { return Text(TrimView(s)); }
 
 int CompareOrdinal(std::string_view a, std::string_view b) {
   const int c = a.compare(b);
@@ -25,7 +19,9 @@ int CompareOrdinal(std::string_view a, std::string_view b) {
 }
 
 // The same bytes are the same text under any locale: no fold needed.
-bool SameTextLocale(std::string_view a, std::string_view b) { return a == b || CompareTextLocale(a, b) == 0; }
+bool SameLocaleIgnoringCase(std::string_view a, std::string_view b) {
+  return a == b || CompareLocaleIgnoringCase(a, b) == 0;
+}
 
 Text IntToText(long long v) { return std::to_string(v); }
 

@@ -16,16 +16,43 @@ struct TextHash {
   std::size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>{}(s); }
 };
 
-// Letters a to z become A to Z; every other byte stays.
+// The two text rules the contest and its files are strict about, as views that copy nothing:
+// a trim removes bytes with codes 0 to 32 from the ends; upper-casing turns letters a to z into
+// A to Z and leaves every other byte as it is.
+constexpr bool IsBlankOrControl(char c) { return static_cast<unsigned char>(c) <= 32; }
+constexpr std::string_view TrimView(std::string_view s) {
+  while (!s.empty() && IsBlankOrControl(s.front())) s.remove_prefix(1);
+  while (!s.empty() && IsBlankOrControl(s.back())) s.remove_suffix(1);
+  return s;
+}
+constexpr std::string_view TrimLeftView(std::string_view s) {
+  while (!s.empty() && IsBlankOrControl(s.front())) s.remove_prefix(1);
+  return s;
+}
+constexpr char UpperAsciiChar(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+// Equal once both are upper-cased.
+constexpr bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (UpperAsciiChar(a[i]) != UpperAsciiChar(b[i])) return false;
+  return true;
+}
+constexpr bool StartsWithIgnoringAsciiCase(std::string_view s, std::string_view prefix) {
+  return s.size() >= prefix.size() && EqualsIgnoringAsciiCase(s.substr(0, prefix.size()), prefix);
+}
+constexpr bool EndsWithIgnoringAsciiCase(std::string_view s, std::string_view suffix) {
+  return s.size() >= suffix.size() && EqualsIgnoringAsciiCase(s.substr(s.size() - suffix.size()), suffix);
+}
+
+// The same rules as new texts.
 Text UpperAscii(std::string_view s);
-// Removes bytes with codes 0 to 32 from both ends.
 Text TrimControl(std::string_view s);
 // -1, 0 or 1 by ordinal comparison.
 int CompareOrdinal(std::string_view a, std::string_view b);
 // Locale-aware, case-insensitive comparison of the user's locale: the ordinal comparison of the
 // texts' folds. Returns <0, 0 or >0.
-int CompareTextLocale(std::string_view a, std::string_view b);
-bool SameTextLocale(std::string_view a, std::string_view b);
+int CompareLocaleIgnoringCase(std::string_view a, std::string_view b);
+bool SameLocaleIgnoringCase(std::string_view a, std::string_view b);
 // The fold of a text under the user's locale with letter case ignored (on Windows its sort key
 // with NORM_IGNORECASE; elsewhere the same rule for the selected code page, base/code_page.h):
 // two texts are equal ignoring case exactly when their folds are the same bytes. Indexes texts
@@ -37,7 +64,7 @@ Text FoldCaseLocale(std::string_view s);
 bool SelectCodePage(unsigned page, Text& why);
 unsigned SelectedCodePage();
 // Locale-aware, case-sensitive comparison used for sorting list items.
-int CompareStringLocale(std::string_view a, std::string_view b);
+int CompareLocaleWithCase(std::string_view a, std::string_view b);
 // Decimal text of a number, no grouping.
 Text IntToText(long long v);
 // Whole decimal number (optional sign, optional blanks around it); false when the text is no number.

@@ -24,12 +24,12 @@ unsigned SelectedCodePage() { return g_page; }
 
 Text FoldCaseLocale(std::string_view s) { return FoldCaseCodePage(g_page, s); }
 
-int CompareTextLocale(std::string_view a, std::string_view b) {
+int CompareLocaleIgnoringCase(std::string_view a, std::string_view b) {
   return CompareOrdinal(FoldCaseLocale(a), FoldCaseLocale(b));
 }
 
-int CompareStringLocale(std::string_view a, std::string_view b) {
-  const int c = CompareTextLocale(a, b);
+int CompareLocaleWithCase(std::string_view a, std::string_view b) {
+  const int c = CompareLocaleIgnoringCase(a, b);
   return c != 0 ? c : CompareOrdinal(a, b);
 }
 

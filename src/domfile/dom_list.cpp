@@ -30,7 +30,7 @@ void LoadDomFile(const Text& path, TStringList& lines) {
 Text LookupDomValue(const TStringList& lines, std::string_view key) { return TDomIndex(lines).Lookup(key); }
 
 TDomIndex::TDomIndex(const TStringList& lines) : lines_(&lines) {
-  // Equal folds are what SameTextLocale calls equal; the first line of a name keeps it.
+  // Equal folds are what SameLocaleIgnoringCase calls equal; the first line of a name keeps it.
   for (std::size_t i = 0; i < lines.Items().size(); ++i) {
     const Text& line = lines.Items()[i];
     const size_t eq = line.find('=');

@@ -7,8 +7,7 @@ namespace vdx::odbc {
 namespace {
 
 bool EndsWithIgnoringCase(std::string_view s, std::string_view end) {
-  if (end.empty() || s.size() < end.size()) return false;
-  return UpperAscii(s.substr(s.size() - end.size())) == UpperAscii(end);
+  return !end.empty() && EndsWithIgnoringAsciiCase(s, end);
 }
 
 // The name a driver is registered under, found by the file name the driver reports for itself
@@ -22,7 +21,7 @@ Text RegisteredDriver(SQLHENV env, const Text& driverFile) {
     // The attributes: "key=value" texts, each ended by a zero byte, the list by a second one.
     for (const char* a = reinterpret_cast<const char*>(attrs); *a != '\0'; a += std::string_view(a).size() + 1) {
       const std::string_view kv(a);
-      if (kv.size() > 7 && UpperAscii(kv.substr(0, 7)) == "DRIVER=" && EndsWithIgnoringCase(kv.substr(7), driverFile))
+      if (kv.size() > 7 && StartsWithIgnoringAsciiCase(kv, "DRIVER=") && EndsWithIgnoringCase(kv.substr(7), driverFile))
         return Text(reinterpret_cast<const char*>(name));
     }
   }

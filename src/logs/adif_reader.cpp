@@ -33,19 +33,9 @@ constexpr std::array<std::string_view, kFieldCount> kFieldNames{
     "CALL",     "BAND",     "FREQ",    "MODE",     "SUBMODE",    "RST_RCVD", "SRX_STRING", "SRX", "STATION_CALLSIGN",
     "OPERATOR", "QSO_DATE", "TIME_ON", "RST_SENT", "STX_STRING", "STX"};
 
-bool EqualsUpper(std::string_view name, std::string_view upper) {
-  if (name.size() != upper.size()) return false;
-  for (size_t i = 0; i < name.size(); ++i) {
-    char c = name[i];
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    if (c != upper[i]) return false;
-  }
-  return true;
-}
-
 int FieldOf(std::string_view name) {
   for (int f = 0; f < kFieldCount; ++f)
-    if (EqualsUpper(name, kFieldNames[f])) return f;
+    if (EqualsIgnoringAsciiCase(name, kFieldNames[f])) return f;
   return -1;
 }
 
@@ -57,12 +47,6 @@ struct Record {
   void Clear() { *this = Record{}; }
   std::string_view operator[](Field f) const { return values[f]; }
 };
-
-std::string_view Trim(std::string_view s) {
-  while (!s.empty() && static_cast<unsigned char>(s.front()) <= 32) s.remove_prefix(1);
-  while (!s.empty() && static_cast<unsigned char>(s.back()) <= 32) s.remove_suffix(1);
-  return s;
-}
 
 class Reader {
  public:
@@ -97,10 +81,10 @@ class Reader {
       }
       if (colon == std::string_view::npos) {
         pos_ = gt + 1;
-        if (EqualsUpper(name, "EOR")) {
+        if (EqualsIgnoringAsciiCase(name, "EOR")) {
           if (!rec_.open) rec_.line = LineAt(lt);
           Finish();
-        } else if (EqualsUpper(name, "EOH")) {
+        } else if (EqualsIgnoringAsciiCase(name, "EOH")) {
           sawEoh = true;
           rec_.Clear();  // what came before were header fields
         }
@@ -145,7 +129,7 @@ class Reader {
   size_t CountEor() const {
     size_t n = 0;
     for (size_t lt = s_.find('<'); lt != std::string_view::npos; lt = s_.find('<', lt + 1))
-      if (s_.size() - lt >= 5 && EqualsUpper(s_.substr(lt + 1, 4), "EOR>")) ++n;
+      if (s_.size() - lt >= 5 && EqualsIgnoringAsciiCase(s_.substr(lt + 1, 4), "EOR>")) ++n;
     return n;
   }
 
@@ -161,7 +145,7 @@ class Reader {
   void Finish() {
     const Record& r = rec_;
     if (out_.OwnCall.empty()) {
-      const std::string_view own = !Trim(r[kStationCallsign]).empty() ? r[kStationCallsign] : r[kOperator];
+      const std::string_view own = !TrimView(r[kStationCallsign]).empty() ? r[kStationCallsign] : r[kOperator];
       out_.OwnCall = NormaliseCall(own);
     }
     LogQso q;
@@ -184,18 +168,18 @@ class Reader {
     }
     q.Band = std::move(*band);
     q.Mode = ModeOfAdif(r[kMode], r[kSubmode]);
-    const std::string_view srx = Trim(r.present[kSrxString] ? r[kSrxString] : r[kSrx]);
-    const std::string_view rst = Trim(r[kRstRcvd]);
+    const std::string_view srx = TrimView(r.present[kSrxString] ? r[kSrxString] : r[kSrx]);
+    const std::string_view rst = TrimView(r[kRstRcvd]);
     q.ReportReceived = rst.empty() ? Text(srx) : srx.empty() ? Text(rst) : Text(rst) + " " + Text(srx);
     if (r.present[kFreq])
       if (const auto hz = DecimalToHz(r[kFreq], 1000000)) q.FrequencyHz = *hz;
-    if (const std::string_view date = Trim(r[kQsoDate]); date.size() == 8) {
+    if (const std::string_view date = TrimView(r[kQsoDate]); date.size() == 8) {
       q.Date.reserve(10);
       q.Date.append(date.substr(0, 4)).append("-").append(date.substr(4, 2)).append("-").append(date.substr(6, 2));
     }
-    if (const std::string_view time = Trim(r[kTimeOn]); time.size() >= 4) q.Time = Text(time.substr(0, 4));
-    q.RstSent = Text(Trim(r[kRstSent]));
-    q.ExchangeSent = Text(Trim(r.present[kStxString] ? r[kStxString] : r[kStx]));
+    if (const std::string_view time = TrimView(r[kTimeOn]); time.size() >= 4) q.Time = Text(time.substr(0, 4));
+    q.RstSent = Text(TrimView(r[kRstSent]));
+    q.ExchangeSent = Text(TrimView(r.present[kStxString] ? r[kStxString] : r[kStx]));
     q.RstReceived = Text(rst);
     q.ExchangeReceived = Text(srx);
     out_.Qsos.push_back(std::move(q));

@@ -65,28 +65,12 @@ Text UnitText(long long hz, long long unit, size_t digitCount) {
   return out;
 }
 
-std::string_view Trim(std::string_view s) {
-  while (!s.empty() && static_cast<unsigned char>(s.front()) <= 32) s.remove_prefix(1);
-  while (!s.empty() && static_cast<unsigned char>(s.back()) <= 32) s.remove_suffix(1);
-  return s;
-}
-
-// Letters a to z as A to Z, the rest as it is.
-char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
-
-bool SameUpper(std::string_view s, std::string_view upper) {
-  if (s.size() != upper.size()) return false;
-  for (size_t i = 0; i < s.size(); ++i)
-    if (Upper(s[i]) != upper[i]) return false;
-  return true;
-}
-
 }  // namespace
 
 Text KhzText(long long hz) { return UnitText(hz, kKHz, 3); }
 
 std::optional<long long> DecimalToHz(std::string_view text, long long unit) {
-  const std::string_view t = Trim(text);
+  const std::string_view t = TrimView(text);
   if (t.empty()) return std::nullopt;
   long long whole = 0, fraction = 0, scale = unit;
   bool dot = false, digits = false;
@@ -132,13 +116,9 @@ std::optional<Text> BandOfKhzText(std::string_view khz) {
 }
 
 std::optional<Text> BandOfAdifName(std::string_view name) {
-  const std::string_view n = Trim(name);
-  for (const Band& b : kBands) {
-    if (b.adifName.size() != n.size()) continue;
-    bool same = true;
-    for (size_t i = 0; i < n.size() && same; ++i) same = Upper(n[i]) == Upper(b.adifName[i]);
-    if (same) return Text(b.text);
-  }
+  const std::string_view n = TrimView(name);
+  for (const Band& b : kBands)
+    if (EqualsIgnoringAsciiCase(n, b.adifName)) return Text(b.text);
   return std::nullopt;
 }
 
@@ -163,8 +143,10 @@ std::optional<Text> BandOfCabrilloFrequency(std::string_view field) {
 }
 
 Text ModeOfAdif(std::string_view mode, std::string_view submode) {
-  const std::string_view m = Trim(mode), s = Trim(submode);
-  if (SameUpper(m, "USB") || SameUpper(m, "LSB") || SameUpper(s, "USB") || SameUpper(s, "LSB")) return "SSB";
+  const std::string_view m = TrimView(mode), s = TrimView(submode);
+  if (EqualsIgnoringAsciiCase(m, "USB") || EqualsIgnoringAsciiCase(m, "LSB") || EqualsIgnoringAsciiCase(s, "USB") ||
+      EqualsIgnoringAsciiCase(s, "LSB"))
+    return "SSB";
   return UpperAscii(s.empty() ? m : s);
 }
 

@@ -10,15 +10,13 @@
 namespace vdx::logs {
 namespace {
 
-bool IsBlank(char c) { return static_cast<unsigned char>(c) <= 32; }
-
 void SplitFields(std::string_view s, std::vector<std::string_view>& out) {
   out.clear();
   size_t i = 0;
   while (i < s.size()) {
-    while (i < s.size() && IsBlank(s[i])) ++i;
+    while (i < s.size() && IsBlankOrControl(s[i])) ++i;
     const size_t b = i;
-    while (i < s.size() && !IsBlank(s[i])) ++i;
+    while (i < s.size() && !IsBlankOrControl(s[i])) ++i;
     if (i > b) out.push_back(s.substr(b, i - b));
   }
 }

@@ -14,7 +14,7 @@ Text Token(std::string_view s, std::string_view fallback) {
   Text t = TrimControl(s);
   if (t.empty()) return Text(fallback);
   for (char& c : t)
-    if (static_cast<unsigned char>(c) <= 32) c = '_';
+    if (IsBlankOrControl(c)) c = '_';
   return t;
 }
 
@@ -44,9 +44,9 @@ std::vector<Text> ExchangeFields(std::string_view rst, std::string_view exchange
   std::vector<Text> out;
   auto words = [&](std::string_view s) {
     for (size_t i = 0; i < s.size();) {
-      while (i < s.size() && static_cast<unsigned char>(s[i]) <= 32) ++i;
+      while (i < s.size() && IsBlankOrControl(s[i])) ++i;
       const size_t b = i;
-      while (i < s.size() && static_cast<unsigned char>(s[i]) > 32) ++i;
+      while (i < s.size() && !IsBlankOrControl(s[i])) ++i;
       if (i > b) out.emplace_back(s.substr(b, i - b));
     }
   };

@@ -14,14 +14,8 @@ namespace {
   throw CtyError("cty.dat line " + std::to_string(line) + ": " + why);
 }
 
-std::string_view Trim(std::string_view s) {
-  while (!s.empty() && static_cast<unsigned char>(s.front()) <= 32) s.remove_prefix(1);
-  while (!s.empty() && static_cast<unsigned char>(s.back()) <= 32) s.remove_suffix(1);
-  return s;
-}
-
 bool ParseInt(std::string_view s, int& out) {
-  s = Trim(s);
+  s = TrimView(s);
   const auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
   return ec == std::errc() && p == s.data() + s.size();
 }
@@ -99,14 +93,14 @@ CtyDat CtyDat::Parse(std::string_view bytes) {
   Lines lines(bytes);
   std::string_view line;
   while (lines.Next(line)) {
-    if (Trim(line).empty()) continue;
+    if (TrimView(line).empty()) continue;
     // The entity's header line: eight fields, each ended by ':'.
     std::string_view fields[8];
     std::string_view rest = line;
     for (auto& field : fields) {
       const size_t colon = rest.find(':');
       if (colon == std::string_view::npos) Fail(lines.Number(), "an entity line needs eight fields ended by ':'");
-      field = Trim(rest.substr(0, colon));
+      field = TrimView(rest.substr(0, colon));
       rest = rest.substr(colon + 1);
     }
     CtyEntity entity;
@@ -133,7 +127,7 @@ CtyDat CtyDat::Parse(std::string_view bytes) {
       }
       while (!line.empty()) {
         const size_t comma = line.find(',');
-        std::string_view token = Trim(line.substr(0, comma));
+        std::string_view token = TrimView(line.substr(0, comma));
         line = comma == std::string_view::npos ? std::string_view{} : line.substr(comma + 1);
         if (token.empty()) continue;
         const bool exact = token.starts_with('=');

@@ -5,10 +5,6 @@
 namespace vdx::logs {
 namespace {
 
-bool StartsWithUpper(std::string_view s, std::string_view upper) {
-  return s.size() >= upper.size() && UpperAscii(s.substr(0, upper.size())) == upper;
-}
-
 // <NAME:LENGTH[:TYPE]> with a name of letters, digits and '_', or <EOR>, <EOH>.
 bool IsAdifTag(std::string_view s) {
   const size_t gt = s.find('>');
@@ -19,7 +15,8 @@ bool IsAdifTag(std::string_view s) {
   if (name.empty()) return false;
   for (const char c : name)
     if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_')) return false;
-  if (colon == std::string_view::npos) return StartsWithUpper(s, "<EOR>") || StartsWithUpper(s, "<EOH>");
+  if (colon == std::string_view::npos)
+    return StartsWithIgnoringAsciiCase(s, "<EOR>") || StartsWithIgnoringAsciiCase(s, "<EOH>");
   const std::string_view length = tag.substr(colon + 1).substr(0, tag.substr(colon + 1).find(':'));
   if (length.empty()) return false;
   for (const char c : length)
@@ -33,12 +30,12 @@ LogFormat DetectLogFormat(std::string_view bytes) {
   if (bytes.starts_with(std::string_view("SQLite format 3\0", 16))) return LogFormat::Sqlite;
   std::string_view s = bytes;
   if (s.starts_with("\xEF\xBB\xBF")) s.remove_prefix(3);
-  while (!s.empty() && static_cast<unsigned char>(s[0]) <= 32) s.remove_prefix(1);
-  if (StartsWithUpper(s, "START-OF-LOG:")) return LogFormat::Cabrillo;
+  s = TrimLeftView(s);
+  if (StartsWithIgnoringAsciiCase(s, "START-OF-LOG:")) return LogFormat::Cabrillo;
   if (IsAdifTag(s)) return LogFormat::Adif;
   // A header: any text, ended by <EOH>.
   for (size_t lt = s.find('<'); lt != std::string_view::npos; lt = s.find('<', lt + 1))
-    if (StartsWithUpper(s.substr(lt), "<EOH>")) return LogFormat::Adif;
+    if (StartsWithIgnoringAsciiCase(s.substr(lt), "<EOH>")) return LogFormat::Adif;
   return LogFormat::Unknown;
 }
 

@@ -9,11 +9,10 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 // Trimmed first, then only the last four bytes upper-cased: the same answer as upper-casing the
 // whole report (which leaves bytes 0 to 32 as they are), with no copy of it.
 std::optional<Text> OblastCodeOfReport(std::string_view report) {
-  while (!report.empty() && static_cast<unsigned char>(report.back()) <= 32) report.remove_suffix(1);
-  while (!report.empty() && static_cast<unsigned char>(report.front()) <= 32) report.remove_prefix(1);
+  report = TrimView(report);
   if (report.size() < 4) return std::nullopt;
   const std::string_view tail = report.substr(report.size() - 4);
-  if ((tail[0] == 'U' || tail[0] == 'u') && (tail[1] == 'R' || tail[1] == 'r') && IsDigit(tail[2]) && IsDigit(tail[3]))
+  if (StartsWithIgnoringAsciiCase(tail, "UR") && IsDigit(tail[2]) && IsDigit(tail[3]))
     return Text{'U', 'R', tail[2], tail[3]};
   return std::nullopt;
 }

@@ -31,7 +31,7 @@ Text TFormStorage::KeyPath() const { return "Software\\" + HostExecutableBaseNam
 
 Text TFormStorage::StoredValue(std::string_view name) const {
   for (const auto& [n, v] : values_)
-    if (SameTextLocale(n, name)) return v;
+    if (SameLocaleIgnoringCase(n, name)) return v;
   return {};
 }
 
@@ -40,7 +40,7 @@ void TFormStorage::SetStoredValue(std::string_view name, Text value) {
   for (auto it = values_.begin(); it != values_.end() && entry == values_.end(); ++it)
     if (it->first == name) entry = it;
   for (auto it = values_.begin(); it != values_.end() && entry == values_.end(); ++it)
-    if (SameTextLocale(it->first, name)) entry = it;
+    if (SameLocaleIgnoringCase(it->first, name)) entry = it;
   if (entry == values_.end()) {
     values_.emplace_back(Text(name), std::move(value));
     entry = std::prev(values_.end());

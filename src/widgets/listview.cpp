@@ -15,7 +15,7 @@ void TListView::ClearItems() {
 }
 
 namespace {
-bool CaptionBefore(const TListItem& a, const TListItem& b) { return CompareStringLocale(a.Caption, b.Caption) < 0; }
+bool CaptionBefore(const TListItem& a, const TListItem& b) { return CompareLocaleWithCase(a.Caption, b.Caption) < 0; }
 }  // namespace
 
 void TListView::AddItem(Text caption) {

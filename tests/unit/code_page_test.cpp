@@ -62,7 +62,7 @@ TEST(CodePage, PairsCompareAsWindowsUserLocaleDoes) {
     ASSERT_TRUE(SelectCodePage(page.page, why)) << why;
     for (const support::TextPair& p : page.pairs) {
       SCOPED_TRACE("CP" + std::to_string(page.page) + ": " + p.what);
-      EXPECT_EQ(SameTextLocale(p.a, p.b), p.same);
+      EXPECT_EQ(SameLocaleIgnoringCase(p.a, p.b), p.same);
       EXPECT_EQ(FoldCaseLocale(p.a) == FoldCaseLocale(p.b), p.same);
       // The multiplier keys and the list-file lookup, which index texts by their folds.
       TMultiplierKeys keys;

@@ -117,7 +117,7 @@ TEST_F(Windows, OblastListOfALongListFileHoldsEveryCodeInOrder) {
   TfmDomList& l = OpenList();
   // Every code once per line, in the locale's order.
   std::sort(codes.begin(), codes.end(),
-            [](const std::string& a, const std::string& b) { return CompareStringLocale(a, b) < 0; });
+            [](const std::string& a, const std::string& b) { return CompareLocaleWithCase(a, b) < 0; });
   EXPECT_EQ(Captions(l), codes);
 }
 

@@ -7,7 +7,7 @@
 
 #include "plugin_fixture.h"
 
-namespace vdxtest {
+namespace vdx::wintest {
 namespace {
 
 unsigned short ControlWord() {
@@ -48,4 +48,4 @@ TEST_F(Fpu, EntryPointsAndWindowMessagesKeepTheHostsControlWord) {
 }
 
 }  // namespace
-}  // namespace vdxtest
+}  // namespace vdx::wintest

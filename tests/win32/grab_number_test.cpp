@@ -12,7 +12,7 @@
 #include "plugin_fixture.h"
 #include "support/wine_paths.h"
 
-namespace vdxtest {
+namespace vdx::wintest {
 namespace {
 
 std::string LongValue() {
@@ -115,4 +115,4 @@ TEST_F(GrabNumberApart, ListBesideTheDllIsNotRead) {
 }
 
 }  // namespace
-}  // namespace vdxtest
+}  // namespace vdx::wintest

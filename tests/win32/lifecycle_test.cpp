@@ -10,7 +10,7 @@
 
 #include "plugin_fixture.h"
 
-namespace vdxtest {
+namespace vdx::wintest {
 namespace {
 
 using Lifecycle = PluginTest;
@@ -211,4 +211,4 @@ TEST_F(RunError, FailedRescoreShowsOneMessageBox) {
 }
 
 }  // namespace
-}  // namespace vdxtest
+}  // namespace vdx::wintest

@@ -16,7 +16,7 @@
 #error "VDX_TEST_WORK_DIR (a Unix folder for test databases) must be defined"
 #endif
 
-namespace vdxtest {
+namespace vdx::wintest {
 
 class LogDatabase {
  public:
@@ -87,4 +87,4 @@ class LogDatabase {
   std::string error_;
 };
 
-}  // namespace vdxtest
+}  // namespace vdx::wintest

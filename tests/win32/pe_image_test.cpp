@@ -19,7 +19,7 @@
 #include "vondrel_version.h"
 #include "support/wine_paths.h"
 
-namespace vdxtest {
+namespace vdx::wintest {
 namespace {
 
 class PeFile {
@@ -167,4 +167,4 @@ TEST(PeExecutables, ShippedProgramsImportOnlySystemLibraries) {
 }
 
 }  // namespace
-}  // namespace vdxtest
+}  // namespace vdx::wintest

@@ -14,7 +14,7 @@
 #include "plugin_fixture.h"
 #include "support/log_table.h"
 
-namespace vdxtest {
+namespace vdx::wintest {
 namespace {
 
 BOOL CALLBACK FindScoreLine(HWND h, LPARAM p) {
@@ -192,4 +192,4 @@ TEST_F(PgLog, ALockedSqliteLogShowsTheDatabasesErrorAfterABoundedWait) {
 }
 
 }  // namespace
-}  // namespace vdxtest
+}  // namespace vdx::wintest

@@ -14,7 +14,7 @@
 #include "log_database.h"
 #include "plugin_library.h"
 
-namespace vdxtest {
+namespace vdx::wintest {
 
 class PluginTest : public testing::Test {
  protected:
@@ -70,4 +70,4 @@ class PluginTest : public testing::Test {
   vdx::support::DialogWatcher dialogs_;
 };
 
-}  // namespace vdxtest
+}  // namespace vdx::wintest

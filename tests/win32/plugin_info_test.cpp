@@ -9,7 +9,7 @@
 
 #include "plugin_library.h"
 
-namespace vdxtest {
+namespace vdx::wintest {
 namespace {
 
 // The record as it must look afterwards: `fill` everywhere except the written fields.
@@ -45,4 +45,4 @@ TEST(PluginInfo, WritesOnlyLengthCharactersAndNumbers) {
 }
 
 }  // namespace
-}  // namespace vdxtest
+}  // namespace vdx::wintest

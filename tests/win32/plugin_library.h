@@ -14,7 +14,7 @@
 #include "support/message_pump.h"
 #include "support/wine_paths.h"
 
-namespace vdxtest {
+namespace vdx::wintest {
 
 using vdx::support::ExecutableBaseName;
 using vdx::support::ExecutableFolder;
@@ -139,4 +139,4 @@ inline std::string WindowText(HWND hwnd) {
 
 inline HWND AsHwnd(std::uintptr_t v) { return reinterpret_cast<HWND>(v); }
 
-}  // namespace vdxtest
+}  // namespace vdx::wintest

@@ -81,7 +81,7 @@ __asm__(
     "  popl %ebp\n"
     "  ret\n");
 
-namespace vdxtest {
+namespace vdx::wintest {
 namespace {
 
 template <typename F>
@@ -163,4 +163,4 @@ TEST(RegisterConvention, EveryEntryPointKeepsPreservedRegistersAndStack) {
 }
 
 }  // namespace
-}  // namespace vdxtest
+}  // namespace vdx::wintest

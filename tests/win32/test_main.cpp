@@ -13,7 +13,7 @@
 
 int main(int argc, char** argv) {
   testing::InitGoogleTest(&argc, argv);
-  if (!vdxtest::TakeDllArgument(argc, argv)) return 2;
-  RegDeleteTreeA(HKEY_CURRENT_USER, ("Software\\" + vdxtest::ExecutableBaseName()).c_str());
+  if (!vdx::wintest::TakeDllArgument(argc, argv)) return 2;
+  RegDeleteTreeA(HKEY_CURRENT_USER, ("Software\\" + vdx::wintest::ExecutableBaseName()).c_str());
   return RUN_ALL_TESTS();
 }

@@ -12,7 +12,7 @@
 #include "log_database.h"
 #include "plugin_library.h"
 
-namespace vdxtest {
+namespace vdx::wintest {
 namespace {
 
 // The bytes of every heap of the process that are in use.
@@ -144,4 +144,4 @@ TEST_F(Unload, RepeatedLoadsKeepNoMemory) {
 }
 
 }  // namespace
-}  // namespace vdxtest
+}  // namespace vdx::wintest

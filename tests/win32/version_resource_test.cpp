@@ -16,7 +16,7 @@
 #error "VDX_HOST_EXE (the built vondrel-host.exe) must be defined"
 #endif
 
-namespace vdxtest {
+namespace vdx::wintest {
 namespace {
 
 struct Shipped {
@@ -115,4 +115,4 @@ TEST(VersionResource, EveryShippedBinaryCarriesTheProjectVersion) {
 }
 
 }  // namespace
-}  // namespace vdxtest
+}  // namespace vdx::wintest

@@ -11,7 +11,7 @@
 #include "widgets/win32/gdi_handles.h"
 #include "plugin_library.h"
 
-namespace vdxtest {
+namespace vdx::wintest {
 
 namespace detail {
 struct FindText {
@@ -73,4 +73,4 @@ inline bool StoreSetting(const char* section, const char* name, const char* valu
                         static_cast<DWORD>(std::strlen(value) + 1)) == ERROR_SUCCESS;
 }
 
-}  // namespace vdxtest
+}  // namespace vdx::wintest

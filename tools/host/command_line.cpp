@@ -6,7 +6,7 @@
 
 #include "output.h"
 
-namespace vondrel_host {
+namespace vdx::host {
 
 namespace {
 struct Arity {
@@ -71,4 +71,4 @@ void ParseCommandLine(int argc, char** argv, Options& options, std::vector<Comma
   if (options.db.empty() && !replaysFile) throw Failure("--db PATH is required");
 }
 
-}  // namespace vondrel_host
+}  // namespace vdx::host

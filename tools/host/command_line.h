@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-namespace vondrel_host {
+namespace vdx::host {
 
 struct Options {
   std::string db, table = "Log", dll, ownPrefix = "UR", ownContinent = "EU", caption = "Host", cty;
@@ -26,4 +26,4 @@ void ParseCommandLine(int argc, char** argv, Options& options, std::vector<Comma
 // A number of milliseconds; throws Failure for anything else.
 DWORD Milliseconds(const std::string& s);
 
-}  // namespace vondrel_host
+}  // namespace vdx::host

@@ -47,7 +47,7 @@
 #include "support/dialog_watcher.h"
 #include "vondrel_version.h"
 
-using namespace vondrel_host;
+using namespace vdx::host;
 
 int main(int argc, char** argv) {
   if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-namespace vondrel_host {
+namespace vdx::host {
 
 void Say(const std::string& line) {
   std::fputs((line + "\n").c_str(), stdout);
@@ -15,4 +15,4 @@ std::string Hex(std::uintptr_t v) {
   return buf;
 }
 
-}  // namespace vondrel_host
+}  // namespace vdx::host

@@ -4,7 +4,7 @@
 #include <stdexcept>
 #include <string>
 
-namespace vondrel_host {
+namespace vdx::host {
 
 // A bad argument, a DLL that cannot be loaded or a database failure: exit status 1.
 struct Failure : std::runtime_error {
@@ -15,4 +15,4 @@ struct Failure : std::runtime_error {
 void Say(const std::string& line);
 std::string Hex(std::uintptr_t v);
 
-}  // namespace vondrel_host
+}  // namespace vdx::host

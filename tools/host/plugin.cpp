@@ -2,7 +2,7 @@
 
 #include "output.h"
 
-namespace vondrel_host {
+namespace vdx::host {
 
 template <typename F>
 F Plugin::Entry(const char* name) {
@@ -24,4 +24,4 @@ Plugin::Plugin(const std::string& path) : library_(path) {
   GetInfo = Entry<TGetInfoProc>(VONDREL_GETINFO);
 }
 
-}  // namespace vondrel_host
+}  // namespace vdx::host

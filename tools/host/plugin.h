@@ -6,7 +6,7 @@
 #include "support/library.h"
 #include "vondrel_plugin.h"
 
-namespace vondrel_host {
+namespace vdx::host {
 
 class Plugin {
  public:
@@ -30,4 +30,4 @@ class Plugin {
   vdx::support::Library library_;
 };
 
-}  // namespace vondrel_host
+}  // namespace vdx::host

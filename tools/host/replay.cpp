@@ -5,7 +5,7 @@
 #include "session.h"
 #include "support/log_table.h"
 
-namespace vondrel_host {
+namespace vdx::host {
 
 void Session::Replay(const std::string& label, const std::string& table) {
   Connect();
@@ -37,4 +37,4 @@ void Session::Replay(const std::string& label, const std::string& table) {
   Say(label + ": " + tally.Counts("rows"));
 }
 
-}  // namespace vondrel_host
+}  // namespace vdx::host

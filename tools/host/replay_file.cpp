@@ -15,7 +15,7 @@
 #include "session.h"
 #include "support/wine_paths.h"
 
-namespace vondrel_host {
+namespace vdx::host {
 
 namespace {
 
@@ -70,4 +70,4 @@ void Session::ReplayFile(const std::string& path) {
   Show();
 }
 
-}  // namespace vondrel_host
+}  // namespace vdx::host

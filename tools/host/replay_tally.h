@@ -6,7 +6,7 @@
 
 #include "plugin.h"
 
-namespace vondrel_host {
+namespace vdx::host {
 
 struct ReplayTally {
   long qsos = 0, scored = 0, dupes = 0, zero = 0, points = 0, mismatches = 0;
@@ -34,4 +34,4 @@ struct ReplayTally {
   }
 };
 
-}  // namespace vondrel_host
+}  // namespace vdx::host

@@ -7,7 +7,7 @@
 #include "support/log_table.h"
 #include "support/wine_paths.h"
 
-namespace vondrel_host {
+namespace vdx::host {
 
 using vdx::support::ExecutableFolder;
 using vdx::support::ToUnixPath;
@@ -125,4 +125,4 @@ void Session::Unload() {
   Say("unload: done");
 }
 
-}  // namespace vondrel_host
+}  // namespace vdx::host

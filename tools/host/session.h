@@ -14,7 +14,7 @@
 #include "short_text.h"
 #include "support/odbc.h"
 
-namespace vondrel_host {
+namespace vdx::host {
 
 class Session {
  public:
@@ -58,4 +58,4 @@ class Session {
   HWND window_ = nullptr;
 };
 
-}  // namespace vondrel_host
+}  // namespace vdx::host

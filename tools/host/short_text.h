@@ -6,7 +6,7 @@
 
 #include "vondrel_plugin.h"
 
-namespace vondrel_host {
+namespace vdx::host {
 
 inline std::string ShortText(const TShortString& s) { return std::string(s.Chars, s.Length); }
 
@@ -16,4 +16,4 @@ inline void SetShortText(TShortString& s, std::string_view text) {
   std::memcpy(s.Chars, text.data(), s.Length);
 }
 
-}  // namespace vondrel_host
+}  // namespace vdx::host

@@ -6,7 +6,7 @@
 #include "session.h"
 #include "support/message_pump.h"
 
-namespace vondrel_host {
+namespace vdx::host {
 
 using vdx::support::PumpMessages;
 
@@ -71,4 +71,4 @@ void Session::Click(const std::string& caption) {
   Say("click " + caption + ": done");
 }
 
-}  // namespace vondrel_host
+}  // namespace vdx::host

@@ -84,7 +84,7 @@ Text SentExchange(std::string_view pattern, size_t n) {
     word.clear();
   };
   for (const char c : pattern) {
-    if (static_cast<unsigned char>(c) <= 32) flush();
+    if (IsBlankOrControl(c)) flush();
     else word += c;
   }
   flush();

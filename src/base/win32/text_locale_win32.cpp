@@ -40,11 +40,11 @@ bool SelectCodePage(unsigned page, Text& why) {
 
 unsigned SelectedCodePage() { return GetACP(); }
 
-int CompareTextLocale(std::string_view a, std::string_view b) {
+int CompareLocaleIgnoringCase(std::string_view a, std::string_view b) {
   return CompareOrdinal(FoldCaseLocale(a), FoldCaseLocale(b));
 }
 
-int CompareStringLocale(std::string_view a, std::string_view b) {
+int CompareLocaleWithCase(std::string_view a, std::string_view b) {
   const int r = CompareStringA(LOCALE_USER_DEFAULT, 0, a.data(), Clamp(a.size()), b.data(), Clamp(b.size()));
   if (r == 0) return CompareOrdinal(a, b);
   return ToSign(r);

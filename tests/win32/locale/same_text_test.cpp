@@ -23,7 +23,7 @@
 #include "scoring/multiplier_keys.h"
 #include "support/text_pairs.h"
 
-namespace vdxtest {
+namespace vdx::wintest {
 namespace {
 
 class SameText : public testing::Test {
@@ -39,7 +39,7 @@ class SameText : public testing::Test {
     for (const vdx::support::TextPair& p : PairsOf(page)) {
       SCOPED_TRACE(p.what);
       // The rule itself, and the system's own comparison.
-      EXPECT_EQ(vdx::SameTextLocale(p.a, p.b), p.same);
+      EXPECT_EQ(vdx::SameLocaleIgnoringCase(p.a, p.b), p.same);
       EXPECT_EQ(CompareStringA(LOCALE_USER_DEFAULT, NORM_IGNORECASE, p.a, -1, p.b, -1) == CSTR_EQUAL, p.same);
       // Multiplier keys: the second is a new key only when the texts differ.
       vdx::TMultiplierKeys keys;
@@ -116,4 +116,4 @@ TEST(NativeRule, CodePage1252) { CheckNativeRule(1252); }
 TEST(NativeRule, CodePage1251) { CheckNativeRule(1251); }
 
 }  // namespace
-}  // namespace vdxtest
+}  // namespace vdx::wintest

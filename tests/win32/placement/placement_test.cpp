@@ -15,7 +15,7 @@
 #include "support/wine_paths.h"
 #include "window_helpers.h"
 
-namespace vdxtest {
+namespace vdx::wintest {
 namespace {
 
 RECT WindowRect(HWND h) {
@@ -85,11 +85,11 @@ TEST_F(StoredPlacement, ExitRightAfterRelease) {
 TEST_F(StoredPlacement, RestoreAfterExitRightAfterRelease) { ExpectRestored(); }
 
 }  // namespace
-}  // namespace vdxtest
+}  // namespace vdx::wintest
 
 // No stored settings are removed here: the second case of each pair reads what the first stored.
 int main(int argc, char** argv) {
   testing::InitGoogleTest(&argc, argv);
-  if (!vdxtest::TakeDllArgument(argc, argv)) return 2;
+  if (!vdx::wintest::TakeDllArgument(argc, argv)) return 2;
   return RUN_ALL_TESTS();
 }

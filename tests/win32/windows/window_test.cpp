@@ -20,19 +20,19 @@
 
 namespace {
 
-void Pump(DWORD ms) { vdxtest::PumpMessages(ms); }
+void Pump(DWORD ms) { vdx::wintest::PumpMessages(ms); }
 
 // The settings key and the Plugins folder beside the executable are this test case's alone:
 // each case runs as an executable of its own name (see CMakeLists.txt).
-using vdxtest::ChildWithText;
-using vdxtest::ClickWindow;
-using vdxtest::HostKey;
-using vdxtest::StoredSetting;
-using vdxtest::StoreSetting;
+using vdx::wintest::ChildWithText;
+using vdx::wintest::ClickWindow;
+using vdx::wintest::HostKey;
+using vdx::wintest::StoredSetting;
+using vdx::wintest::StoreSetting;
 
 // The log each test opens on: UR05 worked on 14, and a QSO on 7.
-const std::vector<vdxtest::Qso> kLog = {{"UT1AA", "14", "CW", "UR", "EU", "599 UR05", "UT1"},
-                                        {"DL1AA", "7", "CW", "DL", "EU", "599 001", "DL1"}};
+const std::vector<vdx::wintest::Qso> kLog = {{"UT1AA", "14", "CW", "UR", "EU", "599 UR05", "UT1"},
+                                             {"DL1AA", "7", "CW", "DL", "EU", "599 001", "DL1"}};
 
 class WindowTest : public ::testing::Test {
  protected:
@@ -41,7 +41,7 @@ class WindowTest : public ::testing::Test {
     // what the previous process stored.
     if (std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) != "RestoreInSecondProcess")
       RegDeleteTreeA(HKEY_CURRENT_USER, HostKey().c_str());
-    const std::string plugins = vdxtest::ExecutableFolder() + "Plugins";
+    const std::string plugins = vdx::wintest::ExecutableFolder() + "Plugins";
     CreateDirectoryA(plugins.c_str(), nullptr);
     std::ofstream(plugins + "\\Vondrel.DOM", std::ios::binary) << "UT1=UR05 Kyivska\r\nUT2=UR07 Lvivska\r\n";
     data = vdx::TContestData{};
@@ -56,8 +56,8 @@ class WindowTest : public ::testing::Test {
   }
   HWND Open(bool withLog = true) {
     if (withLog && !db) {
-      db = std::make_unique<vdxtest::LogDatabase>(
-          vdxtest::LogDatabase::PathFor(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+      db = std::make_unique<vdx::wintest::LogDatabase>(
+          vdx::wintest::LogDatabase::PathFor(::testing::UnitTest::GetInstance()->current_test_info()->name()));
       EXPECT_TRUE(db->Connected() && db->CreateLog("Log", kLog)) << db->Error();
     }
     if (withLog) data.Connection = db->Handle();
@@ -75,7 +75,7 @@ class WindowTest : public ::testing::Test {
     data.ReportReceived.Set(report);
     return AddQSO(&data);
   }
-  std::unique_ptr<vdxtest::LogDatabase> db;
+  std::unique_ptr<vdx::wintest::LogDatabase> db;
   vdx::TContestData data{};
 };
 
