@@ -2,32 +2,27 @@
 
 namespace vdx::check {
 
-const ScoreKeeper::Country& ScoreKeeper::CountryOf(std::uint32_t call) {
-  if (countries_.size() < logs_.Calls.Size()) {
-    countries_.resize(logs_.Calls.Size());
-    known_.resize(logs_.Calls.Size(), false);
+ScoreKeeper::ScoreKeeper(const ContestLogs& logs, const logs::CtyDat& cty) : logs_(logs) {
+  countries_.reserve(logs.Calls.Size());
+  for (std::uint32_t c = 0; c < logs.Calls.Size(); ++c) {
+    const logs::CtyCountry country = cty.Lookup(logs.Calls[c]);
+    countries_.push_back({country.DxccPrefix, country.Continent});
   }
-  if (!known_[call]) {
-    const logs::CtyCountry c = cty_.Lookup(logs_.Calls[call]);
-    countries_[call] = {c.DxccPrefix, c.Continent};
-    known_[call] = true;
-  }
-  return countries_[call];
 }
 
-Totals ScoreKeeper::Score(std::uint32_t log, bool checked) {
+Totals ScoreKeeper::Score(TContest& contest, std::uint32_t log, bool checked) const {
   const CheckLog& l = logs_.Logs[log];
-  const Country own = CountryOf(l.CallId);
-  contest_.Clear();
+  const Country& own = countries_[l.CallId];
+  contest.Clear();
   for (std::uint32_t i = l.First; i < l.First + l.Count; ++i) {
     const CheckQso& q = logs_.Qsos[i];
     if (checked && !Counts(q.status)) continue;
-    const Country& c = CountryOf(q.call);
-    contest_.Score({logs_.Calls[q.call], logs_.BandText(q), logs_.ModeText(q), logs_.Exchanges[q.received],
-                    c.DxccPrefix, c.Continent, own.DxccPrefix, own.Continent},
-                   true);
+    const Country& c = countries_[q.call];
+    contest.Score({logs_.Calls[q.call], logs_.BandText(q), logs_.ModeText(q), logs_.Exchanges[q.received], c.DxccPrefix,
+                   c.Continent, own.DxccPrefix, own.Continent},
+                  true);
   }
-  return contest_.Total();
+  return contest.Total();
 }
 
 }  // namespace vdx::check

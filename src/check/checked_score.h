@@ -1,8 +1,8 @@
 #pragma once
 // A log's score by the plug-in's rules, through the contest core: all its lines (what it
 // claims) or the lines the check let count, in the log's order. The own station is the log's
-// callsign in cty.dat; each worked station's DXCC prefix and continent are looked up once per
-// callsign for the whole contest.
+// callsign in cty.dat; each callsign's DXCC prefix and continent are looked up once for the
+// whole contest, so logs can be scored side by side, each caller with a contest of its own.
 #include <cstdint>
 #include <string_view>
 #include <vector>
@@ -15,21 +15,17 @@ namespace vdx::check {
 
 class ScoreKeeper {
  public:
-  ScoreKeeper(const ContestLogs& logs, const logs::CtyDat& cty) : logs_(logs), cty_(cty) {}
-  // checked: only the QSOs whose status counts; otherwise every line.
-  Totals Score(std::uint32_t log, bool checked);
+  ScoreKeeper(const ContestLogs& logs, const logs::CtyDat& cty);
+  // checked: only the QSOs whose status counts; otherwise every line. The contest is cleared
+  // first and left holding the log.
+  Totals Score(TContest& contest, std::uint32_t log, bool checked) const;
 
  private:
   struct Country {
     std::string_view DxccPrefix, Continent;
   };
-  const Country& CountryOf(std::uint32_t call);
-
   const ContestLogs& logs_;
-  const logs::CtyDat& cty_;
-  std::vector<Country> countries_;
-  std::vector<bool> known_;
-  TContest contest_;
+  std::vector<Country> countries_;  // by callsign
 };
 
 }  // namespace vdx::check

@@ -8,6 +8,7 @@
 #include "check/clock_offsets.h"
 #include "check/log_index.h"
 #include "check/checked_score.h"
+#include "check/parallel.h"
 
 namespace vdx::check {
 namespace {
@@ -67,7 +68,7 @@ class Checker {
       for (const std::uint32_t i : s) {
         if (!o_.PeriodStart && !o_.PeriodEnd) break;
         const bool outside = q_[i].time == kNoTime || (o_.PeriodStart && Corrected(i) < *o_.PeriodStart) ||
-                             (o_.PeriodEnd && Corrected(i) >= *o_.PeriodEnd);
+                             (o_.PeriodEnd && Corrected(i) > *o_.PeriodEnd);
         if (outside) q_[i].flags |= kOutside;
       }
       // Within a run of one callsign, band and mode, the first line of the log inside the
@@ -256,19 +257,26 @@ class Checker {
   CheckResult Results() {
     CheckResult out;
     out.Logs.resize(logs_.Logs.size());
-    ScoreKeeper scorer(logs_, cty_);
+    std::vector<std::uint32_t> kept;
     for (std::uint32_t a = 0; a < logs_.Logs.size(); ++a) {
       const CheckLog& la = logs_.Logs[a];
       if (la.Superseded) continue;
+      kept.push_back(a);
       LogResult& r = out.Logs[a];
       r.ClockOffset = offset_[a];
       for (std::uint32_t i = la.First; i < la.First + la.Count; ++i) ++r.ByStatus[static_cast<int>(q_[i].status)];
       for (int s = 0; s < kStatusCount; ++s) out.ByStatus[s] += r.ByStatus[s];
       out.Lines += la.Count;
       ++out.LogCount;
-      r.Claimed = scorer.Score(a, false);
-      r.Checked = scorer.Score(a, true);
     }
+    // The scores, log by log side by side: each worker with a contest core of its own.
+    const ScoreKeeper scorer(logs_, cty_);
+    std::vector<TContest> contests(WorkerCount(kept.size()));
+    ParallelFor(kept.size(), [&](unsigned worker, std::size_t k) {
+      LogResult& r = out.Logs[kept[k]];
+      r.Claimed = scorer.Score(contests[worker], kept[k], false);
+      r.Checked = scorer.Score(contests[worker], kept[k], true);
+    });
     return out;
   }
 

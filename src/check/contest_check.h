@@ -26,7 +26,7 @@ namespace vdx::check {
 
 struct CheckOptions {
   int WindowMinutes = 5;
-  // The contest period as minutes since 1970 (see MinutesOf): from Start up to, not including, End.
+  // The contest period as minutes since 1970 (see MinutesOf): from Start to End, both minutes included.
   std::optional<std::int32_t> PeriodStart, PeriodEnd;
 };
 

@@ -78,6 +78,24 @@ Text MinuteText(std::int32_t minutes) {
   return buf;
 }
 
+void MinuteWriter::Append(Text& out, std::int32_t minutes) {
+  if (minutes == kNoTime) return;
+  const long long m = minutes;
+  const long long days = m >= 0 ? m / 1440 : -((-m + 1439) / 1440);
+  if (days != day_) {
+    int y = 0, mo = 0, d = 0;
+    CivilFromDays(days, y, mo, d);
+    std::snprintf(date_, sizeof date_, "%04d-%02d-%02d ", y, mo, d);
+    day_ = days;
+  }
+  const int inDay = static_cast<int>(m - days * 1440);
+  const int h = inDay / 60, mi = inDay % 60;
+  out.append(date_);
+  const char clock[4] = {static_cast<char>('0' + h / 10), static_cast<char>('0' + h % 10),
+                         static_cast<char>('0' + mi / 10), static_cast<char>('0' + mi % 10)};
+  out.append(clock, 4);
+}
+
 Text ClockText(std::int32_t minutes) {
   const Text t = MinuteText(minutes);
   return t.empty() ? t : t.substr(11);
@@ -90,6 +108,14 @@ Text ContestLogs::NormaliseExchange(std::string_view exchange) {
     t = nz == Text::npos ? Text("0") : t.substr(nz);
   }
   return t;
+}
+
+std::uint32_t ContestLogs::ExchangeId(std::string_view exchange) {
+  // Most exchanges are already in their compared form: interned as they are, with no copy.
+  bool plain = !exchange.empty() && exchange.front() != '0' && static_cast<unsigned char>(exchange.front()) > 32 &&
+               static_cast<unsigned char>(exchange.back()) > 32;
+  for (size_t i = 0; plain && i < exchange.size(); ++i) plain = exchange[i] < 'a' || exchange[i] > 'z';
+  return plain ? Exchanges.Intern(exchange) : Exchanges.Intern(NormaliseExchange(exchange));
 }
 
 std::uint32_t ContestLogs::BandModeId(std::string_view band, std::string_view mode) {
@@ -108,15 +134,14 @@ Text ContestLogs::Add(const Text& call, const Text& file, const Text& category, 
   log.Category = category;
   log.First = static_cast<std::uint32_t>(Qsos.size());
   log.Count = static_cast<std::uint32_t>(read.Qsos.size());
-  Qsos.reserve(Qsos.size() + read.Qsos.size());
   for (const logs::LogQso& r : read.Qsos) {
     CheckQso& q = Qsos.emplace_back();
     q.time = MinutesOf(r.Date, r.Time);
     q.line = static_cast<std::uint32_t>(r.Line);
     q.call = Calls.Intern(r.CallSign);
     q.bandMode = BandModeId(r.Band, r.Mode);
-    q.received = Exchanges.Intern(NormaliseExchange(r.ExchangeReceived));
-    q.sent = Exchanges.Intern(NormaliseExchange(r.ExchangeSent));
+    q.received = ExchangeId(r.ExchangeReceived);
+    q.sent = ExchangeId(r.ExchangeSent);
   }
   if (logOfCall_.size() < Calls.Size()) logOfCall_.resize(Calls.Size(), kNone);
   Text replaced;

@@ -5,6 +5,7 @@
 //
 // A line costs sizeof(CheckQso) (36 bytes) plus two 4-byte entries of the indexes the check
 // builds, whatever its texts; the tables hold each distinct text once.
+#include <climits>
 #include <cstdint>
 #include <string_view>
 #include <unordered_map>
@@ -66,6 +67,7 @@ class ContestLogs {
 
  private:
   std::uint32_t BandModeId(std::string_view band, std::string_view mode);
+  std::uint32_t ExchangeId(std::string_view exchange);
   std::vector<std::uint32_t> logOfCall_;
   std::unordered_map<std::uint64_t, std::uint32_t> bandModeIds_;  // band << 32 | mode -> id
 };
@@ -73,8 +75,18 @@ class ContestLogs {
 // Minutes since 1970-01-01 00:00 UTC of a date YYYY-MM-DD (or YYYYMMDD) and a time HHMM (or
 // HH:MM); kNoTime when either is no such text.
 std::int32_t MinutesOf(std::string_view date, std::string_view time);
-// "YYYY-MM-DD HHMM" of a minute count.
+// "YYYY-MM-DD HHMM" of a minute count; empty for kNoTime.
 Text MinuteText(std::int32_t minutes);
+// The same appended to out, the date's text kept from the call before when the day is the same
+// (a log's lines come day by day).
+class MinuteWriter {
+ public:
+  void Append(Text& out, std::int32_t minutes);
+
+ private:
+  long long day_ = LLONG_MIN;
+  char date_[16] = {};
+};
 // "HHMM" of a minute count.
 Text ClockText(std::int32_t minutes);
 

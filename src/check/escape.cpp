@@ -22,14 +22,22 @@ bool Reserved(std::string_view name) {
 
 }  // namespace
 
-Text CsvField(std::string_view s) {
-  if (s.find_first_of(",\"\r\n") == std::string_view::npos) return Text(s);
-  Text out = "\"";
+void AppendCsvField(Text& out, std::string_view s) {
+  if (s.find_first_of(",\"\r\n") == std::string_view::npos) {
+    out.append(s);
+    return;
+  }
+  out += '"';
   for (const char c : s) {
     if (c == '"') out += '"';
     out += c;
   }
   out += '"';
+}
+
+Text CsvField(std::string_view s) {
+  Text out;
+  AppendCsvField(out, s);
   return out;
 }
 

@@ -9,6 +9,8 @@ namespace vdx::check {
 
 // A CSV field: quoted (with its quotes doubled) when it holds a comma, quote or line break.
 Text CsvField(std::string_view s);
+// The same, appended to out (no text of its own made).
+void AppendCsvField(Text& out, std::string_view s);
 // A JSON string with its quotes. Control bytes and every byte from 0x80 (texts are single-byte
 // code page texts, taken as Latin-1) are written as \u escapes, so the JSON is plain ASCII.
 Text JsonString(std::string_view s);

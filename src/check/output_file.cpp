@@ -8,7 +8,6 @@ constexpr size_t kBuffer = 1 << 20;
 
 OutputFile::OutputFile(const Text& path) : path_(path), file_(std::fopen(path.c_str(), "wb")) {
   if (!file_) throw OutputError(path + ": cannot be written");
-  buffer_.reserve(kBuffer);
 }
 
 void OutputFile::Write(std::string_view s) {
@@ -33,9 +32,10 @@ void OutputFile::Close() {
 }
 
 void WriteTextFile(const Text& path, std::string_view text) {
-  OutputFile f(path);
-  f.Write(text);
-  f.Close();
+  std::FILE* f = std::fopen(path.c_str(), "wb");
+  if (!f) throw OutputError(path + ": cannot be written");
+  const bool written = std::fwrite(text.data(), 1, text.size(), f) == text.size();
+  if (std::fclose(f) != 0 || !written) throw OutputError(path + ": cannot be written");
 }
 
 }  // namespace vdx::check

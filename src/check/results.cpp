@@ -1,11 +1,13 @@
 #include "check/results.h"
 
 #include <algorithm>
+#include <charconv>
 #include <filesystem>
 #include <unordered_map>
 
 #include "check/escape.h"
 #include "check/output_file.h"
+#include "check/parallel.h"
 #include "check/web_page.h"
 
 namespace vdx::check {
@@ -90,20 +92,26 @@ Text LogReport(const ContestLogs& logs, const CheckResult& result, std::uint32_t
          std::to_string(Of(r, Status::BustedExch)) + " busted exchange, " + std::to_string(Of(r, Status::OutOfPeriod)) +
          " out of period\n";
 
-  // The first line of each callsign, band and mode, for the dupes.
+  // The first line of each callsign, band and mode, for the dupes (made when there is one).
   std::unordered_map<std::uint64_t, std::uint32_t> firstLine;
+  if (Of(r, Status::Dupe) > 0) {
+    for (std::uint32_t i = l.First; i < l.First + l.Count; ++i) {
+      const CheckQso& q = logs.Qsos[i];
+      if (q.status != Status::OutOfPeriod)
+        firstLine.emplace(static_cast<std::uint64_t>(q.call) << 32 | q.bandMode, q.line);
+    }
+  }
   Text removed, uniques;
   for (std::uint32_t i = l.First; i < l.First + l.Count; ++i) {
     const CheckQso& q = logs.Qsos[i];
+    if (q.status != Status::Unique && Counts(q.status)) continue;
     const std::uint64_t key = static_cast<std::uint64_t>(q.call) << 32 | q.bandMode;
-    if (q.status != Status::OutOfPeriod) firstLine.emplace(key, q.line);
     const Text head = "line " + PadLeft(std::to_string(q.line), 5) + "  " + Pad(logs.Calls[q.call], 12) + " " +
                       Pad(logs.BandText(q), 4) + " " + Pad(logs.ModeText(q), 4) + " " + MinuteText(q.time) + "  ";
     if (q.status == Status::Unique) {
       uniques += head + "unique: no other log has " + Text(logs.Calls[q.call]) + "\n";
       continue;
     }
-    if (Counts(q.status)) continue;
     Text why;
     const std::uint32_t pl = q.partner == kNone ? kNone : PartnerLog(logs, q);
     const Text partnerCall = pl == kNone ? Text(logs.Calls[q.call]) : logs.Logs[pl].Call;
@@ -144,54 +152,54 @@ Text LogReport(const ContestLogs& logs, const CheckResult& result, std::uint32_t
   return out;
 }
 
-void WriteResults(const Text& folder, const ContestLogs& logs, CheckResult& result) {
-  namespace fs = std::filesystem;
-  const std::vector<std::uint32_t> order = RankLogs(logs, result);
-  const fs::path dir(folder);
-  std::error_code ec;
-  fs::create_directory(dir / "reports", ec);
-  if (ec) throw OutputError((dir / "reports").string() + ": cannot be made");
-  fs::create_directory(dir / "logs", ec);
-  if (ec) throw OutputError((dir / "logs").string() + ": cannot be made");
+namespace {
 
-  {
-    std::vector<std::uint32_t> byCall = order;
-    std::sort(byCall.begin(), byCall.end(),
-              [&](std::uint32_t a, std::uint32_t b) { return logs.Logs[a].Call < logs.Logs[b].Call; });
-    OutputFile csv((dir / "qsos.csv").string());
-    csv.Write("log,line,status,call,band,mode,time,correct_call,correct_exch,partner_line\n");
-    Text row;
-    for (const std::uint32_t a : byCall) {
-      const CheckLog& l = logs.Logs[a];
-      const Text logField = CsvField(l.Call);
-      for (std::uint32_t i = l.First; i < l.First + l.Count; ++i) {
-        const CheckQso& q = logs.Qsos[i];
-        row = logField;
-        row += ',';
-        row += std::to_string(q.line);
-        row += ',';
-        row += StatusName(q.status);
-        row += ',';
-        row += CsvField(logs.Calls[q.call]);
-        row += ',';
-        row += CsvField(logs.BandText(q));
-        row += ',';
-        row += CsvField(logs.ModeText(q));
-        row += ',';
-        row += MinuteText(q.time);
-        row += ',';
-        if (q.status == Status::BustedCall) row += CsvField(logs.Calls[q.correct]);
-        row += ',';
-        if (q.status == Status::BustedExch) row += CsvField(logs.Exchanges[q.correct]);
-        row += ',';
-        if (q.partner != kNone) row += std::to_string(logs.Qsos[q.partner].line);
-        row += '\n';
-        csv.Write(row);
-      }
+void WriteQsos(const Text& path, const ContestLogs& logs, const std::vector<std::uint32_t>& order) {
+  std::vector<std::uint32_t> byCall = order;
+  std::sort(byCall.begin(), byCall.end(),
+            [&](std::uint32_t a, std::uint32_t b) { return logs.Logs[a].Call < logs.Logs[b].Call; });
+  OutputFile csv(path);
+  csv.Write("log,line,status,call,band,mode,time,correct_call,correct_exch,partner_line\n");
+  Text row;
+  MinuteWriter minutes;
+  auto number = [&row](std::uint64_t v) {
+    char buf[24];
+    const char* end = std::to_chars(buf, buf + sizeof buf, v).ptr;
+    row.append(buf, static_cast<size_t>(end - buf));
+  };
+  for (const std::uint32_t a : byCall) {
+    const CheckLog& l = logs.Logs[a];
+    const Text logField = CsvField(l.Call);
+    for (std::uint32_t i = l.First; i < l.First + l.Count; ++i) {
+      const CheckQso& q = logs.Qsos[i];
+      row.assign(logField);
+      row += ',';
+      number(q.line);
+      row += ',';
+      row.append(StatusName(q.status));
+      row += ',';
+      AppendCsvField(row, logs.Calls[q.call]);
+      row += ',';
+      AppendCsvField(row, logs.BandText(q));
+      row += ',';
+      AppendCsvField(row, logs.ModeText(q));
+      row += ',';
+      minutes.Append(row, q.time);
+      row += ',';
+      if (q.status == Status::BustedCall) AppendCsvField(row, logs.Calls[q.correct]);
+      row += ',';
+      if (q.status == Status::BustedExch) AppendCsvField(row, logs.Exchanges[q.correct]);
+      row += ',';
+      if (q.partner != kNone) number(logs.Qsos[q.partner].line);
+      row += '\n';
+      csv.Write(row);
     }
-    csv.Close();
   }
+  csv.Close();
+}
 
+void WriteTables(const std::filesystem::path& dir, const ContestLogs& logs, const CheckResult& result,
+                 const std::vector<std::uint32_t>& order) {
   Text csv = Text(kResultColumns) + "\n";
   Text json = "[\n";
   for (size_t k = 0; k < order.size(); ++k) {
@@ -228,13 +236,31 @@ void WriteResults(const Text& folder, const ContestLogs& logs, CheckResult& resu
   WriteTextFile((dir / "results.csv").string(), csv);
   WriteTextFile((dir / "results.json").string(), json);
 
-  for (const std::uint32_t a : order) {
+  WriteTextFile((dir / "index.html").string(), IndexPage(logs, result, order));
+}
+
+}  // namespace
+
+void WriteResults(const Text& folder, const ContestLogs& logs, CheckResult& result) {
+  namespace fs = std::filesystem;
+  const std::vector<std::uint32_t> order = RankLogs(logs, result);
+  const fs::path dir(folder);
+  std::error_code ec;
+  fs::create_directory(dir / "reports", ec);
+  if (ec) throw OutputError((dir / "reports").string() + ": cannot be made");
+  fs::create_directory(dir / "logs", ec);
+  if (ec) throw OutputError((dir / "logs").string() + ": cannot be made");
+
+  // The files, side by side: qsos.csv, the results with the index page, and each log's two.
+  ParallelFor(order.size() + 2, [&](unsigned, std::size_t task) {
+    if (task == 0) return WriteQsos((dir / "qsos.csv").string(), logs, order);
+    if (task == 1) return WriteTables(dir, logs, result, order);
+    const std::uint32_t a = order[task - 2];
     const Text name = SafeFileName(logs.Logs[a].Call);
     const Text report = LogReport(logs, result, a);
     WriteTextFile((dir / "reports" / (name + ".txt")).string(), report);
     WriteTextFile((dir / "logs" / (name + ".html")).string(), LogPage(logs, a, report));
-  }
-  WriteTextFile((dir / "index.html").string(), IndexPage(logs, result, order));
+  });
 }
 
 }  // namespace vdx::check

@@ -98,6 +98,7 @@ Text LogPage(const ContestLogs& logs, std::uint32_t log, std::string_view report
     if (logs.Qsos[i].time != kNoTime) first = std::min<std::int64_t>(first, logs.Qsos[i].time / 60);
   constexpr std::int64_t kMaxHours = 168;  // a week: a wrong date beyond it is left out of the chart
   std::map<std::pair<int, Text>, std::vector<std::pair<int, int>>> lanes;
+  std::vector<std::vector<std::pair<int, int>>*> laneOfBand(logs.Bands.Size(), nullptr);
   std::int64_t hours = 0, outside = 0;
   for (std::uint32_t i = l.First; i < l.First + l.Count; ++i) {
     const CheckQso& q = logs.Qsos[i];
@@ -107,8 +108,12 @@ Text LogPage(const ContestLogs& logs, std::uint32_t log, std::string_view report
     }
     const size_t h = static_cast<size_t>(q.time / 60 - first);
     hours = std::max(hours, static_cast<std::int64_t>(h) + 1);
-    const std::string_view band = logs.BandText(q);
-    auto& lane = lanes[{BandOrder(band), Text(band)}];
+    std::vector<std::pair<int, int>>*& known = laneOfBand[logs.BandModes[q.bandMode].Band];
+    if (known == nullptr) {
+      const std::string_view band = logs.BandText(q);
+      known = &lanes[{BandOrder(band), Text(band)}];
+    }
+    auto& lane = *known;
     if (lane.size() < h + 1) lane.resize(h + 1);
     (Counts(q.status) ? lane[h].first : lane[h].second) += 1;
   }
@@ -128,20 +133,27 @@ Text LogPage(const ContestLogs& logs, std::uint32_t log, std::string_view report
            " MHz</text>";
     svg += "<line x1=\"" + std::to_string(kLeft) + "\" y1=\"" + std::to_string(base) + "\" x2=\"" +
            std::to_string(width - 10) + "\" y2=\"" + std::to_string(base) + "\" stroke=\"#999\"/>";
+    // One path per colour and band: a bar per hour, drawn as a closed rectangle of the path.
+    Text counted, removed;
+    int totalCounted = 0, totalRemoved = 0;
     for (size_t h = 0; h < lane.size(); ++h) {
-      const auto [counted, removed] = lane[h];
-      const int hc = counted * (kLane - 12) / peak, hr = removed * (kLane - 12) / peak;
+      const auto [c, rm] = lane[h];
+      totalCounted += c;
+      totalRemoved += rm;
+      const int hc = c > 0 ? std::max(c * (kLane - 12) / peak, 1) : 0;
+      const int hr = rm > 0 ? std::max(rm * (kLane - 12) / peak, 1) : 0;
       const Text x = std::to_string(kLeft + static_cast<int>(h) * kBar);
-      const Text title = "<title>hour " + std::to_string(h + 1) + ": " + std::to_string(counted) + " counted, " +
-                         std::to_string(removed) + " removed</title>";
-      if (counted > 0)
-        svg += "<rect class=\"counted\" x=\"" + x + "\" y=\"" + std::to_string(base - hc) + "\" width=\"" +
-               std::to_string(kBar - 1) + "\" height=\"" + std::to_string(std::max(hc, 1)) + "\">" + title + "</rect>";
-      if (removed > 0)
-        svg += "<rect class=\"removed\" x=\"" + x + "\" y=\"" + std::to_string(base - hc - std::max(hr, 1)) +
-               "\" width=\"" + std::to_string(kBar - 1) + "\" height=\"" + std::to_string(std::max(hr, 1)) + "\">" +
-               title + "</rect>";
+      if (hc > 0)
+        counted += "M" + x + " " + std::to_string(base - hc) + "h" + std::to_string(kBar - 1) + "v" +
+                   std::to_string(hc) + "h-" + std::to_string(kBar - 1) + "z";
+      if (hr > 0)
+        removed += "M" + x + " " + std::to_string(base - hc - hr) + "h" + std::to_string(kBar - 1) + "v" +
+                   std::to_string(hr) + "h-" + std::to_string(kBar - 1) + "z";
     }
+    const Text title = "<title>" + HtmlText(key.second) + " MHz: " + std::to_string(totalCounted) + " counted, " +
+                       std::to_string(totalRemoved) + " removed</title>";
+    if (!counted.empty()) svg += "<path class=\"counted\" d=\"" + counted + "\">" + title + "</path>";
+    if (!removed.empty()) svg += "<path class=\"removed\" d=\"" + removed + "\">" + title + "</path>";
     ++laneNo;
   }
   svg += "<text x=\"" + std::to_string(kLeft) + "\" y=\"" + std::to_string(height - 6) +

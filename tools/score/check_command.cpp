@@ -23,6 +23,7 @@
 #include "check/contest_logs.h"
 #include "check/log_file.h"
 #include "check/output_file.h"
+#include "check/parallel.h"
 #include "check/results.h"
 #include "failure.h"
 #include "domfile/dom_list.h"
@@ -54,8 +55,8 @@ constexpr const char* kCheckHelp =
     "  --out DIR             the results folder (replaced whole)\n"
     "  --window MINUTES      how far apart two logs' times of one QSO may be, after the logs'\n"
     "                        clock offsets (default 5)\n"
-    "  --period START END    the contest period, UTC, as 2026-12-19T12:00 (or \"2026-12-19 1200\"):\n"
-    "                        QSOs from START up to, not including, END count\n"
+    "  --period START END    the contest period, UTC, its first and last minute, as 2026-12-19T12:00\n"
+    "                        (or \"2026-12-19 1200\"): QSOs outside it are out_of_period\n"
     "  --cty FILE            the cty.dat country file (default: Debian's hamradio-files)\n"
     "  --dom FILE            the domestic multiplier list: received oblast codes it lacks are warned\n"
     "\n"
@@ -102,7 +103,7 @@ CheckArgs ParseCheckArgs(int argc, char** argv) {
       const std::string end = value();
       a.options.PeriodStart = ParseMoment(start);
       a.options.PeriodEnd = ParseMoment(end);
-      if (*a.options.PeriodEnd <= *a.options.PeriodStart) throw Failure("--period: END must come after START");
+      if (*a.options.PeriodEnd < *a.options.PeriodStart) throw Failure("--period: END comes before START");
     } else if (s == "--cty") {
       a.cty = value();
     } else if (s == "--dom") {
@@ -185,6 +186,21 @@ std::string RandomSuffix() {
   return std::to_string(rd()) + "-" + std::to_string(now % 1000000007ULL);
 }
 
+// Removes a folder of results: its files side by side (where a file system takes its time over
+// each removal, that time is spread), then what is left.
+void RemoveFolder(const fs::path& folder) {
+  std::error_code ec;
+  std::vector<fs::path> files;
+  for (auto it = fs::recursive_directory_iterator(folder, ec); !ec && it != fs::recursive_directory_iterator();
+       it.increment(ec))
+    if (it->is_regular_file(ec)) files.push_back(it->path());
+  check::ParallelFor(files.size(), [&](unsigned, size_t k) {
+    std::error_code ignored;
+    fs::remove(files[k], ignored);
+  });
+  fs::remove_all(folder, ec);
+}
+
 // Writes the results into a new folder beside DIR, then puts it in DIR's place: DIR is either
 // the old results or the new ones, whole, whatever fails.
 void WriteFolder(const std::string& out, const check::ContestLogs& logs, check::CheckResult& result) {
@@ -201,7 +217,7 @@ void WriteFolder(const std::string& out, const check::ContestLogs& logs, check::
   try {
     check::WriteResults(fresh.string(), logs, result);
   } catch (const std::exception& e) {
-    fs::remove_all(fresh, ec);
+    RemoveFolder(fresh);
     throw Failure(std::string(e.what()) + "; " + out + " is left as it was");
   }
   const bool hadOld = fs::exists(dir, ec);
@@ -219,7 +235,7 @@ void WriteFolder(const std::string& out, const check::ContestLogs& logs, check::
     fs::remove_all(fresh, ec);
     throw Failure(out + ": cannot be written (" + why + "); left as it was");
   }
-  if (hadOld) fs::remove_all(old, ec);
+  if (hadOld) RemoveFolder(old);
 }
 
 // Warns once about the received oblast codes that the domestic multiplier list does not hold.
@@ -266,31 +282,46 @@ int RunCheck(int argc, char** argv) {
   bool skipped = false;
   const std::vector<std::string> files = InputFiles(a.inputs, skipped);
 
+  // Files are read side by side in batches, and added in the order given, so that the results
+  // do not depend on which file was read first and only a batch of them is held whole at once.
+  constexpr size_t kBatch = 64;
   check::ContestLogs logs;
-  for (size_t k = 0; k < files.size(); ++k) {
-    const std::string& file = files[k];
-    if (k % 64 == 0) progress.Show("reading logs " + std::to_string(k) + "/" + std::to_string(files.size()));
-    check::SubmittedLog log;
-    try {
-      log = check::ReadSubmittedLog(file);
-    } catch (const check::LogFileError& e) {
-      std::fprintf(stderr, "vondrel-score: %s: skipped\n", e.what());
-      skipped = true;
-      continue;
+  std::vector<check::SubmittedLog> batch(kBatch);
+  std::vector<std::string> errors(kBatch);
+  for (size_t first = 0; first < files.size(); first += kBatch) {
+    progress.Show("reading logs " + std::to_string(first) + "/" + std::to_string(files.size()));
+    const size_t count = std::min(kBatch, files.size() - first);
+    check::ParallelFor(count, [&](unsigned, size_t k) {
+      errors[k].clear();
+      try {
+        batch[k] = check::ReadSubmittedLog(files[first + k]);
+      } catch (const check::LogFileError& e) {
+        errors[k] = e.what();
+      }
+    });
+    for (size_t k = 0; k < count; ++k) {
+      const std::string& file = files[first + k];
+      check::SubmittedLog log = std::move(batch[k]);
+      batch[k] = {};
+      if (!errors[k].empty()) {
+        std::fprintf(stderr, "vondrel-score: %s: skipped\n", errors[k].c_str());
+        skipped = true;
+        continue;
+      }
+      if (!log.Read.Skipped.empty()) {
+        const logs::LogSkip& s = log.Read.Skipped.front();
+        std::fprintf(stderr, "vondrel-score: %s: %zu QSO lines skipped (first: line %d: %s)\n", file.c_str(),
+                     log.Read.Skipped.size(), s.Line, s.Reason.c_str());
+        skipped = true;
+      }
+      if (log.CallFromFileName)
+        std::fprintf(stderr, "vondrel-score: warning: %s has no CALLSIGN: checked as %s\n", file.c_str(),
+                     log.Call.c_str());
+      const Text replaced = logs.Add(log.Call, file, log.Category, log.Read);
+      if (!replaced.empty())
+        std::fprintf(stderr, "vondrel-score: warning: two logs of %s: %s is replaced by %s, given later\n",
+                     log.Call.c_str(), replaced.c_str(), file.c_str());
     }
-    if (!log.Read.Skipped.empty()) {
-      const logs::LogSkip& s = log.Read.Skipped.front();
-      std::fprintf(stderr, "vondrel-score: %s: %zu QSO lines skipped (first: line %d: %s)\n", file.c_str(),
-                   log.Read.Skipped.size(), s.Line, s.Reason.c_str());
-      skipped = true;
-    }
-    if (log.CallFromFileName)
-      std::fprintf(stderr, "vondrel-score: warning: %s has no CALLSIGN: checked as %s\n", file.c_str(),
-                   log.Call.c_str());
-    const Text replaced = logs.Add(log.Call, file, log.Category, log.Read);
-    if (!replaced.empty())
-      std::fprintf(stderr, "vondrel-score: warning: two logs of %s: %s is replaced by %s, given later\n",
-                   log.Call.c_str(), replaced.c_str(), file.c_str());
   }
   if (logs.Logs.empty()) throw Failure("no log could be read; " + a.out + " is left as it was");
 
