@@ -766,8 +766,9 @@ TEST_F(ScoreFileCli, HelpShowsTheOptionsAndTheTableLayout) {
   const Outcome o = Run({"--help"});
   EXPECT_EQ(o.status, 0);
   for (const char* part :
-       {"--format adif|cabrillo|sqlite", "--own-call", "--cty FILE", "--qsos FILE.csv|-", "--cabrillo OUT.log",
-        "--strict", "import LOG OUT.db", "QSOReportRecived", "CQZone", "exit status"})
+       {"--format adif|cabrillo|sqlite", "--own-call", "--cty FILE", "--qsos FILE.csv|-", "--cabrillo OUT.log|-",
+        "--header FILE", "--sent-exchange TEXT", "--replace", "VondrelStation", "--strict", "import LOG OUT.db",
+        "QSOReportRecived", "CQZone", "exit status"})
     EXPECT_NE(o.out.find(part), std::string::npos) << part;
 }
 
