@@ -29,12 +29,12 @@ Text RegisteredDriver(SQLHENV env, const Text& driverFile) {
 
 }  // namespace
 
-LockWait::LockWait(SQLHDBC dbc, int seconds) : dbc_(dbc), seconds_(seconds) {
+LockWait::LockWait(SQLHDBC dbc, int seconds, bool connectionBounds) : dbc_(dbc), seconds_(seconds) {
   if (seconds_ <= 0) return;
   const Text dbms = InfoText(dbc_, SQL_DBMS_NAME);
   if (dbms == "PostgreSQL") BoundPostgres();
-  else if (dbms == "SQLite") ProbeSqlite();
-  else statementAttribute_ = true;
+  else if (dbms != "SQLite") statementAttribute_ = true;
+  else if (!connectionBounds) ProbeSqlite();
 }
 
 LockWait::~LockWait() {
@@ -43,7 +43,7 @@ LockWait::~LockWait() {
     Text quoted = "'";
     for (const char c : savedTimeout_) quoted += c == '\'' ? Text("''") : Text(1, c);
     Statement s(dbc_);
-    s.Exec("SET statement_timeout = " + quoted + "'");
+    s.Exec("SET lock_timeout = " + quoted + "'");
   } catch (...) {
     // The connection failed under the open; its error is the one the operator sees.
   }
@@ -56,9 +56,9 @@ void LockWait::Apply(SQLHSTMT stmt) const {
 
 void LockWait::BoundPostgres() {
   Statement s(dbc_);
-  s.Exec("SHOW statement_timeout");
+  s.Exec("SHOW lock_timeout");
   savedTimeout_ = s.FirstValue();
-  s.Exec("SET statement_timeout = " + IntToText(static_cast<long long>(seconds_) * 1000));
+  s.Exec("SET lock_timeout = " + IntToText(static_cast<long long>(seconds_) * 1000));
   restore_ = true;
 }
 

@@ -88,7 +88,7 @@ void TLogQuery::Open() {
   if (!SQL_SUCCEEDED(r)) odbc::RaiseDiag(SQL_HANDLE_DBC, dbc);
   const std::string_view quote(reinterpret_cast<const char*>(q));
 
-  const odbc::LockWait wait(dbc, waitSeconds_);
+  const odbc::LockWait wait(dbc, waitSeconds_, connectionBounds_);
   const Text table = QuoteIdentifier(odbc::CatalogTableName(dbc, table_, wait), quote);
   const Text order = QuoteIdentifier(odbc::ResultColumnName(dbc, table, orderColumn_, wait), quote);
   statement_ = "SELECT * FROM " + table + " ORDER BY " + order;

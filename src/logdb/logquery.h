@@ -22,6 +22,9 @@ class TLogQuery : public TComponent {
   // seconds <= 0: as long as the database makes us wait.
   void SetWaitLimit(int seconds) { waitSeconds_ = seconds; }
   int WaitLimit() const { return waitSeconds_; }
+  // The connection is the caller's own, and its lock wait (SQLite's busy timeout) already set to
+  // the limit: the open then checks no lock of its own on it.
+  void SetConnectionBoundsLockWait(bool bounds) { connectionBounds_ = bounds; }
 
   // The statement: every column of the table, ascending by one column. A table of exactly that
   // name is read, else the one the catalog names the same ignoring case (a database that folds
@@ -49,6 +52,7 @@ class TLogQuery : public TComponent {
 
   void* connection_ = nullptr;
   int waitSeconds_ = kDefaultWaitSeconds;
+  bool connectionBounds_ = false;
   bool eof_ = true;
   Text table_, orderColumn_, statement_;
   std::unique_ptr<Result> result_;

@@ -13,8 +13,13 @@ Text DiagText(SQLSMALLINT type, SQLHANDLE handle) {
     SQLSMALLINT len = 0;
     const SQLRETURN r = SQLGetDiagRec(type, handle, i, state, &native, msg, sizeof msg, &len);
     if (r != SQL_SUCCESS && r != SQL_SUCCESS_WITH_INFO) break;
+    // psqlODBC breaks its messages into lines: the operator's error is one line.
+    Text text = TrimControl(reinterpret_cast<const char*>(msg));
+    for (char& c : text)
+      if (c == '\n' || c == '\r') c = ' ';
+    if (text.empty()) continue;
     if (!out.empty()) out += "; ";
-    out += reinterpret_cast<const char*>(msg);
+    out += text;
   }
   return out;
 }

@@ -14,6 +14,7 @@
 
 #include "pg_fixture.h"
 #include "plugin_fixture.h"
+#include "private_server.h"
 
 namespace vdx::pgtest {
 namespace {
@@ -219,8 +220,8 @@ TEST_F(PgRecalc, ALockHeldByAnotherConnectionEndsInAnErrorAfterTheWaitLimit) {
   const Layout quoted;
   PgLog log(Dir(), quoted.Create() + quoted.Insert("('UT1AA','14','CW','599 UR05','UR','UT1','EU','16'),"
                                                    "('DL1AA','7','CW','599 001','DL','DL','EU','14')"));
-  // A limit of the host's own on its connection, which the run must leave as it found it.
-  log.Host().Exec("SET statement_timeout = '7min'");
+  // Limits of the host's own on its connection, which the run must leave as it found them.
+  log.Host().Exec("SET statement_timeout = '7min';\nSET lock_timeout = '6min'");
   TfmMainForm& form = RunOn(log.Handle());
   ASSERT_EQ(form.Label1.Caption(), "Score: 3*(1+2)=9");
 
@@ -231,36 +232,37 @@ TEST_F(PgRecalc, ALockHeldByAnotherConnectionEndsInAnErrorAfterTheWaitLimit) {
   form.RzBitBtn1.Click();
   EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count(), 10.0);
   ASSERT_EQ(Application.ShownErrors().size(), 1u);
-  EXPECT_EQ(Application.ShownErrors()[0].rfind("ERROR: canceling statement due to statement timeout", 0), 0u)
+  EXPECT_EQ(Application.ShownErrors()[0].rfind("ERROR: canceling statement due to lock timeout", 0), 0u)
       << Application.ShownErrors()[0];
   EXPECT_EQ(form.FQsoList().Count(), 0);
   EXPECT_EQ(log.Host().Value("SHOW statement_timeout"), "7min");
+  EXPECT_EQ(log.Host().Value("SHOW lock_timeout"), "6min");
 
   other.Exec("COMMIT");
   form.RzBitBtn1.Click();
   EXPECT_EQ(Application.ShownErrors().size(), 1u);
   EXPECT_EQ(form.Label1.Caption(), "Score: 3*(1+2)=9");
   EXPECT_EQ(log.Host().Value("SHOW statement_timeout"), "7min");
+  EXPECT_EQ(log.Host().Value("SHOW lock_timeout"), "6min");
 }
 
-// A server of the test's own, which it stops and starts again.
-class PrivateServer {
- public:
-  PrivateServer() : state_(std::string(VDX_PG_PRIVATE_STATE) + "-" + std::to_string(getpid())) { ok_ = Run("start"); }
-  ~PrivateServer() { Run("stop"); }
-  PrivateServer(const PrivateServer&) = delete;
-  PrivateServer& operator=(const PrivateServer&) = delete;
-  bool Ok() const { return ok_; }
-  std::string Dir() const { return ServerDirOf(state_); }
-  bool Run(const char* command) {
-    const std::string cmd = std::string("'") + VDX_PG_SERVER_SCRIPT + "' " + command + " '" + state_ + "'";
-    return std::system(cmd.c_str()) == 0;
-  }
-
- private:
-  std::string state_;
-  bool ok_ = false;
-};
+TEST_F(PgRecalc, AQueryThatIsSlowButWorkingIsReadToItsEndUnderAShorterLimit) {
+  // A view that takes 3 s before its first row: work, not a wait, whatever the limit.
+  const Layout quoted;
+  PgLog log(Dir(), quoted.Create() +
+                       quoted.Insert("('UT1AA','14','CW','599 UR05','UR','UT1','EU','16'),"
+                                     "('DL1AA','7','CW','599 001','DL','DL','EU','14')") +
+                       "CREATE VIEW \"Slow\" AS SELECT l.* FROM \"Log\" l, (SELECT pg_sleep(3)) s;\n");
+  TfmMainForm& form = RunOn(log.Handle());
+  ASSERT_EQ(form.Label1.Caption(), "Score: 3*(1+2)=9");
+  form.LogQuery.SetWaitLimit(1);
+  ModuleCopy.TableName.Set("Slow");
+  form.RzBitBtn1.Click();
+  EXPECT_EQ(Application.ShownErrors(), Strings{});
+  EXPECT_EQ(form.FQsoList().Count(), 2);
+  EXPECT_EQ(form.Label1.Caption(), "Score: 3*(1+2)=9");
+  ModuleCopy.TableName.Set("Log");
+}
 
 TEST_F(PgRecalc, AServerStoppedDuringTheRunGivesAnErrorAndTheRunAfterItsRestartScoresAll) {
   PrivateServer server;

@@ -323,16 +323,37 @@ TEST_F(ScoreCli, BadInputGivesOneLineAndStatusOne) {
   EXPECT_FALSE(std::filesystem::exists(dir.File("missing.db")));
 }
 
-TEST_F(ScoreCli, ALockedLogGivesUpAfterTheTimeoutWithTheDatabasesError) {
-  ExclusiveLockHolder holder(LogFile());
-  ASSERT_TRUE(holder.Locked());
-  const auto t0 = std::chrono::steady_clock::now();
-  const Outcome o = Run({LogFile(), "--timeout", "1"});
-  EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count(), 10.0);
-  EXPECT_EQ(o.status, 1);
-  EXPECT_EQ(o.err, "vondrel-score: [SQLite]database is locked (5)\n");
-  holder.Release();
-  EXPECT_EQ(Run({LogFile(), "--timeout", "1"}).status, 0);
+TEST_F(ScoreCli, ALockedLogGivesUpAtTheTimeoutWithTheDatabasesError) {
+  // One bound for the whole run: the connect waits for the lock too, and then succeeds.
+  const int limit = 4;
+  const std::string odbc = "Driver={SQLite3};Database=" + LogFile() + ";NoCreat=1";
+  const struct {
+    const char* name;
+    Strings args;
+    const char* error;
+  } cases[] = {
+      {"a file", {LogFile()}, "vondrel-score: [SQLite]database is locked (5)\n"},
+      {"a connection string", {"--odbc", odbc}, "vondrel-score: [SQLite]database is locked (5)\n"},
+      // The string's own lock wait is longer than the limit: the connect is given up.
+      {"a connection string with its own wait",
+       {"--odbc", odbc + ";Timeout=60000"},
+       "vondrel-score: no connection to the database within 4 s: its server does not answer, or another program "
+       "holds a lock on it\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Strings args = c.args;
+    args.insert(args.end(), {"--timeout", std::to_string(limit)});
+    ExclusiveLockHolder holder(LogFile());
+    ASSERT_TRUE(holder.Locked());
+    const auto t0 = std::chrono::steady_clock::now();
+    const Outcome o = Run(args);
+    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count(), limit + 1.5);
+    EXPECT_EQ(o.status, 1);
+    EXPECT_EQ(o.err, c.error);
+    holder.Release();
+    EXPECT_EQ(Run(args).status, 0);
+  }
 }
 
 TEST_F(ScoreCli, VersionIsTheProjectVersion) {

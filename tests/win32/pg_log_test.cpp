@@ -144,7 +144,7 @@ TEST_F(PgLog, ALockOnTheServerEndsInItsErrorAfterABoundedWaitAndLeavesTheHostsSe
   const vdx::pgtest::Layout quoted;
   vdx::pgtest::PgLog log(dir, quoted.Create() + quoted.Insert("('UT1AA','14','CW','599 UR05','UR','UT1','EU','16'),"
                                                               "('DL1AA','7','CW','599 001','DL','DL','EU','14')"));
-  log.Host().Exec("SET statement_timeout = '7min'");
+  log.Host().Exec("SET statement_timeout = '7min';\nSET lock_timeout = '6min'");
   vdx::pgtest::HostConnection other(log.ConnectionStringFor());
   other.Exec("BEGIN;\nLOCK TABLE \"Log\" IN ACCESS EXCLUSIVE MODE");
   record_ = MakeRecord(log.Handle(), "Log");
@@ -154,15 +154,17 @@ TEST_F(PgLog, ALockOnTheServerEndsInItsErrorAfterABoundedWaitAndLeavesTheHostsSe
   ASSERT_NE(h, nullptr);
   const auto seen = dialogs_.Seen();
   ASSERT_EQ(seen.size(), 1u);
-  EXPECT_EQ(seen[0].text.rfind("ERROR: canceling statement due to statement timeout", 0), 0u) << seen[0].text;
+  EXPECT_EQ(seen[0].text.rfind("ERROR: canceling statement due to lock timeout", 0), 0u) << seen[0].text;
   EXPECT_TRUE(IsWindow(h));
   EXPECT_EQ(log.Host().Value("SHOW statement_timeout"), "7min");
+  EXPECT_EQ(log.Host().Value("SHOW lock_timeout"), "6min");
 
   other.Exec("COMMIT");
   Plugin().Release();
   EXPECT_TRUE(PumpUntilDestroyed(h));
   EXPECT_EQ(ScoreLineThrough(log.Handle(), "Log"), "Score: 3*(1+2)=9");
   EXPECT_EQ(log.Host().Value("SHOW statement_timeout"), "7min");
+  EXPECT_EQ(log.Host().Value("SHOW lock_timeout"), "6min");
 }
 
 TEST_F(PgLog, ALockedSqliteLogShowsTheDatabasesErrorAfterABoundedWait) {

@@ -44,6 +44,13 @@ void ParseCommandLine(int argc, char** argv, Options& options, std::vector<Comma
       --i;
       continue;
     }
+    if (std::strcmp(argv[i], "--timeout") == 0) {
+      const std::string v = i + 1 < argc ? argv[i + 1] : "";
+      if (v.empty() || v.size() > 6 || v.find_first_not_of("0123456789") != std::string::npos)
+        throw Failure("--timeout takes a whole number of seconds, not " + v);
+      options.waitSeconds = std::stoi(v);
+      continue;
+    }
     const auto it = valued.find(argv[i]);
     if (it == valued.end()) throw Failure(std::string("unknown option ") + argv[i]);
     if (i + 1 >= argc) throw Failure(std::string("option ") + argv[i] + " needs a value");

@@ -3,8 +3,12 @@
 // after another, printing one line per command.
 //
 //   vondrel-host --db /unix/path/log.db [--table Log] [--dll path] [--own-prefix UR]
-//                [--own-continent EU] [--caption TEXT] [--dismiss-dialogs] COMMAND...
+//                [--own-continent EU] [--caption TEXT] [--timeout SECONDS] [--dismiss-dialogs]
+//                COMMAND...
 //   vondrel-host --version
+//
+// --timeout SECONDS (default 5, 0: the driver's 100 s) bounds how long the host's connection to
+// the log waits for a lock another program holds, its connect included.
 //
 // --dismiss-dialogs closes the plug-in's message boxes (pressing their default button) and
 // prints a line "dialog: CAPTION: TEXT" for each after the command that showed it; without it

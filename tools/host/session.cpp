@@ -63,8 +63,10 @@ void Session::Connect() {
           vdx::support::SqliteConnectionString(ToUnixPath(scratch_.windowsPath), true));
       db_->Exec(vdx::support::CreateLogTableSql({.name = options_.table, .loggerTable = false, .cqZone = "INTEGER"}));
     } else {
-      db_ = std::make_unique<vdx::support::OdbcConnection>(
-          vdx::support::SqliteConnectionString(ToUnixPath(options_.db), false));
+      // The driver's default lock wait is 100 s, spent once by the connect itself.
+      std::string cs = vdx::support::SqliteConnectionString(ToUnixPath(options_.db), false);
+      if (options_.waitSeconds > 0) cs += "Timeout=" + std::to_string(options_.waitSeconds * 1000) + ";";
+      db_ = std::make_unique<vdx::support::OdbcConnection>(cs);
     }
   } catch (const vdx::support::OdbcError& e) {
     throw Failure(e.what());

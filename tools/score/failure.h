@@ -1,11 +1,17 @@
 #pragma once
-// The one kind of error vondrel-score reports: a line on stderr and exit status 1.
+// The errors vondrel-score reports: a line on stderr and exit status 1.
 #include <stdexcept>
 
 namespace vdx::score {
 
 struct Failure : std::runtime_error {
   using std::runtime_error::runtime_error;
+};
+
+// A failure that leaves a thread of ours blocked inside a database driver, which nothing can call
+// back: after the line the process ends at once, without running the destructors that would wait.
+struct Unanswered : Failure {
+  using Failure::Failure;
 };
 
 }  // namespace vdx::score

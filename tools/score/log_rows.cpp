@@ -47,11 +47,14 @@ LogRows RowsFromFile(logs::LogRead read, const logs::CtyDat& cty) {
   return out;
 }
 
-LogRows RowsFromTable(void* connection, const Text& table, int waitSeconds) {
+LogRows RowsFromTable(void* connection, const Text& table, int waitSeconds, bool connectionBounds,
+                      std::atomic<long long>* progress) {
   TLogQuery query(nullptr, "LogQuery");
   query.SetConnection(connection);
   query.SetWaitLimit(waitSeconds);
+  query.SetConnectionBoundsLockWait(connectionBounds);
   OpenLogTable(query, table);
+  if (progress != nullptr) ++*progress;
   Text missing;
   for (const std::string_view column : LogColumnNames) {
     try {
@@ -95,6 +98,7 @@ LogRows RowsFromTable(void* connection, const Text& table, int waitSeconds) {
       [&] {
         r.Line = static_cast<int>(out.Rows.size()) + 1;
         out.Rows.push_back(r);
+        if (progress != nullptr) ++*progress;
         if (!records) return;
         logs::LogQso& q = out.Qsos.emplace_back();
         q.Line = r.Line;

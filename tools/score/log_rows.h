@@ -6,6 +6,7 @@
 // holding the rows keeps, and into the country file's entities. So a file's rows cost no copy of
 // a text, and 100,000 of them one array of small rows beside the records.
 #include <array>
+#include <atomic>
 #include <deque>
 #include <map>
 #include <optional>
@@ -50,8 +51,11 @@ LogRows RowsFromFile(logs::LogRead read, const logs::CtyDat& cty);
 
 // Every row of the table, in the order the window's re-score reads them. All missing columns
 // are named in one Failure before any row is read. waitSeconds bounds the wait for a lock that
-// another connection holds on the log (0: as long as the database waits).
-LogRows RowsFromTable(void* connection, const Text& table, int waitSeconds);
+// another connection holds on the log (0: as long as the database waits); connectionBounds: the
+// connection's own lock wait is set to that already. progress, when given, is bumped after the
+// open and after each row, for a watcher on another thread.
+LogRows RowsFromTable(void* connection, const Text& table, int waitSeconds, bool connectionBounds = false,
+                      std::atomic<long long>* progress = nullptr);
 
 // The columns of a log table, with what each holds, for --help and the missing-column error.
 extern const char* const kTableLayout;

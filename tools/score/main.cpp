@@ -15,6 +15,7 @@
 #endif
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -28,6 +29,7 @@
 #endif
 
 #include "check_command.h"
+#include "database_log.h"
 #include "domfile/dom_list.h"
 #include "cabrillo_export.h"
 #include "log_rows.h"
@@ -76,8 +78,10 @@ constexpr const char* kHelp =
     "options:\n"
     "  --format adif|cabrillo|sqlite  read LOG as this format, whatever it looks like\n"
     "  --table NAME          the log table of a SQLite log (default Log)\n"
-    "  --timeout SECONDS     how long to wait for a lock another program holds on a database log\n"
-    "                        before giving up with the database's error (default 5; 0: no limit)\n"
+    "  --timeout SECONDS     how long to wait for a lock another program holds on a database log,\n"
+    "                        or for a database server that does not answer, before giving up\n"
+    "                        (default 5; 0: no limit); a query the server is at work on is never\n"
+    "                        cut short\n"
     "  --own-call CALL       the own station (default: STATION_CALLSIGN or OPERATOR of the first\n"
     "                        ADIF record, CALLSIGN: of a Cabrillo log)\n"
     "  --own-prefix PFX      the own station's DXCC prefix (default: from the own callsign, else UR)\n"
@@ -285,20 +289,17 @@ struct LoadedLog {
   std::optional<StoredStation> station;  // a database log's own station, where import kept one
 };
 
-LoadedLog FromTable(void* connection, const Options& o) {
-  LoadedLog log{RowsFromTable(connection, o.table, o.timeout), false, std::nullopt};
-  log.station = ReadStoredStation(connection, o.table, o.timeout);
-  return log;
+LoadedLog FromDatabase(const DatabaseLog& source) {
+  DatabaseRead read = ReadDatabaseLog(source);
+  return {std::move(read.rows), false, std::move(read.station)};
 }
 
 LoadedLog LoadLog(const Options& o, const std::optional<logs::CtyDat>& cty) {
-  if (!o.odbc.empty()) return FromTable(support::OdbcConnection(o.odbc).Handle(), o);
+  if (!o.odbc.empty()) return FromDatabase({.odbc = o.odbc, .file = {}, .table = o.table, .waitSeconds = o.timeout});
   CheckLogFile(o.file);
   if (IsSqliteLog(o)) {
-    // Read through the driver, never whole into memory. Our own connection: its connect waits
-    // for a lock too, so it shares the limit with the query.
-    const auto db = ConnectSqlite(o.file, false, o.timeout * 500);
-    return FromTable(db->Handle(), o);
+    // Read through the driver, never whole into memory.
+    return FromDatabase({.odbc = {}, .file = o.file, .table = o.table, .waitSeconds = o.timeout});
   }
   logs::LogRead read;
   {
@@ -454,6 +455,10 @@ int main(int argc, char** argv) {
       return 0;
     }
     return o.import ? Import(o) : Score(o);
+  } catch (const Unanswered& e) {
+    std::fprintf(stderr, "vondrel-score: %s\n", e.what());
+    std::fflush(stderr);
+    std::_Exit(1);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "vondrel-score: %s\n", e.what());
     return 1;

@@ -25,7 +25,12 @@ std::string OdbcDiagnostic(SQLSMALLINT type, SQLHANDLE handle) {
   if (handle == SQL_NULL_HANDLE ||
       !SQL_SUCCEEDED(SQLGetDiagRec(type, handle, 1, state, &native, text, sizeof text, &len)))
     return "no diagnostic";
-  return std::string(reinterpret_cast<const char*>(state)) + " " + reinterpret_cast<const char*>(text);
+  std::string message = reinterpret_cast<const char*>(text);
+  // psqlODBC breaks its messages into lines: a diagnostic here is one line.
+  while (!message.empty() && static_cast<unsigned char>(message.back()) <= ' ') message.pop_back();
+  for (char& c : message)
+    if (c == '\n' || c == '\r') c = ' ';
+  return std::string(reinterpret_cast<const char*>(state)) + " " + message;
 }
 
 std::string SqliteConnectionString(const std::string& unixPath, bool mayCreate, const std::string& driver) {
@@ -34,11 +39,14 @@ std::string SqliteConnectionString(const std::string& unixPath, bool mayCreate, 
   return "Driver={" + driver + "};Database=" + unixPath + (mayCreate ? ";" : ";NoCreat=1;");
 }
 
-OdbcConnection::OdbcConnection(const std::string& connectionString) {
+OdbcConnection::OdbcConnection(const std::string& connectionString, int loginTimeoutSeconds) {
   Check(SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &env_), SQL_HANDLE_ENV, SQL_NULL_HANDLE, "environment");
   SQLSetEnvAttr(env_, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
   try {
     Check(SQLAllocHandle(SQL_HANDLE_DBC, env_, &dbc_), SQL_HANDLE_ENV, env_, "connection handle");
+    if (loginTimeoutSeconds > 0)
+      SQLSetConnectAttr(dbc_, SQL_ATTR_LOGIN_TIMEOUT,
+                        reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(loginTimeoutSeconds)), 0);
     std::string in = connectionString;
     Check(SQLDriverConnect(dbc_, nullptr, Bytes(in), SQL_NTS, nullptr, 0, nullptr, SQL_DRIVER_NOPROMPT), SQL_HANDLE_DBC,
           dbc_, "cannot connect");

@@ -31,7 +31,9 @@ std::string SqliteConnectionString(const std::string& unixPath, bool mayCreate, 
 
 class OdbcConnection {
  public:
-  explicit OdbcConnection(const std::string& connectionString);
+  // loginTimeoutSeconds > 0: how long the connect may wait for the server, where the driver
+  // honours that (psqlODBC does; the SQLite driver has no server to wait for).
+  explicit OdbcConnection(const std::string& connectionString, int loginTimeoutSeconds = 0);
   ~OdbcConnection();
   OdbcConnection(const OdbcConnection&) = delete;
   OdbcConnection& operator=(const OdbcConnection&) = delete;

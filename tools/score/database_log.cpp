@@ -1,0 +1,170 @@
+#include "database_log.h"
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <exception>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <thread>
+
+#include "failure.h"
+#include "logdb/odbc_handles.h"
+#include "server_check.h"
+#include "sqlite_connect.h"
+#include "support/odbc.h"
+
+namespace vdx::score {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using std::chrono::milliseconds;
+
+// What the reading thread and the watching thread share.
+struct Reading {
+  std::mutex m;
+  std::condition_variable cv;
+  bool done = false;
+  std::optional<DatabaseRead> read;
+  std::exception_ptr error;
+  std::atomic<bool> connected{false};
+  std::atomic<long long> progress{0};  // bumped by each step of the reading: the open, each row
+  std::atomic<long long> backendPid{0};
+  std::string server;  // the server's name, set before `connected`
+};
+
+std::string SecondsText(milliseconds ms) {
+  const long long tenths = (ms.count() + 50) / 100;
+  return std::to_string(tenths / 10) + (tenths % 10 ? "." + std::to_string(tenths % 10) : "") + " s";
+}
+
+DatabaseRead Read(const DatabaseLog& log, Reading& r) {
+  const auto start = Clock::now();
+  const long long limitMs = static_cast<long long>(log.waitSeconds) * 1000;
+  std::unique_ptr<support::OdbcConnection> db;
+  if (!log.file.empty()) {
+    db = ConnectSqlite(log.file, false, static_cast<int>(limitMs));
+  } else {
+    db = std::make_unique<support::OdbcConnection>(limitMs > 0 ? WithSqliteLockWait(log.odbc, limitMs) : log.odbc,
+                                                   log.waitSeconds);
+  }
+  const SQLHDBC dbc = db->Handle();
+  const Text dbms = odbc::InfoText(dbc, SQL_DBMS_NAME);
+  r.server = odbc::InfoText(dbc, SQL_SERVER_NAME);
+  r.connected = true;
+  bool bounded = false;
+  if (dbms == "SQLite" && limitMs > 0) {
+    // The connect waited for a lock too (and then succeeds all the same): what is left of the
+    // limit is the wait of every statement after it.
+    const auto spent = std::chrono::duration_cast<milliseconds>(Clock::now() - start).count();
+    db->Exec("PRAGMA busy_timeout = " + std::to_string(std::max(1LL, limitMs - spent)));
+    bounded = true;
+  } else if (dbms == "PostgreSQL") {
+    support::OdbcStatement s(dbc);
+    s.Exec("SELECT pg_backend_pid()");
+    if (s.Fetch()) r.backendPid = s.Number(1).value_or(0);
+  }
+  r.progress++;
+  DatabaseRead read{RowsFromTable(dbc, log.table, log.waitSeconds, bounded, &r.progress), std::nullopt};
+  read.station = ReadStoredStation(dbc, log.table, log.waitSeconds);
+  return read;
+}
+
+[[noreturn]] void Abandon(std::thread& reader, const std::string& why) {
+  reader.detach();  // it holds its own share of the state
+  throw Unanswered(why);
+}
+
+}  // namespace
+
+std::string WithSqliteLockWait(const std::string& connectionString, long long ms) {
+  // key=value pairs split at ';', a value in braces taken whole.
+  bool sqlite = false;
+  for (size_t i = 0; i < connectionString.size();) {
+    const size_t eq = connectionString.find('=', i);
+    if (eq == std::string::npos) break;
+    const std::string key = UpperAscii(TrimControl(std::string_view(connectionString).substr(i, eq - i)));
+    size_t end = eq + 1;
+    if (end < connectionString.size() && connectionString[end] == '{') {
+      end = connectionString.find('}', end);
+      if (end == std::string::npos) end = connectionString.size();
+    }
+    end = std::min(connectionString.find(';', end), connectionString.size());
+    const std::string value = connectionString.substr(eq + 1, end - eq - 1);
+    if (key == "TIMEOUT") return connectionString;
+    if (key == "DRIVER" && UpperAscii(value).find("SQLITE") != std::string::npos) sqlite = true;
+    i = end + 1;
+  }
+  if (!sqlite) return connectionString;
+  std::string out = connectionString;
+  if (!out.empty() && out.back() != ';') out += ';';
+  return out + "Timeout=" + std::to_string(ms) + ";";
+}
+
+DatabaseRead ReadDatabaseLog(const DatabaseLog& log) {
+  if (log.waitSeconds <= 0) {
+    Reading r;
+    return Read(log, r);
+  }
+  auto r = std::make_shared<Reading>();
+  std::thread reader([log, r] {
+    std::optional<DatabaseRead> read;
+    std::exception_ptr error;
+    try {
+      read = Read(log, *r);
+    } catch (...) {
+      error = std::current_exception();
+    }
+    const std::lock_guard lock(r->m);
+    r->read = std::move(read);
+    r->error = error;
+    r->done = true;
+    r->cv.notify_all();
+  });
+
+  const milliseconds limit(static_cast<long long>(log.waitSeconds) * 1000);
+  const auto start = Clock::now();
+  auto lastStep = start;
+  long long seen = r->progress;
+  std::unique_lock lock(r->m);
+  while (!r->cv.wait_for(lock, milliseconds(100), [&] { return r->done; })) {
+    const auto now = Clock::now();
+    if (r->progress != seen) {
+      seen = r->progress;
+      lastStep = now;
+      continue;
+    }
+    if (!r->connected) {
+      // A driver with a login timeout of its own reports by the limit; this is for the others.
+      if (now - start >= limit + milliseconds(900))
+        Abandon(reader, "no connection to the database within " + SecondsText(limit) +
+                            ": its server does not answer, or another program holds a lock on it");
+      continue;
+    }
+    if (r->backendPid == 0 || log.odbc.empty() || now - lastStep < limit / 2) continue;
+    const long long pid = r->backendPid;
+    lock.unlock();
+    const ServerAnswer answer = AskServer(log.odbc, pid, limit - limit / 2);
+    lock.lock();
+    if (r->done) break;
+    if (r->progress != seen) continue;
+    const std::string server = r->server.empty() ? "the database server" : "the database server " + r->server;
+    const std::string waited = SecondsText(std::chrono::duration_cast<milliseconds>(Clock::now() - lastStep));
+    if (answer == ServerAnswer::None)
+      Abandon(reader, server + " does not answer: our statement has waited " + waited +
+                          " for it, and a new connection got no answer within " + SecondsText(limit - limit / 2));
+    if (answer == ServerAnswer::NotRunning)
+      Abandon(reader, server + " runs no statement of ours while ours has waited " + waited +
+                          " for its answer: the connection to it is lost");
+    lastStep = Clock::now();  // at work, or waiting for a lock that its own timeout ends
+  }
+  lock.unlock();
+  reader.join();
+  if (r->error) std::rethrow_exception(r->error);
+  return std::move(*r->read);
+}
+
+}  // namespace vdx::score
