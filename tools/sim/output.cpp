@@ -80,7 +80,7 @@ std::vector<TruthRow> Truth(const Contest& c) {
     const Workers& w = worked[call];
     return (w.More || w.First != me) ? "unverified" : "unique";
   };
-  // The code a clear majority (more than half, and at least three) of the other logs received.
+  // The code a clear majority (two thirds, and at least three) of the other logs received.
   auto majority = [&](const std::string& call, int me) -> std::string {
     const auto it = heard.find(call);
     if (it == heard.end()) return {};
@@ -93,7 +93,7 @@ std::vector<TruthRow> Truth(const Contest& c) {
       for (const auto& code : once) ++votes[code];
     }
     for (const auto& [code, k] : votes)
-      if (k >= 3 && 2 * k > logs) return code;
+      if (k >= 3 && 3 * k >= 2 * logs) return code;
     return {};
   };
   // The line as the logs show it when its callsign names no station that worked it: nil in the

@@ -1,0 +1,86 @@
+// vondrel-score check on small simulated contests, against their truth: per status recall and
+// precision, the removals found and their precision, the valid QSOs removed, the partner lines of
+// the matched QSOs and the clock offsets found.
+#include <map>
+
+#include "compare.h"
+#include "sim_fixture.h"
+
+namespace vdx::sim::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Case {
+  const char* Name;
+  Shape Kind;
+  int Stations;
+  double MeanQsos;
+  double Errors;
+  std::uint64_t Seed;
+};
+
+TEST(CheckAccuracy, SmallContestsAgainstTheirTruth) {
+  const Case cases[] = {
+      // A contest with twice the usual errors: every rule has its cases.
+      {"contest", Shape::Contest, 150, 200, 2, 21},
+      // Callsigns each one edit from some thirty others, five times the errors: busted calls
+      // have many candidates.
+      {"edit", Shape::Edit, 300, 60, 1, 8},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.Name);
+    TempDir dir;
+    Options o;
+    o.Kind = k.Kind;
+    o.Stations = k.Stations;
+    o.MeanQsos = k.MeanQsos;
+    o.Errors = k.Errors;
+    o.Seed = k.Seed;
+    const Contest c = Make(o);
+    WriteContest(c, dir.path().string());
+    const fs::path out = dir.path() / "checked";
+    ASSERT_EQ(RunProgram({VDX_SCORE_BIN, "check", (dir.path() / "logs").string(), "--out", out.string(), "--period",
+                          PeriodText(0), PeriodText(PeriodMinutes)}),
+              0);
+    const Accuracy a = Compare(ReadText(dir.path() / "truth.csv"), ReadText(out / "qsos.csv"));
+    SCOPED_TRACE(Report(a));
+    EXPECT_EQ(a.Missing, 0);
+    EXPECT_EQ(a.Extra, 0);
+    for (const char* s : {"ok", "dupe", "nil", "busted_call", "busted_exch", "unverified", "unique", "out_of_period"}) {
+      const KindTally& t = a.Kinds.count(s) ? a.Kinds.at(s) : KindTally{};
+      ASSERT_GT(t.Expected, 0) << s;
+      // A kind with few lines may miss one.
+      EXPECT_GE(t.Both, std::min(t.Expected - 1, static_cast<long>(0.97 * static_cast<double>(t.Expected)))) << s;
+      EXPECT_GE(t.Both, std::min(t.Given - 1, static_cast<long>(0.97 * static_cast<double>(t.Given)))) << s;
+    }
+    EXPECT_GE(a.Removals.Recall(), 0.99);
+    EXPECT_GE(a.Removals.Precision(), 0.99);
+    EXPECT_LE(a.ValidRemovedShare(), 0.002);
+    EXPECT_LE(a.PartnersWrong, a.PartnersChecked / 500);
+
+    // Every clock off by more than a minute is found to the minute (a minute's drift may be
+    // taken as none).
+    std::map<std::string, int> found;
+    const std::string results = ReadText(out / "results.csv");
+    size_t pos = 0;
+    const auto header = CsvRecord(results, pos);
+    const size_t call = static_cast<size_t>(std::find(header.begin(), header.end(), "call") - header.begin());
+    const size_t offset = static_cast<size_t>(std::find(header.begin(), header.end(), "clock_offset") - header.begin());
+    ASSERT_LT(offset, header.size());
+    while (pos < results.size()) {
+      const auto r = CsvRecord(results, pos);
+      if (r.size() > offset) found[r[call]] = std::stoi(r[offset]);
+    }
+    int off = 0;
+    for (const Station& s : c.Stations) {
+      if (!s.SendsLog || std::abs(s.ClockOffset) <= 1) continue;
+      ++off;
+      EXPECT_EQ(found[s.Call], s.ClockOffset) << s.Call;
+    }
+    EXPECT_GT(off, 0);
+  }
+}
+
+}  // namespace
+}  // namespace vdx::sim::test
