@@ -90,7 +90,8 @@ TEST(CheckPage, OpensInChromiumWithEveryLogLinked) {
   const std::string log = ReadText(page);
   EXPECT_NE(log.find(first), std::string::npos);
   EXPECT_NE(log.find("<svg"), std::string::npos);
-  EXPECT_GE(Count(log, "<rect"), 2u);
+  // Bars drawn, as rectangles or paths, of the QSOs that count.
+  EXPECT_GE(Count(log, "<rect class=\"counted\"") + Count(log, "<path class=\"counted\""), 1u);
   EXPECT_NE(log.find("href=\"../index.html\""), std::string::npos);
 
   // No page loads anything from elsewhere: no absolute or scheme-relative address in a src,
