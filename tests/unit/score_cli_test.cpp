@@ -440,6 +440,39 @@ TEST_F(ScoreFileCli, AdifAndCabrilloOfOneLogScoreAlike) {
   }
 }
 
+// A file's texts reach the plug-in as the host's record holds them: cut after 255 characters.
+// So a file scores as its import does, where a long text is read back cut; and a text with a
+// NUL byte, which the database driver would cut at the NUL, is skipped on both ways.
+TEST_F(ScoreFileCli, FileTextsAreTheHostsAndScoreAsTheirImport) {
+  const std::string longExchange = std::string(300 - 8, 'x') + " UR07";  // "599 " + this: 301 characters
+  const std::string adif = Write("texts.adi",
+                                 "<CALL:5>UT0ZZ<BAND:3>20m<MODE:2>CW<RST_RCVD:3>599<SRX_STRING:4>UR05<EOR>\n"
+                                 "<CALL:5>UX1AA<BAND:3>20m<MODE:2>CW<RST_RCVD:3>599<SRX_STRING:" +
+                                     std::to_string(longExchange.size()) + ">" + longExchange +
+                                     "<EOR>\n"
+                                     "<CALL:5>UX2AA<BAND:3>20m<MODE:2>CW<RST_RCVD:3>599<SRX_STRING:7>X" +
+                                     std::string(1, '\0') + " UR09<EOR>\n");
+  const Outcome file = Run({adif, "--qsos", "-"});
+  EXPECT_EQ(file.status, 2);
+  EXPECT_EQ(file.out,
+            "line,callsign,band,mode,dxcc_prefix,continent,oblast,points,new_oblast,new_dxcc\n"
+            "1,UT0ZZ,14,CW,UR,EU,UR05,1,yes,yes\n"
+            "2,UX1AA,14,CW,UR,EU,,1,no,no\n");  // its report ends after 255 characters
+  EXPECT_NE(
+      file.err.find(adif + " line 3: skipped: a NUL byte in the received exchange, where a database would cut it"),
+      std::string::npos)
+      << file.err;
+
+  const std::string imported = dir.File("texts.db");
+  const Outcome imp = Run({"import", adif, imported, "--own-call", "UT0ZZ"});
+  EXPECT_EQ(imp.status, 2);
+  EXPECT_EQ(imp.out, "2 QSOs written to table \"Log\" of " + imported + ", 1 record skipped\n");
+  const Outcome table = Run({imported, "--qsos", "-"});
+  EXPECT_EQ(table.status, 0) << table.err;
+  EXPECT_EQ(table.out.substr(table.out.find('\n')), file.out.substr(file.out.find('\n')))
+      << "the rows score as the file's lines";
+}
+
 TEST_F(ScoreFileCli, PerQsoReportSaysWhyTheScoreIsWhatItIs) {
   const std::string log = Write("small.adi", kSmallAdif);
   const Outcome o = Run({log, "--qsos", "-"});
