@@ -3,8 +3,6 @@
 #include <array>
 #include <filesystem>
 
-#include "logs/adif_reader.h"
-#include "logs/cabrillo_reader.h"
 #include "logs/file_bytes.h"
 #include "logs/log_format.h"
 
@@ -38,17 +36,11 @@ SubmittedLog ReadSubmittedLog(const Text& path) {
   std::optional<std::string> bytes = logs::ReadFileBytes(path);
   if (!bytes) throw LogFileError(path + ": cannot be read");
   SubmittedLog out;
-  switch (logs::DetectLogFormat(*bytes)) {
-    case logs::LogFormat::Cabrillo:
-      out.Read = logs::ReadCabrillo(*bytes);
-      out.Category = CabrilloCategory(*bytes);
-      break;
-    case logs::LogFormat::Adif:
-      out.Read = logs::ReadAdif(*bytes);
-      out.Category = "UNKNOWN";
-      break;
-    default: throw LogFileError(path + ": neither a Cabrillo nor an ADIF log");
-  }
+  const logs::LogFormat format = logs::DetectLogFormat(*bytes);
+  std::optional<logs::LogRead> read = logs::ReadLog(*bytes, format);
+  if (!read) throw LogFileError(path + ": neither a Cabrillo nor an ADIF log");
+  out.Read = std::move(*read);
+  out.Category = format == logs::LogFormat::Cabrillo ? CabrilloCategory(*bytes) : Text("UNKNOWN");
   out.Call = UpperAscii(out.Read.OwnCall);
   if (out.Call.empty()) {
     out.Call = UpperAscii(std::filesystem::path(path).stem().string());

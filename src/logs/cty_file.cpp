@@ -33,4 +33,15 @@ CtyDat LoadCty(const Text& path) {
   }
 }
 
+CtyDat LoadNamedOrDefaultCty(const Text& named) {
+  Text path = named;
+  if (path.empty()) {
+    path = FindDefaultCty();
+    if (path.empty())
+      throw CtyError("no cty.dat found at " + DefaultCtyPaths().front() +
+                     ": install Debian's hamradio-files or give --cty FILE");
+  }
+  return LoadCty(path);
+}
+
 }  // namespace vdx::logs

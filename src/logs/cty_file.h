@@ -14,5 +14,8 @@ const std::vector<Text>& DefaultCtyPaths();
 Text FindDefaultCty();
 // The whole file parsed; raises CtyError when it cannot be read or parsed.
 CtyDat LoadCty(const Text& path);
+// The file a user named, or the first default one when none is named; raises CtyError, also
+// when there is no default one.
+CtyDat LoadNamedOrDefaultCty(const Text& named);
 
 }  // namespace vdx::logs

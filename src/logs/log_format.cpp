@@ -1,6 +1,8 @@
 #include "logs/log_format.h"
 
 #include "base/text.h"
+#include "logs/adif_reader.h"
+#include "logs/cabrillo_reader.h"
 
 namespace vdx::logs {
 namespace {
@@ -24,36 +26,62 @@ bool IsAdifTag(std::string_view s) {
   return true;
 }
 
+bool ClaimsSqlite(std::string_view bytes, std::string_view) {
+  return bytes.starts_with(std::string_view("SQLite format 3\0", 16));
+}
+
+bool ClaimsCabrillo(std::string_view, std::string_view content) {
+  return StartsWithIgnoringAsciiCase(content, "START-OF-LOG:");
+}
+
+bool ClaimsAdif(std::string_view, std::string_view content) {
+  if (IsAdifTag(content)) return true;
+  // A header: any text, ended by <EOH>.
+  for (size_t lt = content.find('<'); lt != std::string_view::npos; lt = content.find('<', lt + 1))
+    if (StartsWithIgnoringAsciiCase(content.substr(lt), "<EOH>")) return true;
+  return false;
+}
+
+constexpr LogFormatEntry kFormats[] = {
+    {LogFormat::Sqlite, "sqlite", ClaimsSqlite, nullptr},
+    {LogFormat::Cabrillo, "cabrillo", ClaimsCabrillo, ReadCabrillo},
+    {LogFormat::Adif, "adif", ClaimsAdif, ReadAdif},
+};
+
+const LogFormatEntry* EntryOf(LogFormat f) {
+  for (const LogFormatEntry& e : kFormats)
+    if (e.Format == f) return &e;
+  return nullptr;
+}
+
 }  // namespace
 
+std::span<const LogFormatEntry> LogFormats() { return kFormats; }
+
 LogFormat DetectLogFormat(std::string_view bytes) {
-  if (bytes.starts_with(std::string_view("SQLite format 3\0", 16))) return LogFormat::Sqlite;
-  std::string_view s = bytes;
-  if (s.starts_with("\xEF\xBB\xBF")) s.remove_prefix(3);
-  s = TrimLeftView(s);
-  if (StartsWithIgnoringAsciiCase(s, "START-OF-LOG:")) return LogFormat::Cabrillo;
-  if (IsAdifTag(s)) return LogFormat::Adif;
-  // A header: any text, ended by <EOH>.
-  for (size_t lt = s.find('<'); lt != std::string_view::npos; lt = s.find('<', lt + 1))
-    if (StartsWithIgnoringAsciiCase(s.substr(lt), "<EOH>")) return LogFormat::Adif;
+  std::string_view content = bytes;
+  if (content.starts_with("\xEF\xBB\xBF")) content.remove_prefix(3);
+  content = TrimLeftView(content);
+  for (const LogFormatEntry& e : kFormats)
+    if (e.Claims(bytes, content)) return e.Format;
   return LogFormat::Unknown;
 }
 
 LogFormat LogFormatByName(std::string_view name) {
-  if (name == "adif") return LogFormat::Adif;
-  if (name == "cabrillo") return LogFormat::Cabrillo;
-  if (name == "sqlite") return LogFormat::Sqlite;
+  for (const LogFormatEntry& e : kFormats)
+    if (e.Name == name) return e.Format;
   return LogFormat::Unknown;
 }
 
 std::string_view LogFormatName(LogFormat f) {
-  switch (f) {
-    case LogFormat::Adif: return "adif";
-    case LogFormat::Cabrillo: return "cabrillo";
-    case LogFormat::Sqlite: return "sqlite";
-    case LogFormat::Unknown: break;
-  }
-  return "unknown";
+  const LogFormatEntry* e = EntryOf(f);
+  return e != nullptr ? e->Name : "unknown";
+}
+
+std::optional<LogRead> ReadLog(std::string_view bytes, LogFormat format) {
+  const LogFormatEntry* e = EntryOf(format);
+  if (e == nullptr || e->Read == nullptr) return std::nullopt;
+  return e->Read(bytes);
 }
 
 }  // namespace vdx::logs

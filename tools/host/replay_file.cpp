@@ -4,8 +4,6 @@
 // of counts and the score line the statistics window shows.
 #include <cstdio>
 
-#include "logs/adif_reader.h"
-#include "logs/cabrillo_reader.h"
 #include "logs/callsign.h"
 #include "logs/cty_file.h"
 #include "logs/file_bytes.h"
@@ -26,10 +24,8 @@ std::string ReadLogBytes(const std::string& path) {
 }
 
 vdx::logs::CtyDat LoadCty(const std::string& option) {
-  const std::string path = option.empty() ? vdx::logs::FindDefaultCty() : vdx::support::ToWindowsPath(option);
-  if (path.empty()) throw Failure("no cty.dat found: install Debian's hamradio-files or give --cty FILE");
   try {
-    return vdx::logs::LoadCty(path);
+    return vdx::logs::LoadNamedOrDefaultCty(option.empty() ? option : vdx::support::ToWindowsPath(option));
   } catch (const vdx::logs::CtyError& e) {
     throw Failure(e.what());
   }
@@ -40,9 +36,9 @@ vdx::logs::CtyDat LoadCty(const std::string& option) {
 void Session::ReplayFile(const std::string& path) {
   using namespace vdx::logs;
   const std::string bytes = ReadLogBytes(path);
-  const LogFormat format = DetectLogFormat(bytes);
-  if (format != LogFormat::Adif && format != LogFormat::Cabrillo) throw Failure(path + ": not an ADIF or Cabrillo log");
-  const LogRead log = format == LogFormat::Adif ? ReadAdif(bytes) : ReadCabrillo(bytes);
+  const std::optional<LogRead> read = ReadLog(bytes, DetectLogFormat(bytes));
+  if (!read) throw Failure(path + ": not an ADIF or Cabrillo log");
+  const LogRead& log = *read;
   const CtyDat cty = LoadCty(options_.cty);
   if (!log.OwnCall.empty()) {
     const CtyCountry own = cty.Lookup(log.OwnCall);

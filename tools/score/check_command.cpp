@@ -120,15 +120,8 @@ CheckArgs ParseCheckArgs(int argc, char** argv) {
 }
 
 logs::CtyDat LoadCountries(const std::string& given) {
-  Text path = given;
-  if (path.empty()) {
-    path = logs::FindDefaultCty();
-    if (path.empty())
-      throw Failure("no cty.dat found at " + logs::DefaultCtyPaths().front() +
-                    ": install Debian's hamradio-files or give --cty FILE");
-  }
   try {
-    return logs::LoadCty(path);
+    return logs::LoadNamedOrDefaultCty(given);
   } catch (const logs::CtyError& e) {
     throw Failure(e.what());
   }

@@ -33,8 +33,6 @@
 #include "domfile/dom_list.h"
 #include "cabrillo_export.h"
 #include "log_rows.h"
-#include "logs/adif_reader.h"
-#include "logs/cabrillo_reader.h"
 #include "logs/cabrillo_writer.h"
 #include "logs/callsign.h"
 #include "logs/cty_file.h"
@@ -224,26 +222,20 @@ std::string ReadBytes(const std::string& path) {
   return std::move(*bytes);
 }
 
+const char* const kNoFormat =
+    "none of the formats read: an ADIF 3.1 file (.adi), a Cabrillo 3.0 log, a SQLite database";
+
 logs::LogFormat FormatOf(const Options& o, std::string_view bytes) {
   if (!o.format.empty()) return logs::LogFormatByName(o.format);
   const logs::LogFormat f = logs::DetectLogFormat(bytes);
-  if (f == logs::LogFormat::Unknown)
-    throw Failure(o.file +
-                  ": none of the formats read: an ADIF 3.1 file (.adi), a Cabrillo 3.0 log, a SQLite database");
+  if (f == logs::LogFormat::Unknown) throw Failure(o.file + ": " + kNoFormat);
   return f;
 }
 
 // The country file, parsed once for the run.
 logs::CtyDat LoadCtyFor(const Options& o) {
-  Text path = o.cty;
-  if (path.empty()) {
-    path = logs::FindDefaultCty();
-    if (path.empty())
-      throw Failure("no cty.dat found at " + logs::DefaultCtyPaths().front() +
-                    ": install Debian's hamradio-files or give --cty FILE");
-  }
   try {
-    return logs::LoadCty(path);
+    return logs::LoadNamedOrDefaultCty(o.cty);
   } catch (const logs::CtyError& e) {
     throw Failure(e.what());
   }
@@ -304,8 +296,9 @@ LoadedLog LoadLog(const Options& o, const std::optional<logs::CtyDat>& cty) {
   logs::LogRead read;
   {
     const std::string bytes = ReadBytes(o.file);
-    const logs::LogFormat f = FormatOf(o, bytes);
-    read = f == logs::LogFormat::Adif ? logs::ReadAdif(bytes) : logs::ReadCabrillo(bytes);
+    std::optional<logs::LogRead> records = logs::ReadLog(bytes, FormatOf(o, bytes));
+    if (!records) throw Failure(o.file + ": " + kNoFormat);
+    read = std::move(*records);
   }  // the bytes are freed before the rows are made, so that the rows can take their memory
   return {RowsFromFile(std::move(read), *cty), true, std::nullopt};
 }
