@@ -31,6 +31,7 @@ DWORD Milliseconds(const std::string& s) {
 
 void ParseCommandLine(int argc, char** argv, Options& options, std::vector<Command>& commands) {
   const std::map<std::string, std::string Options::*> valued = {{"--db", &Options::db},
+                                                                {"--odbc", &Options::odbc},
                                                                 {"--table", &Options::table},
                                                                 {"--dll", &Options::dll},
                                                                 {"--own-prefix", &Options::ownPrefix},
@@ -75,7 +76,9 @@ void ParseCommandLine(int argc, char** argv, Options& options, std::vector<Comma
   // A replayed log file needs no database: the host then logs into an empty scratch one.
   const bool replaysFile = std::any_of(commands.begin(), commands.end(),
                                        [](const Command& c) { return c.name == "replay" && !c.args.empty(); });
-  if (options.db.empty() && !replaysFile) throw Failure("--db PATH is required");
+  if (!options.db.empty() && !options.odbc.empty()) throw Failure("--db and --odbc both given");
+  if (options.db.empty() && options.odbc.empty() && !replaysFile)
+    throw Failure("--db PATH or --odbc CONNECTION is required");
 }
 
 }  // namespace vdx::host

@@ -8,10 +8,11 @@
 namespace vdx::host {
 
 struct Options {
-  std::string db, table = "Log", dll, ownPrefix = "UR", ownContinent = "EU", caption = "Host", cty;
+  std::string db, odbc, table = "Log", dll, ownPrefix = "UR", ownContinent = "EU", caption = "Host", cty;
   bool dismissDialogs = false;
-  // How long the host's own connect waits for a lock another program holds on the log file: the
-  // SQLite driver's Timeout, which then bounds the host's connection as its owner's setting.
+  // How long the host's own connect waits: for a lock another program holds on the log file (the
+  // SQLite driver's Timeout, which then bounds the host's connection as its owner's setting), or
+  // for a server to answer (the login timeout of --odbc).
   int waitSeconds = 5;
   // Given on the command line: a replayed log file's own callsign does not override them.
   bool ownPrefixGiven = false, ownContinentGiven = false;

@@ -2,13 +2,15 @@
 // log database through ODBC and drives the entry points the way a logger does, one command
 // after another, printing one line per command.
 //
-//   vondrel-host --db /unix/path/log.db [--table Log] [--dll path] [--own-prefix UR]
+//   vondrel-host --db /unix/path/log.db | --odbc CONNECTION  [--table Log] [--dll path] [--own-prefix UR]
 //                [--own-continent EU] [--caption TEXT] [--timeout SECONDS] [--dismiss-dialogs]
 //                COMMAND...
 //   vondrel-host --version
 //
-// --timeout SECONDS (default 5, 0: the driver's 100 s) bounds how long the host's connection to
-// the log waits for a lock another program holds, its connect included.
+// --odbc takes any ODBC connection string instead of a SQLite file (a log on a PostgreSQL server).
+// --timeout SECONDS (default 5; 0: the driver's own) bounds how long the host's connection to a
+// SQLite log waits for a lock another program holds, its connect included, and how long the
+// connect of --odbc waits for the server (the login timeout).
 //
 // --dismiss-dialogs closes the plug-in's message boxes (pressing their default button) and
 // prints a line "dialog: CAPTION: TEXT" for each after the command that showed it; without it

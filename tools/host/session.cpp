@@ -53,7 +53,9 @@ Session::ScratchFile::~ScratchFile() {
 void Session::Connect() {
   if (db_ != nullptr) return;
   try {
-    if (options_.db.empty()) {
+    if (!options_.odbc.empty()) {
+      db_ = std::make_unique<vdx::support::OdbcConnection>(options_.odbc, options_.waitSeconds);
+    } else if (options_.db.empty()) {
       // An empty log table of the host's layout in the temporary folder, this process's own.
       char folder[MAX_PATH + 1] = {};
       GetTempPathA(sizeof folder, folder);
