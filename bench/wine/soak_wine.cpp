@@ -3,8 +3,11 @@
 // every cycle re-scores it), registering three QSOs, releasing the window and pumping until it
 // is gone. The figures are the host process's resident memory (its working set, which Wine
 // takes from the process's own VmRSS) after the first cycle, every tenth of the run, and the last.
+// With "reload", each cycle also loads the DLL before _Run and frees it after the release, as a
+// host does that loads the plug-in for each use; the figure is then the heap bytes in use that
+// each load and unload keeps, from the tenth cycle to the last.
 //
-//   soak_wine.exe PATH\VondrelDXContest.dll /unix/path/log.db [cycles]     (300 when absent)
+//   soak_wine.exe PATH\VondrelDXContest.dll /unix/path/log.db [cycles [reload]]     (300 cycles when absent)
 #include <windows.h>
 #include <psapi.h>
 
@@ -13,6 +16,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -41,6 +45,21 @@ long ResidentKiB() {
   return static_cast<long>(m.WorkingSetSize / 1024);
 }
 
+// The bytes in use in every heap of the process.
+long long HeapBytesInUse() {
+  HANDLE heaps[256];
+  const DWORD n = GetProcessHeaps(256, heaps);
+  long long total = 0;
+  for (DWORD i = 0; i < n && i < 256; ++i) {
+    PROCESS_HEAP_ENTRY e{};
+    HeapLock(heaps[i]);
+    while (HeapWalk(heaps[i], &e))
+      if ((e.wFlags & PROCESS_HEAP_ENTRY_BUSY) != 0) total += e.cbData;
+    HeapUnlock(heaps[i]);
+  }
+  return total;
+}
+
 [[noreturn]] void Fail(const std::string& what) {
   std::fprintf(stderr, "soak failed: %s\n", what.c_str());
   std::exit(1);
@@ -51,12 +70,22 @@ long ResidentKiB() {
 int main(int argc, char** argv) {
   if (argc < 3) Fail("usage: soak_wine.exe DLL /unix/path/log.db [cycles]");
   const int cycles = argc > 3 ? std::max(1, std::atoi(argv[3])) : 300;
-  vdx::support::Library dll(argv[1]);
-  const auto run = dll.Function<RunFn>("_Run");
-  const auto add = dll.Function<AddQsoFn>("_AddQSO");
-  const auto release = dll.Function<ReleaseFn>("_Release");
-  if (!dll.Loaded() || !run || !add || !release) Fail("cannot load " + std::string(argv[1]) + ": " + dll.Error());
+  const bool reload = argc > 4 && std::string_view(argv[4]) == "reload";
+  if (reload && cycles < 20) Fail("reload takes 20 cycles or more");
+  std::optional<vdx::support::Library> dll;
+  RunFn run = nullptr;
+  AddQsoFn add = nullptr;
+  ReleaseFn release = nullptr;
+  auto load = [&] {
+    dll.emplace(argv[1]);
+    run = dll->Function<RunFn>("_Run");
+    add = dll->Function<AddQsoFn>("_AddQSO");
+    release = dll->Function<ReleaseFn>("_Release");
+    if (!dll->Loaded() || !run || !add || !release) Fail("cannot load " + std::string(argv[1]) + ": " + dll->Error());
+  };
+  load();
   std::vector<long> resident;
+  long long heapAtTen = 0, heapAtLast = 0;
   try {
     vdx::support::OdbcConnection db(vdx::support::SqliteConnectionString(argv[2], true));
     db.Exec("DROP TABLE IF EXISTS \"Log\"");
@@ -78,6 +107,7 @@ int main(int argc, char** argv) {
     Put(data.CaptionPrefix, "UT0ZZ");
     const char* calls[][3] = {{"UR5ZZZ", "UR", "EU"}, {"DL9ZZZ", "DL", "EU"}, {"JA1ZZZ", "JA", "AS"}};
     for (int c = 1; c <= cycles; ++c) {
+      if (reload && !dll) load();
       const HWND h = reinterpret_cast<HWND>(run(0, &data));
       if (h == nullptr) Fail("_Run gave no window in cycle " + std::to_string(c));
       for (const auto& q : calls) {
@@ -92,6 +122,13 @@ int main(int argc, char** argv) {
       release();
       for (int i = 0; i < 200 && IsWindow(h); ++i) vdx::support::PumpMessages(5);
       if (IsWindow(h)) Fail("a released window stayed in cycle " + std::to_string(c));
+      if (reload) {
+        if (!dll->Unload()) Fail("FreeLibrary refused in cycle " + std::to_string(c));
+        dll.reset();
+        vdx::support::PumpMessages(5);
+        if (c == 10) heapAtTen = HeapBytesInUse();
+        if (c == cycles) heapAtLast = HeapBytesInUse();
+      }
       if (c == 1 || c % (cycles / 10 > 0 ? cycles / 10 : 1) == 0) resident.push_back(ResidentKiB());
     }
   } catch (const std::exception& e) {
@@ -99,7 +136,10 @@ int main(int argc, char** argv) {
   }
   std::printf("soak wine: resident KiB after cycle 1, then every tenth:");
   for (long r : resident) std::printf(" %ld", r);
-  std::printf("\nsoak wine %d cycles: resident %ld KiB after the first, %ld KiB after the last\n", cycles,
-              resident.front(), resident.back());
+  std::printf("\nsoak wine %d cycles%s: resident %ld KiB after the first, %ld KiB after the last\n", cycles,
+              reload ? " (the DLL loaded and freed in each)" : "", resident.front(), resident.back());
+  if (reload)
+    std::printf("soak wine: heap bytes in use kept per load and unload, cycles 10 to %d: %lld\n", cycles,
+                (heapAtLast - heapAtTen) / (cycles - 10));
   return 0;
 }
