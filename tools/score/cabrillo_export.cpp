@@ -62,10 +62,10 @@ std::vector<logs::LogQso> RecordsOf(const LogRows& rows) {
   for (const LogRow& row : rows.Rows) {
     logs::LogQso q;
     q.Line = row.Line;
-    q.CallSign = Text(row.CallSign);
-    q.Band = Text(row.Band);
-    q.Mode = Text(row.Mode);
-    const Text report = TrimControl(row.ReportReceived);
+    q.CallSign = Text(row[LogColumn::CallSign]);
+    q.Band = Text(row[LogColumn::Band]);
+    q.Mode = Text(row[LogColumn::Mode]);
+    const Text report = TrimControl(row[LogColumn::ReportReceived]);
     const size_t blank = report.find(' ');
     q.RstReceived = blank == Text::npos ? Text() : report.substr(0, blank);
     q.ExchangeReceived = blank == Text::npos ? report : TrimControl(std::string_view(report).substr(blank));

@@ -74,17 +74,17 @@ LogRows RowsFromFile(logs::LogRead read, const logs::CtyDat& cty) {
     const logs::CtyCountry c = cty.Lookup(q.CallSign);
     LogRow& r = out.Rows.emplace_back();
     r.Line = q.Line;
-    r.CallSign = q.CallSign;
-    r.Band = q.Band;
-    r.Mode = q.Mode;
-    r.ReportReceived = q.ReportReceived;
-    r.DxccPrefix = c.DxccPrefix;
-    r.Continent = c.Continent;
-    r.MainPrefix = logs::MainPrefix(q.CallSign);
+    r[LogColumn::CallSign] = q.CallSign;
+    r[LogColumn::Band] = q.Band;
+    r[LogColumn::Mode] = q.Mode;
+    r[LogColumn::ReportReceived] = q.ReportReceived;
+    r[LogColumn::DxccPrefix] = c.DxccPrefix;
+    r[LogColumn::Continent] = c.Continent;
+    r[LogColumn::MainPrefix] = logs::MainPrefix(q.CallSign);
     if (c.CqZone > 0) {
       auto zone = out.ZoneTexts.find(c.CqZone);
       if (zone == out.ZoneTexts.end()) zone = out.ZoneTexts.emplace(c.CqZone, std::to_string(c.CqZone)).first;
-      r.CqZone = zone->second;
+      r[LogColumn::CqZone] = zone->second;
     }
     r.UnknownCall = c.Entity == nullptr && !c.NoCountry;
   }
@@ -125,20 +125,7 @@ LogRows RowsFromTable(void* connection, const Text& table, int waitSeconds, bool
   }
   LogRow r;
   ReadLogRows(
-      query,
-      [&](LogColumn c, std::string_view text) {
-        const std::string_view kept = out.Cells.emplace_back(text);
-        switch (c) {
-          case LogColumn::ReportReceived: r.ReportReceived = kept; break;
-          case LogColumn::DxccPrefix: r.DxccPrefix = kept; break;
-          case LogColumn::MainPrefix: r.MainPrefix = kept; break;
-          case LogColumn::CallSign: r.CallSign = kept; break;
-          case LogColumn::Band: r.Band = kept; break;
-          case LogColumn::Mode: r.Mode = kept; break;
-          case LogColumn::Continent: r.Continent = kept; break;
-          case LogColumn::CqZone: r.CqZone = kept; break;
-        }
-      },
+      query, [&](LogColumn c, std::string_view text) { r[c] = out.Cells.emplace_back(text); },
       [&] {
         r.Line = static_cast<int>(out.Rows.size()) + 1;
         out.Rows.push_back(r);
@@ -146,10 +133,10 @@ LogRows RowsFromTable(void* connection, const Text& table, int waitSeconds, bool
         if (!records) return;
         logs::LogQso& q = out.Qsos.emplace_back();
         q.Line = r.Line;
-        q.CallSign = Text(r.CallSign);
-        q.Band = Text(r.Band);
-        q.Mode = Text(r.Mode);
-        q.ReportReceived = Text(r.ReportReceived);
+        q.CallSign = Text(r[LogColumn::CallSign]);
+        q.Band = Text(r[LogColumn::Band]);
+        q.Mode = Text(r[LogColumn::Mode]);
+        q.ReportReceived = Text(r[LogColumn::ReportReceived]);
         q.Date = Text(query.FieldView(record[0]));
         q.Time = Text(query.FieldView(record[1]));
         q.FrequencyHz = logs::DecimalToHz(query.FieldView(record[2]), 1000).value_or(0);

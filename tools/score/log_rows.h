@@ -17,12 +17,14 @@
 #include "logs/cty_dat.h"
 #include "logs/log_record.h"
 #include "base/text.h"
+#include "host/log_columns.h"
 
 namespace vdx::score {
 
-struct LogRow {
-  int Line = 0;  // the file's line, or the row's number in the table's callsign order
-  std::string_view CallSign, Band, Mode, ReportReceived, DxccPrefix, Continent, MainPrefix, CqZone;
+// A QSO as the scorer reads it: the host's log row, where it came from, and whether cty.dat
+// knew its callsign.
+struct LogRow : vdx::LogRow {
+  int Line = 0;              // the file's line, or the row's number in the table's callsign order
   bool UnknownCall = false;  // cty.dat knows no entity for the callsign (not /MM or /AM)
 };
 

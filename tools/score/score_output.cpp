@@ -111,8 +111,9 @@ std::string QsoReportCsv(const LogRows& rows, const ScoreRun& run) {
   for (size_t i = 0; i < rows.Rows.size(); ++i) {
     const LogRow& r = rows.Rows[i];
     const QsoOutcome& o = run.Outcomes[i];
-    out += std::to_string(r.Line) + "," + CsvField(r.CallSign) + "," + CsvField(r.Band) + "," + CsvField(r.Mode) + "," +
-           CsvField(r.DxccPrefix) + "," + CsvField(r.Continent) + "," + CsvField(o.Oblast) + "," +
+    out += std::to_string(r.Line) + "," + CsvField(r[LogColumn::CallSign]) + "," + CsvField(r[LogColumn::Band]) + "," +
+           CsvField(r[LogColumn::Mode]) + "," + CsvField(r[LogColumn::DxccPrefix]) + "," +
+           CsvField(r[LogColumn::Continent]) + "," + CsvField(o.Oblast) + "," +
            (o.Points < 0 ? std::string("dupe") : std::to_string(o.Points)) + "," + (o.NewOblast ? "yes" : "no") + "," +
            (o.NewDxcc ? "yes" : "no") + "\n";
   }

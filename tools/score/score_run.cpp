@@ -23,25 +23,26 @@ ScoreRun ScoreRows(const LogRows& log, const OwnStationTexts& own,
   for (const LogRow& r : log.Rows) {
     auto where = [&] {
       Text w(log.LineWord);
-      w.append(" ").append(std::to_string(r.Line)).append(": ").append(r.CallSign);
+      w.append(" ").append(std::to_string(r.Line)).append(": ").append(r[LogColumn::CallSign]);
       return w;
     };
-    const bool gridBand = GridRowOfBand(r.Band) != 0;
+    const bool gridBand = GridRowOfBand(r[LogColumn::Band]) != 0;
     if (!gridBand)
       warnings.Add(
-          kNoContestBand, [&] { return where().append(" on '").append(r.Band).append("'"); }, kNoContestBandOne);
+          kNoContestBand, [&] { return where().append(" on '").append(r[LogColumn::Band]).append("'"); },
+          kNoContestBandOne);
     if (r.UnknownCall) warnings.Add(kUnknownCall, where, kUnknownCallOne);
-    if (r.DxccPrefix.empty() || r.Continent.empty()) warnings.Add(kNoCountry, where, kNoCountryOne);
+    if (r[LogColumn::DxccPrefix].empty() || r[LogColumn::Continent].empty())
+      warnings.Add(kNoCountry, where, kNoCountryOne);
     QsoOutcome o;
-    if (const auto code = OblastCodeOfReport(r.ReportReceived)) {
+    if (const auto code = OblastCodeOfReport(r[LogColumn::ReportReceived])) {
       o.Oblast = *code;
       if (oblastCodes && !oblastCodes->contains(*code))
         warnings.Add(
             kUnknownOblast, [&] { return where() + " sent " + *code; }, kUnknownOblastOne);
     }
     const Totals before = run.Contest->Total();
-    o.Points = run.Contest->Score(
-        {r.CallSign, r.Band, r.Mode, r.ReportReceived, r.DxccPrefix, r.Continent, own.DxccPrefix, own.Continent}, true);
+    o.Points = run.Contest->Score(FieldsOfLogRow(r, {own.DxccPrefix, own.Continent}), true);
     const Totals after = run.Contest->Total();
     o.NewOblast = after.Oblasts > before.Oblasts;
     o.NewDxcc = after.Dxcc > before.Dxcc;

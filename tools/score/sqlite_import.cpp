@@ -1,5 +1,6 @@
 #include "sqlite_import.h"
 
+#include <algorithm>
 #include <array>
 #include <filesystem>
 
@@ -78,10 +79,12 @@ void Import(const LogRows& log, const std::optional<StoredStation>& station, con
     const LogRow& r = log.Rows[i];
     const logs::LogQso& q = log.Qsos[i];
     const Text khz = KhzOf(q.FrequencyHz);
-    const std::array<std::string_view, kColumns> values{
-        r.ReportReceived,  r.DxccPrefix, r.MainPrefix, r.CallSign, r.Band,    r.Mode,         r.Continent,
-        r.CqZone,          q.Date,       q.Time,       khz,        q.RstSent, q.ExchangeSent, q.RstReceived,
-        q.ExchangeReceived};
+    // The log row's columns in their order, then the record's.
+    std::array<std::string_view, kColumns> values{};
+    std::copy(r.Texts.begin(), r.Texts.end(), values.begin());
+    const std::array<std::string_view, kRecordColumns.size()> record{
+        q.Date, q.Time, khz, q.RstSent, q.ExchangeSent, q.RstReceived, q.ExchangeReceived};
+    std::copy(record.begin(), record.end(), values.begin() + LogColumnCount);
     for (size_t c = 0; c < kColumns; ++c) {
       insert.BindText(static_cast<SQLUSMALLINT>(c + 1), values[c], lengths[c]);
       if (values[c].empty() && c >= LogColumnCount) lengths[c] = SQL_NULL_DATA;      // not in the log
