@@ -39,7 +39,8 @@ class Checker {
     }
     MarkPeriodAndDupes();
     MatchPairs();
-    MatchBustedCalls();
+    MatchBustedCalls(2);
+    MatchBustedCalls(1);
     CountWorkers();
     GiveStatuses();
     return Results();
@@ -128,7 +129,11 @@ class Checker {
 
   // A QSO left over whose worked station sent a log: that log's QSO left over around the same
   // minute, on the band and mode, logged with a callsign one edit from ours, was made with us.
-  void MatchBustedCalls() {
+  // What each side received must agree with what the other sent, in both directions (`agreeing`
+  // 2) or at least one (1): two stations one edit apart on one band in one minute happen in a
+  // busy contest, and the exchanges tell which one the QSO was with. The pass with both first, so
+  // that a loose pairing cannot take a QSO that a sure one needs.
+  void MatchBustedCalls(int agreeing) {
     for (std::uint32_t a = 0; a < logs_.Logs.size(); ++a) {
       const CheckLog& la = logs_.Logs[a];
       if (la.Superseded) continue;
@@ -148,6 +153,8 @@ class Checker {
           if (Corrected(r) > Corrected(i) + o_.WindowMinutes) break;
           if (!Candidate(r) || !Free(r) || q_[r].call == la.CallId) continue;
           if (!OneEditApart(logs_.Calls[q_[r].call], la.Call)) continue;
+          const int agree = (q_[i].received == q_[r].sent ? 1 : 0) + (q_[r].received == q_[i].sent ? 1 : 0);
+          if (agree < agreeing) continue;
           if (best == kNone || gap < bestGap) best = r, bestGap = gap;
         }
         if (best == kNone) continue;

@@ -8,7 +8,8 @@
 // 3. each QSO with the other log's QSO of the same pair, band and mode within the window, at
 //    most one each (a time-ordered merge of the two short lists);
 // 4. the busted calls: for a QSO left over, the worked station's log is searched around that
-//    minute for a QSO left over whose callsign is one edit from ours. Only the QSOs of one log
+//    minute for a QSO left over whose callsign is one edit from ours, and whose exchanges agree
+//    with ours (both ways first, then at least one way). Only the QSOs of one log
 //    within the window are looked at, never the callsigns one edit away, so no shape of
 //    callsigns makes this step grow faster than the QSOs (at most kScanLimit per QSO);
 // 5. the statuses, with the majority rule for UR stations that sent no log;

@@ -226,8 +226,9 @@ void WriteTables(const std::filesystem::path& dir, const ContestLogs& logs, cons
     json += "  {\"rank\": " + std::to_string(r.Rank) + ", \"call\": " + JsonString(l.Call) +
             ", \"category\": " + JsonString(l.Category);
     for (size_t n = 0; n < std::size(numbers); ++n) {
-      csv += "," + std::to_string(numbers[n]);
-      json += ", \"" + Text(kNumberNames[n]) + "\": " + std::to_string(numbers[n]);
+      const Text number = std::to_string(numbers[n]);
+      csv.append(",").append(number);
+      json.append(", \"").append(kNumberNames[n]).append("\": ").append(number);
     }
     csv += "\n";
     json += k + 1 < order.size() ? "},\n" : "}\n";

@@ -276,14 +276,22 @@ int RunCheck(int argc, char** argv) {
   const std::vector<std::string> files = InputFiles(a.inputs, skipped);
 
   // Files are read side by side in batches, and added in the order given, so that the results
-  // do not depend on which file was read first and only a batch of them is held whole at once.
+  // do not depend on which file was read first. A batch holds at most kBatch files and kBatchBytes
+  // of them (one file at least): a file's records take many times its bytes until they are added.
   constexpr size_t kBatch = 64;
+  constexpr std::uintmax_t kBatchBytes = 4 << 20;
   check::ContestLogs logs;
   std::vector<check::SubmittedLog> batch(kBatch);
   std::vector<std::string> errors(kBatch);
-  for (size_t first = 0; first < files.size(); first += kBatch) {
+  for (size_t first = 0, count = 0; first < files.size(); first += count) {
     progress.Show("reading logs " + std::to_string(first) + "/" + std::to_string(files.size()));
-    const size_t count = std::min(kBatch, files.size() - first);
+    std::uintmax_t bytes = 0;
+    for (count = 0; count < kBatch && first + count < files.size(); ++count) {
+      std::error_code ec;
+      const std::uintmax_t size = fs::file_size(files[first + count], ec);
+      if (count > 0 && bytes + (ec ? 0 : size) > kBatchBytes) break;
+      bytes += ec ? 0 : size;
+    }
     check::ParallelFor(count, [&](unsigned, size_t k) {
       errors[k].clear();
       try {
