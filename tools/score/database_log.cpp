@@ -156,10 +156,10 @@ DatabaseRead ReadDatabaseLog(const DatabaseLog& log) {
     if (answer == ServerAnswer::None)
       Abandon(reader, server + " does not answer: our statement has waited " + waited +
                           " for it, and a new connection got no answer within " + SecondsText(limit - limit / 2));
-    if (answer == ServerAnswer::NotRunning)
-      Abandon(reader, server + " runs no statement of ours while ours has waited " + waited +
-                          " for its answer: the connection to it is lost");
-    lastStep = Clock::now();  // at work, or waiting for a lock that its own timeout ends
+    // At work, or waiting for a lock that its own timeout ends, or done with the statement while
+    // the driver still takes in a large result (psqlODBC's cache of every row): an answering
+    // server is waited for.
+    lastStep = Clock::now();
   }
   lock.unlock();
   reader.join();

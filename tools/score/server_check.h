@@ -10,7 +10,7 @@ enum class ServerAnswer {
   None,         // no answer within the time given: the server is silent
   AtWork,       // the session runs its statement (computing, reading, sending rows, sleeping)
   WaitsOnLock,  // the session's statement waits for a lock (its lock_timeout ends that)
-  NotRunning,   // the server runs no statement for the session: our end waits for nothing
+  NotRunning,   // the server runs no statement for the session (our driver may still be taking in its rows)
   Unknown,      // the server answered with an error, or the check cannot tell
 };
 
