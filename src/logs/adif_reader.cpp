@@ -54,7 +54,6 @@ class Reader {
 
   LogRead Run() {
     if (s_.starts_with("\xEF\xBB\xBF")) pos_ = 3;
-    out_.Qsos.reserve(CountEor());
     const bool headerExpected = pos_ >= s_.size() || s_[pos_] != '<';
     bool sawEoh = false;
     while (true) {
@@ -125,14 +124,6 @@ class Reader {
   }
 
  private:
-  // The number of <EOR> tags, for one allocation of the records (a guess: data may hold one).
-  size_t CountEor() const {
-    size_t n = 0;
-    for (size_t lt = s_.find('<'); lt != std::string_view::npos; lt = s_.find('<', lt + 1))
-      if (s_.size() - lt >= 5 && EqualsIgnoringAsciiCase(s_.substr(lt + 1, 4), "EOR>")) ++n;
-    return n;
-  }
-
   int LineAt(size_t pos) {
     line_ += static_cast<int>(std::count(s_.begin() + static_cast<std::ptrdiff_t>(counted_),
                                          s_.begin() + static_cast<std::ptrdiff_t>(pos), '\n'));

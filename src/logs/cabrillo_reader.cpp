@@ -1,5 +1,6 @@
 #include "logs/cabrillo_reader.h"
 
+#include <algorithm>
 #include <optional>
 #include <vector>
 
@@ -93,9 +94,10 @@ LogRead ReadCabrillo(std::string_view bytes) {
   int lineNo = 0;
   size_t pos = 0;
   while (pos < bytes.size()) {
-    const size_t nl = bytes.find('\n', pos);
-    const std::string_view line = bytes.substr(pos, nl == std::string_view::npos ? std::string_view::npos : nl - pos);
-    pos = nl == std::string_view::npos ? bytes.size() : nl + 1;
+    // A line ends in LF, CR LF or a lone CR (as old Macintosh editors write).
+    const size_t end = std::min(bytes.find_first_of("\r\n", pos), bytes.size());
+    const std::string_view line = bytes.substr(pos, end - pos);
+    pos = end + (bytes.substr(end, 2) == "\r\n" ? 2 : 1);
     ++lineNo;
     const Text trimmed = TrimControl(line);
     if (trimmed.empty()) continue;

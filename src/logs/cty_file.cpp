@@ -24,8 +24,9 @@ Text FindDefaultCty() {
 }
 
 CtyDat LoadCty(const Text& path) {
-  const std::optional<std::string> bytes = ReadFileBytes(path);
-  if (!bytes) throw CtyError(path + ": cannot be opened");
+  std::string why;
+  const std::optional<std::string> bytes = ReadFileBytes(path, &why);
+  if (!bytes) throw CtyError(path + ": " + why);
   try {
     return CtyDat::Parse(*bytes);
   } catch (const CtyError& e) {

@@ -5,7 +5,8 @@
 
 namespace vdx::logs {
 
-// nullopt when the file cannot be opened or read.
-std::optional<std::string> ReadFileBytes(const std::string& path);
+// nullopt when the file cannot be opened or read; then *why, when given, says why ("no such
+// file", "a folder, not a file", "too large for the memory at hand (N bytes)", ...).
+std::optional<std::string> ReadFileBytes(const std::string& path, std::string* why = nullptr);
 
 }  // namespace vdx::logs

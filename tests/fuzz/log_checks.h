@@ -12,8 +12,12 @@
 
 namespace vdx::fuzz {
 
+// Lines end in LF, CR LF or a lone CR.
 inline int LineCount(std::string_view bytes) {
-  return 1 + static_cast<int>(std::count(bytes.begin(), bytes.end(), '\n'));
+  int ends = 0;
+  for (size_t i = 0; i < bytes.size(); ++i)
+    ends += bytes[i] == '\n' || (bytes[i] == '\r' && (i + 1 == bytes.size() || bytes[i + 1] != '\n'));
+  return 1 + ends;
 }
 
 // Every QSO has a callsign and a band, the callsign as NormaliseCall leaves it; every line named

@@ -148,6 +148,31 @@ def cty_dat(path="/usr/share/hamradio-files/cty.dat"):
                                or entities[-1], encoding="latin-1")
 
 
+def score_cli(rows):
+    # score_cli_fuzz: a byte of option flags, a byte that picks the format, the option texts (each
+    # its length first) in flag order, then the log.
+    STRICT, FORMAT, OWN_CALL, OWN_PREFIX, CABRILLO, QSOS, ARG1, ARG2 = (1 << i for i in range(8))
+    ADIF, CABRILLO_FORMAT = 0, 1
+
+    def texts(*values):
+        return b"".join(bytes([len(v)]) + v for v in values)
+
+    adi = (ROOT / "examples" / "sample-log.adi").read_bytes()
+    head, _, body = adi.partition(b"<EOH>")
+    records = [r for r in body.split(b"<EOR>") if r.strip()]
+    cabrillo = (OUT / "cabrillo_fuzz" / "sample").read_bytes()
+    d = OUT / "score_cli_fuzz"
+    d.mkdir(parents=True, exist_ok=True)
+    (d / "adif").write_bytes(bytes([0, 0]) + head + b"<EOH>" + b"<EOR>".join(records[:6]) + b"<EOR>\n")
+    (d / "cabrillo-written-strict").write_bytes(bytes([STRICT | CABRILLO | QSOS, 0]) + cabrillo)
+    (d / "cabrillo-cr-as-adif").write_bytes(bytes([FORMAT, ADIF]) + cabrillo.replace(b"\r\n", b"\r"))
+    (d / "own-station-and-bytes").write_bytes(
+        bytes([OWN_CALL | OWN_PREFIX | FORMAT, CABRILLO_FORMAT]) + texts(b"dl1zzz", b"ur")
+        + cabrillo.replace(b"UT0ZZ 599 001", b"UT0ZZ 599 001 Q\xc4\x80Q1ZZ", 1))
+    (d / "more-arguments").write_bytes(bytes([ARG1 | ARG2, 0]) + texts(b"--dom", b"/nonexistent.dom")
+                                       + b"<CALL:5>DL1AB<BAND:3>20m<EOR><CALL:0><EOR>")
+
+
 if __name__ == "__main__":
     rows = sample_rows()
     entry_points(rows)
@@ -155,3 +180,4 @@ if __name__ == "__main__":
     adif()
     cabrillo(rows)
     cty_dat()
+    score_cli(rows)

@@ -201,5 +201,18 @@ TEST(AdifReader, SampleLog) {
   }
 }
 
+// The memory of a read follows the QSOs read, not what the text looks like: a comment that spells
+// <EOR> a hundred thousand times is one field of one QSO (a 400 MB file of it once asked for
+// tens of gigabytes up front).
+TEST(AdifReader, MemoryFollowsTheQsosNotTagsInsideAField) {
+  std::string comment;
+  for (int i = 0; i < 100000; ++i) comment += "<EOR>";
+  const LogRead r =
+      ReadAdif("<CALL:5>DL1AB<BAND:3>20m<COMMENT:" + std::to_string(comment.size()) + ">" + comment + "<EOR>");
+  ASSERT_EQ(r.Qsos.size(), 1u);
+  EXPECT_EQ(r.Qsos[0].CallSign, "DL1AB");
+  EXPECT_LT(r.Qsos.capacity(), 100u);
+}
+
 }  // namespace
 }  // namespace vdx::logs

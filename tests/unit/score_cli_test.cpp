@@ -2,7 +2,12 @@
 // its options, its failures, and the bundled sample log.
 #ifdef VDX_SCORE_BIN
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
 
 #include <algorithm>
 #include <chrono>
@@ -278,6 +283,7 @@ TEST_F(ScoreCli, OptionsChooseTableStationAndConnection) {
 
 TEST_F(ScoreCli, BadInputGivesOneLineAndStatusOne) {
   std::ofstream(dir.File("notes.txt")) << "not a database\n";
+  std::ofstream(dir.File("nocall.adi")) << "<BAND:3>20m<EOR>\n<BAND:3>40m<EOR>\n";
   db->Exec(
       "CREATE TABLE \"NoZone\" (\"CallSign\", \"DigiBand\", \"QSOMode\", \"QSOReportRecived\", \"DXCCPrefix\", "
       "\"MainPrefix\", \"Continent\");\nINSERT INTO \"NoZone\" VALUES ('K1ABC','14','CW','','K','K','NA')");
@@ -298,8 +304,17 @@ TEST_F(ScoreCli, BadInputGivesOneLineAndStatusOne) {
        "table \"NoZone\" has no column CQZone; a log table has the columns "
        "QSOReportRecived, DXCCPrefix, MainPrefix, CallSign, DigiBand, QSOMode, Continent, CQZone"},
       {{LogFile(), "--table", "Few"}, "has no column QSOReportRecived, DXCCPrefix, MainPrefix, QSOMode, CQZone;"},
-      {{LogFile(), "--cty", dir.File("none.dat"), "--own-call", "UT0ZZ"}, "none.dat: cannot be opened"},
+      {{LogFile(), "--cty", dir.File("none.dat"), "--own-call", "UT0ZZ"}, "none.dat: no such file"},
       {{LogFile(), "--dom", dir.File("none.dom")}, "none.dom: no such file"},
+      // A folder where a file belongs is named as such, not a failed allocation.
+      {{LogFile(), "--cty", dir.File("."), "--own-call", "UT0ZZ"}, "/.: a folder, not a file"},
+      {{LogFile(), "--dom", dir.File(".")}, "/.: a folder, not a domestic multiplier list"},
+      {{"--odbc", ""}, "--odbc needs a connection string"},
+      // A log in which no QSO could be read scores nothing, whatever the reason.
+      {{dir.File("notes.txt"), "--format", "cabrillo"},
+       "notes.txt: nothing scored: no QSO could be read as cabrillo (first: lines that are no Cabrillo tag, "
+       "line 1: not a database)"},
+      {{dir.File("nocall.adi")}, "nocall.adi: nothing scored: no QSO could be read (first: line 1: no callsign)"},
       {{"import", LogFile()}, "usage"},
       {{"import", LogFile(), dir.File("out.db")}, "already a SQLite log"},
       {{"import", LogFile(), dir.File("out.db"), "--json"}, "unknown option --json for import"},
@@ -307,6 +322,8 @@ TEST_F(ScoreCli, BadInputGivesOneLineAndStatusOne) {
       {{}, "usage"},
       {{LogFile(), LogFile()}, "more than one log file"},
       {{LogFile(), "--tabel", "Log"}, "unknown option --tabel"},
+      // A line break quoted from the arguments (or the log) keeps the message on one line.
+      {{LogFile(), "--tab\nle"}, "unknown option --tab\\nle"},
       {{LogFile(), "--table"}, "--table needs a value"},
       {{LogFile(), "--timeout", "soon"}, "--timeout takes a whole number of seconds, not soon"},
   };
@@ -418,7 +435,15 @@ class ScoreFileCli : public ScoreCli {
 };
 
 TEST_F(ScoreFileCli, AdifAndCabrilloOfOneLogScoreAlike) {
-  for (const auto& [name, text] : {std::pair{"small.adi", kSmallAdif}, std::pair{"small.log", kSmallCabrillo}}) {
+  // The Cabrillo log with each of the three line ends.
+  std::string crlf, cr;
+  for (const char c : std::string(kSmallCabrillo)) {
+    crlf += c == '\n' ? "\r\n" : std::string(1, c);
+    cr += c == '\n' ? '\r' : c;
+  }
+  for (const auto& [name, text] :
+       {std::pair{"small.adi", std::string(kSmallAdif)}, std::pair{"small.log", std::string(kSmallCabrillo)},
+        std::pair{"small-crlf.log", crlf}, std::pair{"small-cr.log", cr}}) {
     SCOPED_TRACE(name);
     const Outcome o = Run({Write(name, text)});
     EXPECT_EQ(o.status, 2) << "a record was skipped";
@@ -433,10 +458,11 @@ TEST_F(ScoreFileCli, AdifAndCabrilloOfOneLogScoreAlike) {
     const Strings err = o.ErrLines();
     ASSERT_GE(err.size(), 1u);
     EXPECT_EQ(err[0], "vondrel-score: " + dir.File(name) +
-                          (name[6] == 'a' ? " line 9: skipped: no callsign"
-                                          : " line 10: skipped: a QSO line with 7 fields, too few (at "
-                                            "least frequency, mode, date, time, own call, sent exchange, "
-                                            "callsign, received exchange)"));
+                          (std::string_view(name).ends_with(".adi")
+                               ? " line 9: skipped: no callsign"
+                               : " line 10: skipped: a QSO line with 7 fields, too few (at "
+                                 "least frequency, mode, date, time, own call, sent exchange, "
+                                 "callsign, received exchange)"));
   }
 }
 
@@ -539,11 +565,17 @@ TEST_F(ScoreFileCli, WarningsOncePerKindAndStrict) {
 TEST_F(ScoreFileCli, FormatByContentOrByOption) {
   const std::string adi = Write("log.txt", kSmallAdif);  // the name says nothing
   EXPECT_NE(Run({adi}).out.find("Score: 20*(1+6)=140"), std::string::npos);
-  // Read as Cabrillo, an ADIF file holds no QSO line: nothing scored, but notes that its lines are no tags.
+  // Read as Cabrillo, an ADIF file holds no QSO line: nothing scored, and the first line that is no tag named.
   const Outcome asCabrillo = Run({adi, "--format", "cabrillo"});
-  EXPECT_EQ(asCabrillo.status, 0);
-  EXPECT_NE(asCabrillo.out.find("Score: 0*(0+0)=0"), std::string::npos);
-  EXPECT_NE(asCabrillo.err.find("warning: 1 line that is no Cabrillo tag (line 1: Small test log)"), std::string::npos);
+  EXPECT_EQ(asCabrillo.status, 1);
+  EXPECT_EQ(asCabrillo.out, "");
+  EXPECT_EQ(asCabrillo.err, "vondrel-score: " + adi +
+                                ": nothing scored: no QSO could be read as cabrillo (first: lines that are no "
+                                "Cabrillo tag, line 1: Small test log)\n");
+  // An empty log is no failure: it scores 0.
+  const Outcome empty = Run({Write("empty.log", "START-OF-LOG: 3.0\nCALLSIGN: UT0ZZ\nEND-OF-LOG:\n")});
+  EXPECT_EQ(empty.status, 0) << empty.err;
+  EXPECT_NE(empty.out.find("Score: 0*(0+0)=0\n0 records read"), std::string::npos) << empty.out;
   // Another cty.dat: the same file by another path gives the same figures.
   const std::string cty = Write("my-cty.dat", ReadFile("/usr/share/hamradio-files/cty.dat"));
   EXPECT_NE(Run({adi, "--cty", cty}).out.find("Score: 20*(1+6)=140"), std::string::npos);
@@ -824,6 +856,246 @@ TEST_F(ScoreFileCli, HelpShowsTheOptionsAndTheTableLayout) {
         "--header FILE", "--sent-exchange TEXT", "--replace", "VondrelStation", "--strict", "import LOG OUT.db",
         "QSOReportRecived", "CQZone", "exit status"})
     EXPECT_NE(o.out.find(part), std::string::npos) << part;
+}
+
+// ---------------------------------------------------------------- outputs and exit statuses
+
+// Where a spawned run's standard output goes, and the limits it runs under.
+struct Spawn {
+  enum class Stdout { File, DevFull, Closed, ReaderGone } out = Stdout::File;
+  long fileSizeLimit = 0;  // RLIMIT_FSIZE in bytes (0: none), with SIGXFSZ ignored, as a full disk
+};
+
+class ScoreOutputCli : public ScoreFileCli {
+ protected:
+  // Starts the tool with stdout and stderr into the files given (stdout as `how` says).
+  pid_t Start(const Strings& args, const std::string& out, const std::string& err, Spawn how = {}) const {
+    std::vector<std::string> argv{VDX_SCORE_BIN};
+    argv.insert(argv.end(), args.begin(), args.end());
+    std::vector<char*> ptrs;
+    for (std::string& a : argv) ptrs.push_back(a.data());
+    ptrs.push_back(nullptr);
+    const pid_t pid = fork();
+    if (pid != 0) return pid;
+    const int in = open("/dev/null", O_RDONLY), e = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    dup2(in, 0);
+    dup2(e, 2);
+    switch (how.out) {
+      case Spawn::Stdout::File: dup2(open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), 1); break;
+      case Spawn::Stdout::DevFull: dup2(open("/dev/full", O_WRONLY), 1); break;
+      case Spawn::Stdout::Closed: close(1); break;
+      case Spawn::Stdout::ReaderGone: {
+        int fds[2];
+        if (pipe(fds) != 0) _exit(99);
+        close(fds[0]);
+        dup2(fds[1], 1);
+        signal(SIGPIPE, SIG_IGN);
+        break;
+      }
+    }
+    if (how.fileSizeLimit > 0) {
+      const rlimit limit{static_cast<rlim_t>(how.fileSizeLimit), static_cast<rlim_t>(how.fileSizeLimit)};
+      setrlimit(RLIMIT_FSIZE, &limit);
+      signal(SIGXFSZ, SIG_IGN);
+    }
+    execv(ptrs[0], ptrs.data());
+    _exit(98);
+  }
+  static int Wait(pid_t pid) {
+    int raw = 0;
+    if (waitpid(pid, &raw, 0) != pid) return -1;
+    return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  }
+  Outcome RunSpawned(const Strings& args, Spawn how) const {
+    const std::string out = dir.File("out.txt"), err = dir.File("err.txt");
+    std::filesystem::remove(out);
+    Outcome o;
+    o.status = Wait(Start(args, out, err, how));
+    o.out = ReadFile(out);
+    o.err = ReadFile(err);
+    return o;
+  }
+  // The names in the test's folder: what a run left there.
+  Strings FolderNames() const {
+    Strings names;
+    for (const auto& e : std::filesystem::directory_iterator(dir.Path())) names.push_back(e.path().filename());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+};
+
+TEST_F(ScoreOutputCli, TwoImportsIntoOneNewDatabaseLeaveTheWinnersFile) {
+  const std::string log = Write("small.adi", kSmallAdif);
+  constexpr int kPairs = 20;
+  std::vector<pid_t> pids;
+  for (int i = 0; i < kPairs; ++i)
+    for (const char* side : {"a", "b"}) {
+      const std::string name = "pair" + std::to_string(i) + side;
+      pids.push_back(Start({"import", log, dir.File("pair" + std::to_string(i) + ".db")}, dir.File(name + ".out"),
+                           dir.File(name + ".err")));
+    }
+  std::vector<int> status;
+  for (const pid_t pid : pids) status.push_back(Wait(pid));
+  for (int i = 0; i < kPairs; ++i) {
+    SCOPED_TRACE(i);
+    const std::string made = dir.File("pair" + std::to_string(i) + ".db");
+    ASSERT_TRUE(std::filesystem::exists(made)) << "the winner's file is gone";
+    EXPECT_EQ(SqliteDb(made).QueryNumber("SELECT count(*) FROM Log"), 7);
+    // One wins (2: the log's record without callsign is skipped); the other fails and says why.
+    const int a = status[2 * static_cast<size_t>(i)], b = status[2 * static_cast<size_t>(i) + 1];
+    EXPECT_EQ(std::min(a, b), 1);
+    EXPECT_EQ(std::max(a, b), 2);
+    const std::string loser = ReadFile(dir.File("pair" + std::to_string(i) + (a == 1 ? "a" : "b") + ".err"));
+    EXPECT_TRUE(loser.find("a table \"Log\" is there already") != std::string::npos ||
+                loser.find(made + ": made by another program meanwhile") != std::string::npos)
+        << loser;
+  }
+  // Nothing but the logs, the databases and the runs' outputs: no file half made.
+  for (const std::string& name : FolderNames())
+    EXPECT_TRUE(name.ends_with(".db") || name.ends_with(".out") || name.ends_with(".err") || name == "small.adi" ||
+                name == "log.db")
+        << name;
+}
+
+TEST_F(ScoreOutputCli, AnOutputThatIsAnInputIsRefused) {
+  const std::string log = Write("small.adi", kSmallAdif);
+  std::filesystem::create_hard_link(log, dir.File("hard.adi"));
+  std::filesystem::create_symlink("small.adi", dir.File("link.adi"));
+  const std::string cty = Write("my-cty.dat", ReadFile("/usr/share/hamradio-files/cty.dat"));
+  const struct {
+    Strings args;
+    std::string message;
+  } cases[] = {
+      // The scored database itself, by its own name.
+      {{LogFile(), "--cabrillo", LogFile()}, "--cabrillo " + LogFile() + ": the same file as the log " + LogFile()},
+      {{log, "--cabrillo", dir.File("hard.adi")}, "the same file as the log " + log},
+      {{log, "--qsos", dir.File("link.adi")}, "the same file as the log " + log},
+      {{log, "--cabrillo", dir.Path().string() + "/./small.adi"}, "the same file as the log " + log},
+      {{log, "--cty", cty, "--qsos", dir.File("my-cty.dat")}, "the same file as the country file " + cty},
+      {{"import", log, dir.File("hard.adi")}, "import " + dir.File("hard.adi") + ": the same file as the log"},
+  };
+  const std::string logBytes = ReadFile(log), dbBytes = ReadFile(LogFile()), ctyBytes = ReadFile(cty);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.message);
+    const Outcome o = Run(c.args);
+    EXPECT_EQ(o.status, 1);
+    EXPECT_EQ(o.out, "");
+    EXPECT_EQ(o.ErrLines().size(), 1u) << o.err;
+    EXPECT_NE(o.err.find(c.message), std::string::npos) << o.err;
+  }
+  EXPECT_EQ(ReadFile(log), logBytes);
+  EXPECT_EQ(ReadFile(LogFile()), dbBytes);
+  EXPECT_EQ(ReadFile(cty), ctyBytes);
+}
+
+TEST_F(ScoreOutputCli, AFullDiskLeavesTheFileThatWasThereWhole) {
+  const std::string sample = VDX_SOURCE_DIR "/examples/sample-log.adi";
+  const std::string good = Write("good.log", "START-OF-LOG: 3.0\nCALLSIGN: UT0ZZ\nEND-OF-LOG:\n");
+  const Strings before = FolderNames();
+  // The sample as Cabrillo or CSV is some 30 kB: it cannot be written under 8 kB.
+  for (const char* option : {"--cabrillo", "--qsos"}) {
+    SCOPED_TRACE(option);
+    const Outcome o = RunSpawned({sample, option, good}, {.fileSizeLimit = 8192});
+    EXPECT_EQ(o.status, 1);
+    EXPECT_NE(o.err.find("vondrel-score: " + good + ": cannot be written: File too large\n"), std::string::npos)
+        << o.err;
+    EXPECT_EQ(ReadFile(good), "START-OF-LOG: 3.0\nCALLSIGN: UT0ZZ\nEND-OF-LOG:\n");
+    Strings after = FolderNames();
+    std::erase_if(after, [](const std::string& n) { return n == "out.txt" || n == "err.txt"; });
+    EXPECT_EQ(after, before) << "no half-written file beside it";
+  }
+  // A device is written straight, and its failure named.
+  const Outcome full = Run({sample, "--cabrillo", "/dev/full"});
+  EXPECT_EQ(full.status, 1);
+  EXPECT_NE(full.err.find("vondrel-score: /dev/full: cannot be written: No space left on device\n"), std::string::npos)
+      << full.err;
+}
+
+TEST_F(ScoreOutputCli, AReplacedOutputKeepsItsPermissionsAndItsLink) {
+  const std::string log = VDX_SOURCE_DIR "/examples/sample-log.adi";
+  std::filesystem::create_directory(dir.File("elsewhere"));
+  const std::string target = Write("elsewhere/claimed.log", "old\n");
+  std::filesystem::permissions(target, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |
+                                           std::filesystem::perms::group_read);
+  std::filesystem::create_symlink("elsewhere/claimed.log", dir.File("claimed.log"));
+  EXPECT_EQ(Run({log, "--cabrillo", dir.File("claimed.log")}).status, 2);
+  EXPECT_TRUE(std::filesystem::is_symlink(dir.File("claimed.log")));
+  EXPECT_EQ(ReadFile(target).rfind("START-OF-LOG: 3.0\r\n", 0), 0u);
+  EXPECT_EQ(std::filesystem::status(target).permissions(), std::filesystem::perms::owner_read |
+                                                               std::filesystem::perms::owner_write |
+                                                               std::filesystem::perms::group_read);
+}
+
+TEST_F(ScoreOutputCli, OutputThatCannotBeWrittenFailsTheRun) {
+  const std::string log = Write("small.adi", kSmallAdif);
+  const struct {
+    Spawn::Stdout out;
+    const char* cause;
+  } streams[] = {
+      {Spawn::Stdout::DevFull, "No space left on device"},
+      {Spawn::Stdout::Closed, "Bad file descriptor"},
+      {Spawn::Stdout::ReaderGone, "Broken pipe"},
+  };
+  const Strings runs[] = {{LogFile()}, {log, "--json"}, {log, "--qsos", "-"}, {"--help"}, {"--version"}};
+  for (const auto& s : streams)
+    for (const Strings& args : runs) {
+      SCOPED_TRACE(std::string(s.cause) + " " + args[0]);
+      const Outcome o = RunSpawned(args, {.out = s.out});
+      EXPECT_EQ(o.status, 1);
+      const Strings err = o.ErrLines();
+      ASSERT_FALSE(err.empty());
+      EXPECT_EQ(err.back(), std::string("vondrel-score: standard output: cannot be written: ") + s.cause);
+    }
+  // The database is not where the output went, though its file was opened after stdout was closed.
+  const std::string dbBytes = ReadFile(LogFile());
+  RunSpawned({LogFile()}, {.out = Spawn::Stdout::Closed});
+  EXPECT_EQ(ReadFile(LogFile()), dbBytes);
+}
+
+// Whether s is valid UTF-8 (RFC 3629: no overlong form, no surrogate, nothing past U+10FFFF).
+bool IsUtf8(std::string_view s) {
+  for (size_t i = 0; i < s.size();) {
+    const auto c = static_cast<unsigned char>(s[i]);
+    const size_t n = c < 0x80                ? 1
+                     : c >= 0xC2 && c < 0xE0 ? 2
+                     : c >= 0xE0 && c < 0xF0 ? 3
+                     : c >= 0xF0 && c < 0xF5 ? 4
+                                             : 0;
+    if (n == 0 || i + n > s.size()) return false;
+    unsigned code = n == 1 ? c : c & (0x7F >> n);
+    for (size_t k = 1; k < n; ++k) {
+      const auto b = static_cast<unsigned char>(s[i + k]);
+      if ((b & 0xC0) != 0x80) return false;
+      code = code << 6 | (b & 0x3F);
+    }
+    if ((n == 3 && (code < 0x800 || (code >= 0xD800 && code < 0xE000))) ||
+        (n == 4 && (code < 0x10000 || code > 0x10FFFF)))
+      return false;
+    i += n;
+  }
+  return true;
+}
+
+TEST_F(ScoreOutputCli, JsonIsUtf8WhateverBytesTheLogHolds) {
+  // Callsigns cty.dat does not know, each with bytes of another kind: cp1252 (0xC4 is Ä, 0x80 the
+  // euro sign), a stray continuation byte, a truncated sequence, and UTF-8 that stays as it is.
+  const struct {
+    std::string call, json;
+  } cases[] = {
+      {"QQ1\xC4Z", "QQ1\\u00c4Z"},      {"QQ1\x80Z", "QQ1\\u20acZ"},
+      {"QQ1\xBFZ", "QQ1\\u00bfZ"},      {"QQ1\xE2\x82Z", "QQ1\\u00e2\\u201aZ"},
+      {"QQ1\xC3\x84Z", "QQ1\xC3\x84Z"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.json);
+    const std::string log = Write("bytes.adi", "<CALL:" + std::to_string(c.call.size()) + ">" + c.call +
+                                                   "<BAND:3>20m<MODE:2>CW<STATION_CALLSIGN:5>UT0ZZ<EOR>");
+    const Outcome o = Run({log, "--json"});
+    EXPECT_EQ(o.status, 0) << o.err;
+    EXPECT_TRUE(IsUtf8(o.out)) << o.out;
+    EXPECT_NO_THROW(JsonReader::Parse(o.out));
+    EXPECT_NE(o.out.find("\"example\": \"line 1: " + c.json + "\""), std::string::npos) << o.out;
+  }
 }
 
 }  // namespace

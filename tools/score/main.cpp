@@ -9,24 +9,22 @@
 //
 // Exit status 0 when the whole log was scored; 2 when it was scored but records were skipped
 // (or, with --strict, warnings were given); 1, with one line on stderr, when nothing was scored.
-#ifdef _WIN32
-#include <fcntl.h>
-#include <io.h>
-#endif
+#include "scorer.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <new>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_set>
+#include <utility>
 #include <vector>
-#ifdef __GLIBC__  // defined by the C library's headers above
-#include <malloc.h>
-#endif
 
 #include "check_command.h"
 #include "database_log.h"
@@ -39,6 +37,8 @@
 #include "logs/file_bytes.h"
 #include "logs/log_format.h"
 #include "failure.h"
+#include "base/errors.h"
+#include "base/file_output.h"
 #include "base/files.h"
 #include "base/text.h"
 #include "base/stringlist.h"
@@ -116,7 +116,8 @@ constexpr const char* kHelp =
 constexpr const char* kExitHelp =
     "\n"
     "exit status: 0 scored; 2 scored, but records were skipped (or, with --strict, warnings were\n"
-    "given); 1 nothing scored (a bad option, a file that is none of the formats, a database error).\n";
+    "given); 1 nothing scored (a bad option, a file that is none of the formats, a log in which no\n"
+    "QSO could be read, a database error), or output that could not be written.\n";
 
 struct Options {
   std::string file, odbc, table = "Log", format, cty, dom, qsos, cabrillo, importOut, header;
@@ -186,6 +187,8 @@ Options ParseArgs(int argc, char** argv) {
       if (!SelectCodePage(static_cast<unsigned>(std::stoul(v)), why)) throw Failure("--codepage: " + why);
     } else if (a == "--odbc" && !o.import) {
       o.odbc = value();
+      if (o.odbc.empty())
+        throw Failure("--odbc needs a connection string, such as \"DSN=contest\"; an empty text names no database");
       haveOdbc = true;
     } else if (a.size() > 1 && a[0] == '-') {
       throw Failure("unknown option " + std::string(a) + (o.import ? " for import" : ""));
@@ -217,8 +220,9 @@ void CheckLogFile(const std::string& path) {
 }
 
 std::string ReadBytes(const std::string& path) {
-  std::optional<std::string> bytes = logs::ReadFileBytes(path);
-  if (!bytes) throw Failure(path + ": cannot be opened");
+  std::string why;
+  std::optional<std::string> bytes = logs::ReadFileBytes(path, &why);
+  if (!bytes) throw Failure(path + ": " + why);
   return std::move(*bytes);
 }
 
@@ -232,6 +236,9 @@ logs::LogFormat FormatOf(const Options& o, std::string_view bytes) {
   return f;
 }
 
+// The country file given, else the first of the usual places that holds one; empty for none.
+Text CtyPath(const Options& o) { return o.cty.empty() ? logs::FindDefaultCty() : o.cty; }
+
 // The country file, parsed once for the run.
 logs::CtyDat LoadCtyFor(const Options& o) {
   try {
@@ -241,15 +248,23 @@ logs::CtyDat LoadCtyFor(const Options& o) {
   }
 }
 
+// The domestic multiplier list given, or the one beside the program when it is there, or none.
+Text DomPath(const Options& o) {
+  if (o.dom.empty()) {
+    const Text path = HostExecutableFolder() + "Plugins" + PathSeparator() + "Vondrel.DOM";
+    return IsRegularFile(path) ? path : Text();
+  }
+  std::error_code ec;
+  const auto status = std::filesystem::status(o.dom, ec);
+  if (!std::filesystem::exists(status)) throw Failure(o.dom + ": no such file");
+  if (std::filesystem::is_directory(status)) throw Failure(o.dom + ": a folder, not a domestic multiplier list");
+  return o.dom;
+}
+
 // The oblast codes of the domestic multiplier list, when one is there.
 std::optional<std::unordered_set<Text>> LoadOblastCodes(const Options& o) {
-  Text path = o.dom;
-  if (path.empty()) {
-    path = HostExecutableFolder() + "Plugins" + PathSeparator() + "Vondrel.DOM";
-    if (!IsRegularFile(path)) return std::nullopt;
-  } else if (!IsRegularFile(path)) {
-    throw Failure(path + ": no such file");
-  }
+  const Text path = DomPath(o);
+  if (path.empty()) return std::nullopt;
   TStringList lines;
   LoadDomFile(path, lines);
   std::unordered_set<Text> codes;
@@ -286,6 +301,38 @@ LoadedLog FromDatabase(const DatabaseLog& source) {
   return {std::move(read.rows), false, std::move(read.station)};
 }
 
+// Refuses an output that is one of the files read, by the file's identity, not by its name: a
+// hard link, a symbolic link or "./log.db" name the log as well as "log.db" does.
+void RefuseOutputsOverInputs(const Options& o) {
+  const std::pair<const char*, Text> inputs[] = {{"the log", o.file},
+                                                 {"the country file", CtyPath(o)},
+                                                 {"the domestic multiplier list", DomPath(o)},
+                                                 {"the Cabrillo header", o.header}};
+  const std::pair<const char*, Text> outputs[] = {{"--cabrillo", o.cabrillo == "-" ? Text() : o.cabrillo},
+                                                  {"--qsos", o.qsos == "-" ? Text() : o.qsos},
+                                                  {"import", o.importOut}};
+  for (const auto& [option, out] : outputs) {
+    const std::optional<FileIdentity> written = out.empty() ? std::nullopt : IdentifyFile(out);
+    if (!written) continue;
+    for (const auto& [what, in] : inputs)
+      if (!in.empty() && IdentifyFile(in) == written)
+        throw Failure(std::string(option) + " " + out + ": the same file as " + what + " " + in +
+                      "; an output never replaces what is read");
+  }
+}
+
+// A file log in which no QSO could be read scores nothing: an error, not a score of 0. A log that
+// holds no QSO and nothing else is an empty log, and scores 0.
+void RefuseUnreadLog(const Options& o, const logs::LogRead& read) {
+  if (!read.Qsos.empty() || (read.Skipped.empty() && read.Notes.empty())) return;
+  Text first = read.Skipped.empty()
+                   ? read.Notes.front().Kind + ", " + read.Notes.front().Example
+                   : "line " + std::to_string(read.Skipped.front().Line) + ": " + read.Skipped.front().Reason;
+  if (first.size() > 100) first = first.substr(0, 100) + "...";
+  throw Failure(o.file + ": nothing scored: no QSO could be read" + (o.format.empty() ? Text() : " as " + o.format) +
+                " (first: " + first + ")");
+}
+
 LoadedLog LoadLog(const Options& o, const std::optional<logs::CtyDat>& cty) {
   if (!o.odbc.empty()) return FromDatabase({.odbc = o.odbc, .file = {}, .table = o.table, .waitSeconds = o.timeout});
   CheckLogFile(o.file);
@@ -300,44 +347,87 @@ LoadedLog LoadLog(const Options& o, const std::optional<logs::CtyDat>& cty) {
     if (!records) throw Failure(o.file + ": " + kNoFormat);
     read = std::move(*records);
   }  // the bytes are freed before the rows are made, so that the rows can take their memory
+  RefuseUnreadLog(o, read);
   return {RowsFromFile(std::move(read), *cty), true, std::nullopt};
 }
 
-void WriteFile(const std::string& path, const std::string& text) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out << text;
-  out.close();
-  if (!out) throw Failure(path + ": cannot be written");
+// A message as one line of stderr, whatever bytes of the log or the arguments it quotes: a line
+// break or other control character in them is written as its C escape.
+std::string OneLine(std::string_view text) {
+  std::string out;
+  for (const char c : text) {
+    const auto b = static_cast<unsigned char>(c);
+    if (b >= 0x20 && b != 0x7F) {
+      out += c;
+    } else if (c == '\n' || c == '\r' || c == '\t') {
+      out += c == '\n' ? "\\n" : c == '\r' ? "\\r" : "\\t";
+    } else {
+      char escape[8];
+      std::snprintf(escape, sizeof escape, "\\x%02x", b);
+      out += escape;
+    }
+  }
+  return out;
 }
 
-int Import(const Options& o) {
+// The streams of a run. Every write is checked: output that never arrived (a full disk, a closed
+// stream, a reader gone) fails the run, so that the exit status never claims it.
+struct Streams {
+  std::FILE* out;
+  std::FILE* err;
+
+  void Put(std::FILE* f, std::string_view text) const {
+    if (std::fwrite(text.data(), 1, text.size(), f) != text.size()) Lost(f);
+  }
+  void Say(std::string_view line) const { Put(err, "vondrel-score: " + OneLine(line) + "\n"); }
+  // Whatever is still buffered, written out.
+  void Flush() const {
+    for (std::FILE* f : {out, err})
+      if (std::fflush(f) != 0 || std::ferror(f)) Lost(f);
+  }
+  [[noreturn]] void Lost(std::FILE* f) const {
+    const int e = errno;
+    throw Failure(std::string(f == out ? "standard output" : "standard error") +
+                  ": cannot be written: " + (e != 0 ? std::strerror(e) : "write error"));
+  }
+};
+
+void WriteFile(const std::string& path, const std::string& text) {
+  try {
+    WriteFileWhole(path, text);
+  } catch (const EFileError& e) {
+    throw Failure(e.what());
+  }
+}
+
+int Import(const Options& o, const Streams& io) {
+  RefuseOutputsOverInputs(o);
   const std::optional<logs::CtyDat> cty = LoadCtyFor(o);
   const LoadedLog log = LoadLog(o, cty);
   if (!log.fromFile) throw Failure(o.file + ": already a SQLite log; import reads ADIF and Cabrillo logs");
   for (const logs::LogSkip& s : log.rows.Skipped)
-    std::fprintf(stderr, "vondrel-score: %s line %d: skipped: %s\n", o.file.c_str(), s.Line, s.Reason.c_str());
+    io.Say(o.file + " line " + std::to_string(s.Line) + ": skipped: " + s.Reason);
   // The own station goes with the table, so that the database scores as the file does.
   std::optional<StoredStation> station;
   if (const Text call = o.ownCall ? logs::NormaliseCall(*o.ownCall) : log.rows.OwnCall; !call.empty()) {
     const logs::CtyCountry c = cty->Lookup(call);
-    if (c.Entity == nullptr)
-      std::fprintf(stderr, "vondrel-score: warning: an own callsign cty.dat does not know (%s)\n", call.c_str());
+    if (c.Entity == nullptr) io.Say("warning: an own callsign cty.dat does not know (" + call + ")");
     station = StoredStation{call, Text(c.DxccPrefix), Text(c.Continent)};
   } else {
-    std::fprintf(stderr,
-                 "vondrel-score: warning: no own callsign in the log (--own-call): none kept with the table, which "
-                 "then scores as a UR station in EU (%s)\n",
-                 o.file.c_str());
+    io.Say(
+        "warning: no own callsign in the log (--own-call): none kept with the table, which then scores as a UR "
+        "station in EU (" +
+        o.file + ")");
   }
   ImportRows(log.rows, station, o.importOut, o.table, o.replace);
-  std::printf("%s written to table \"%s\" of %s, %s skipped\n",
-              Counted(static_cast<long long>(log.rows.Rows.size()), "QSO", "QSOs").c_str(), o.table.c_str(),
-              o.importOut.c_str(),
-              Counted(static_cast<long long>(log.rows.Skipped.size()), "record", "records").c_str());
+  io.Put(io.out, Counted(static_cast<long long>(log.rows.Rows.size()), "QSO", "QSOs") + " written to table \"" +
+                     o.table + "\" of " + o.importOut + ", " +
+                     Counted(static_cast<long long>(log.rows.Skipped.size()), "record", "records") + " skipped\n");
   return log.rows.Skipped.empty() ? 0 : 2;
 }
 
-int Score(const Options& o) {
+int Score(const Options& o, const Streams& io) {
+  RefuseOutputsOverInputs(o);
   std::optional<logs::CtyDat> cty;
   if (NeedsCty(o)) cty = LoadCtyFor(o);
   const auto oblastCodes = LoadOblastCodes(o);
@@ -390,70 +480,55 @@ int Score(const Options& o) {
   }
 
   for (const logs::LogSkip& s : log.rows.Skipped)
-    std::fprintf(stderr, "vondrel-score: %s line %d: skipped: %s\n", o.file.c_str(), s.Line, s.Reason.c_str());
-  for (const Warning& w : warnings.Items()) std::fprintf(stderr, "vondrel-score: %s\n", WarningLine(w).c_str());
+    io.Say(o.file + " line " + std::to_string(s.Line) + ": skipped: " + s.Reason);
+  for (const Warning& w : warnings.Items()) io.Say(WarningLine(w));
   if (cabrillo) {
-    for (const std::string& q : cabrillo->LeftOut)
-      std::fprintf(stderr, "vondrel-score: not in the Cabrillo file: %s\n", q.c_str());
-    for (const std::string& q : cabrillo->Differences)
-      std::fprintf(stderr, "vondrel-score: otherwise in the Cabrillo file: %s\n", q.c_str());
+    for (const std::string& q : cabrillo->LeftOut) io.Say("not in the Cabrillo file: " + q);
+    for (const std::string& q : cabrillo->Differences) io.Say("otherwise in the Cabrillo file: " + q);
   }
 
-  std::FILE* gridOut = stdout;
+  std::FILE* gridOut = io.out;
   if (o.qsos == "-") {
-    const std::string csv = QsoReportCsv(log.rows, run);
-    std::fwrite(csv.data(), 1, csv.size(), stdout);
-    gridOut = stderr;
+    io.Put(io.out, QsoReportCsv(log.rows, run));
+    gridOut = io.err;
   } else if (!o.qsos.empty()) {
     WriteFile(o.qsos, QsoReportCsv(log.rows, run));
   }
   if (o.cabrillo == "-") {
-    std::fwrite(cabrillo->Text.data(), 1, cabrillo->Text.size(), stdout);
-    gridOut = stderr;
+    io.Put(io.out, cabrillo->Text);
+    gridOut = io.err;
   } else if (cabrillo) {
     WriteFile(o.cabrillo, cabrillo->Text);
   }
-  if (o.json) PrintJson(gridOut, r, warnings.Items());
-  else PrintText(gridOut, r);
+  io.Put(gridOut, o.json ? JsonText(r, warnings.Items()) : GridText(r));
   const bool flagged = !log.rows.Skipped.empty() || (o.strict && !warnings.Items().empty());
   return flagged ? 2 : 0;
 }
 
 }  // namespace
-}  // namespace vdx::score
 
-int main(int argc, char** argv) {
-  using namespace vdx::score;
-#ifdef __GLIBC__
-  // A log is a few large blocks made one after another: its bytes, its records, its rows, the
-  // register. Kept in the heap when freed (not handed back to the system), a block's memory serves
-  // the next one without being faulted in and cleared again, page by page.
-  mallopt(M_MMAP_THRESHOLD, 32 << 20);
-  mallopt(M_TRIM_THRESHOLD, 1 << 30);
-#endif
-#ifdef _WIN32
-  // The same bytes on every system: Windows' C runtime would print each "\n" as "\r\n".
-  _setmode(_fileno(stdout), _O_BINARY);
-  _setmode(_fileno(stderr), _O_BINARY);
-#endif
-  if (argc == 2 && std::string_view(argv[1]) == "--version") {
-    std::printf("vondrel-score %s\n", VDX_VERSION);
-    return 0;
-  }
+int RunScorer(int argc, char** argv, std::FILE* out, std::FILE* err) {
+  const Streams io{out, err};
   try {
-    if (argc > 1 && std::string_view(argv[1]) == "check") return RunCheck(argc - 1, argv + 1);
-    const Options o = ParseArgs(argc, argv);
-    if (o.help) {
-      std::printf("%s%s%s", kHelp, kTableLayout, kExitHelp);
-      return 0;
+    int status = 0;
+    if (argc == 2 && std::string_view(argv[1]) == "--version") {
+      io.Put(out, std::string("vondrel-score ") + VDX_VERSION + "\n");
+    } else if (argc > 1 && std::string_view(argv[1]) == "check") {
+      status = RunCheck(argc - 1, argv + 1);
+    } else if (const Options o = ParseArgs(argc, argv); o.help) {
+      io.Put(out, std::string(kHelp) + kTableLayout + kExitHelp);
+    } else {
+      status = o.import ? Import(o, io) : Score(o, io);
     }
-    return o.import ? Import(o) : Score(o);
-  } catch (const Unanswered& e) {
-    std::fprintf(stderr, "vondrel-score: %s\n", e.what());
-    std::fflush(stderr);
-    std::_Exit(1);
+    io.Flush();
+    return status;
+  } catch (const std::bad_alloc&) {
+    std::fprintf(err, "vondrel-score: out of memory: the log is too large for the memory at hand\n");
   } catch (const std::exception& e) {
-    std::fprintf(stderr, "vondrel-score: %s\n", e.what());
-    return 1;
+    std::fprintf(err, "vondrel-score: %s\n", OneLine(e.what()).c_str());
   }
+  std::fflush(err);
+  return 1;
 }
+
+}  // namespace vdx::score

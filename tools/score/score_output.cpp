@@ -1,6 +1,7 @@
 #include "score_output.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <string_view>
 
 #include "scoring/totals_grid.h"
@@ -8,19 +9,51 @@
 namespace vdx::score {
 namespace {
 
+// The code points of cp1252's bytes 0x80..0x9F (0xA0..0xFF are their own); the five bytes that
+// cp1252 leaves free map to the control characters of their number, as Windows maps them.
+constexpr char16_t kCp1252High[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                      0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+                                      0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                      0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+
+// The length of the UTF-8 sequence that starts s, or 0 when none does (a stray or overlong byte,
+// a surrogate, past U+10FFFF).
+size_t Utf8Length(std::string_view s) {
+  const auto b = [&](size_t i) { return static_cast<unsigned char>(s[i]); };
+  const unsigned char c = b(0);
+  const size_t n = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC2 ? 2 : 0;
+  if (n == 0 || c > 0xF4 || s.size() < n) return 0;
+  for (size_t i = 1; i < n; ++i)
+    if ((b(i) & 0xC0) != 0x80) return 0;
+  if ((c == 0xE0 && b(1) < 0xA0) || (c == 0xED && b(1) >= 0xA0) || (c == 0xF0 && b(1) < 0x90) ||
+      (c == 0xF4 && b(1) >= 0x90))
+    return 0;
+  return n;
+}
+
+// A JSON string of a log's text, valid UTF-8 whatever the text's bytes. A log's texts are UTF-8
+// (ADIF files of today) or in the Windows code page of the logger that wrote them: what reads as
+// UTF-8 is kept as it is, and any other byte is read as cp1252, the code page of the host's logs.
 std::string JsonString(std::string_view s) {
   std::string out = "\"";
-  for (const char ch : s) {
-    const auto c = static_cast<unsigned char>(ch);
+  for (size_t i = 0; i < s.size();) {
+    const auto c = static_cast<unsigned char>(s[i]);
     if (c == '"' || c == '\\') {
       out += '\\';
-      out += ch;
-    } else if (c < 0x20) {
+      out += s[i++];
+    } else if (c < 0x20 || c >= 0x80) {
+      if (const size_t n = c >= 0x80 ? Utf8Length(s.substr(i)) : 0) {
+        out.append(s.substr(i, n));
+        i += n;
+        continue;
+      }
+      const unsigned code = c >= 0x80 && c < 0xA0 ? kCp1252High[c - 0x80] : c;
       char buf[8];
-      std::snprintf(buf, sizeof buf, "\\u%04x", c);
+      std::snprintf(buf, sizeof buf, "\\u%04x", code);
       out += buf;
+      ++i;
     } else {
-      out += ch;
+      out += s[i++];
     }
   }
   return out + "\"";
@@ -65,7 +98,8 @@ std::string WarningLine(const Warning& w) {
   return "warning: " + std::to_string(w.Count) + " " + w.Kind + " (first: " + w.Example + ")";
 }
 
-void PrintText(std::FILE* out, const Result& r) {
+std::string GridText(const Result& r) {
+  std::string out;
   std::vector<size_t> width;
   for (const auto& row : r.Grid)
     for (size_t c = 0; c < row.size(); ++c) {
@@ -79,12 +113,12 @@ void PrintText(std::FILE* out, const Result& r) {
       line += c == 0 ? row[c] + pad : "  " + pad + row[c];
     }
     line.erase(line.find_last_not_of(' ') + 1);
-    std::fprintf(out, "%s\n", line.c_str());
+    out += line + "\n";
   }
-  std::fprintf(out, "%s\n%s\n", r.ScoreLine.c_str(), SummaryLine(r.Count).c_str());
+  return out + r.ScoreLine + "\n" + SummaryLine(r.Count) + "\n";
 }
 
-void PrintJson(std::FILE* out, const Result& r, const std::vector<Warning>& warnings) {
+std::string JsonText(const Result& r, const std::vector<Warning>& warnings) {
   std::string s = "{\"rows\": [";
   for (size_t row = 1; row < r.Grid.size(); ++row) {
     s += row > 1 ? ", " : "";
@@ -101,8 +135,7 @@ void PrintJson(std::FILE* out, const Result& r, const std::vector<Warning>& warn
     s += (i ? ", " : "") + std::string("{\"kind\": ") + JsonString(warnings[i].Kind) +
          ", \"count\": " + std::to_string(warnings[i].Count) + ", \"example\": " + JsonString(warnings[i].Example) +
          "}";
-  s += "]}";
-  std::fprintf(out, "%s\n", s.c_str());
+  return s + "]}\n";
 }
 
 std::string QsoReportCsv(const LogRows& rows, const ScoreRun& run) {

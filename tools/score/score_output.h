@@ -1,7 +1,6 @@
 #pragma once
 // What vondrel-score prints: the grid the statistics window shows, its score line and the
 // summary line; the same as one JSON object; the per-QSO report; warnings and skips.
-#include <cstdio>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,8 +29,9 @@ std::string Counted(long long n, std::string_view one, std::string_view several)
 // "warning: 2 callsigns cty.dat does not know (first: line 4: QQ1QQ)", "warning: 1 callsign cty.dat
 // does not know (line 4: QQ1QQ)", "warning: no own callsign ... (log.adi)", after "vondrel-score: ".
 std::string WarningLine(const Warning& w);
-void PrintText(std::FILE* out, const Result& r);
-void PrintJson(std::FILE* out, const Result& r, const std::vector<Warning>& warnings);
+std::string GridText(const Result& r);
+// One line; valid UTF-8 whatever bytes the log's texts hold.
+std::string JsonText(const Result& r, const std::vector<Warning>& warnings);
 // One CSV row per QSO in log order: line, callsign, band, mode, DXCC prefix, continent, oblast,
 // points (or "dupe"), and "yes"/"no" for a new oblast and a new DXCC multiplier on its band.
 std::string QsoReportCsv(const LogRows& rows, const ScoreRun& run);

@@ -5,6 +5,8 @@
 #include <filesystem>
 
 #include "failure.h"
+#include "base/errors.h"
+#include "base/file_output.h"
 #include "logs/band_mode.h"
 #include "sqlite_connect.h"
 #include "logdb/logquery.h"
@@ -53,7 +55,7 @@ Text KhzOf(long long hz) { return hz > 0 ? logs::KhzText(hz) : Text(); }
 
 void Import(const LogRows& log, const std::optional<StoredStation>& station, const std::string& path,
             const std::string& table, bool replace) {
-  const auto db = ConnectSqlite(path, true);
+  const auto db = ConnectSqlite(path, false);
   const Text name = QuoteIdentifier(table, "\"");
   db->Exec("BEGIN");
   if (TableExists(db->Handle(), table)) {
@@ -113,12 +115,25 @@ void Import(const LogRows& log, const std::optional<StoredStation>& station, con
 void ImportRows(const LogRows& log, const std::optional<StoredStation>& station, const std::string& path,
                 const std::string& table, bool replace) {
   std::error_code ec;
-  const bool existed = std::filesystem::exists(path, ec);
-  if (existed && !std::filesystem::is_regular_file(path, ec)) throw Failure(path + ": not a regular file");
+  const auto status = std::filesystem::status(path, ec);
   try {
-    Import(log, station, path, table, replace);
+    if (std::filesystem::exists(status)) {
+      // A database already there: one transaction of its own, all rows or none; the file is never
+      // removed, whatever fails.
+      if (!std::filesystem::is_regular_file(status)) throw Failure("not a regular file");
+      Import(log, station, path, table, replace);
+      return;
+    }
+    // A new database is built in a file of this run's own beside it, and takes the name only if
+    // no other program made a file of that name meanwhile: a failure, or another import into the
+    // same new name at once, removes nothing but this run's own file.
+    TFileBeside made(path);
+    made.Close();
+    Import(log, station, made.Path(), table, replace);
+    made.Publish();
+  } catch (const EFileError& e) {
+    throw Failure(std::string(e.what()) + "; nothing imported");
   } catch (const std::exception& e) {
-    if (!existed) std::filesystem::remove(path, ec);  // leave no half-made database behind
     throw Failure(path + ": " + e.what());
   }
 }

@@ -10,7 +10,7 @@
 
 namespace vdx::score {
 
-// Creates the file when it is not there; a table of that name already in it is an error unless
+// Creates the file when it is not there (whole or not at all); a table of that name already in it is an error unless
 // replace, and so is a file that is no SQLite database. Beside the host's eight columns each row
 // keeps what a Cabrillo file needs (kRecordColumns), and the own station, where known, goes into
 // its own table (own_station.h). One transaction: all of it or nothing.

@@ -1,0 +1,56 @@
+#pragma once
+// Output files that no reader ever finds half-written, and whose failure leaves what was there:
+// the bytes go into a new file in the target's folder, created for this writer alone, which takes
+// the target's name only once complete. A full disk, a killed process or a second writer of the
+// same name then cost at most that new file, never the file already there.
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+#include "base/text.h"
+
+namespace vdx {
+
+// Tells two names of one file from two files: the device and file number (POSIX), the volume
+// serial number and file index (Windows). A hard link, a symbolic link or "./" in a path name
+// the same file; a name compares nothing.
+struct FileIdentity {
+  std::uint64_t Volume = 0, Index = 0;
+  bool operator==(const FileIdentity&) const = default;
+};
+// nullopt when no file is there (or it cannot be opened to be told).
+std::optional<FileIdentity> IdentifyFile(const Text& path);
+
+// A new, empty file beside a target, made with exclusive creation so that it is this writer's
+// alone; it is removed again unless it takes the target's name. Every failure raises EFileError
+// naming the target and the system's cause.
+class TFileBeside {
+ public:
+  explicit TFileBeside(const Text& target);
+  ~TFileBeside();
+  TFileBeside(const TFileBeside&) = delete;
+  TFileBeside& operator=(const TFileBeside&) = delete;
+
+  const Text& Path() const { return path_; }
+  void Write(std::string_view bytes);
+  // Flushes the bytes to the disk and closes the file, so that another program (a database
+  // driver) may open it by Path(), or so that it can take the target's name.
+  void Close();
+  // Takes the target's name, in place of the file that has it.
+  void Replace();
+  // Takes the target's name only while no file has it; when one does (another program made it
+  // meanwhile), raises EFileError and leaves that file alone.
+  void Publish();
+
+ private:
+  Text target_, path_;
+  std::intptr_t handle_ = -1;  // a descriptor, or a Windows HANDLE; -1 when closed
+  bool placed_ = false;
+};
+
+// Makes bytes the whole content of the file at path, or changes nothing there: written beside and
+// renamed into place, with the permissions of the file it replaces. A symbolic link keeps
+// pointing at the new bytes; a device or pipe (/dev/stdout) is written straight. Raises EFileError.
+void WriteFileWhole(const Text& path, std::string_view bytes);
+
+}  // namespace vdx

@@ -1,0 +1,11 @@
+#pragma once
+// vondrel-score as a function: what the program does with its arguments, written to the two
+// streams given; returns the exit status. Any failure is one line on err and status 1, and so is
+// output that could not be written.
+#include <cstdio>
+
+namespace vdx::score {
+
+int RunScorer(int argc, char** argv, std::FILE* out, std::FILE* err);
+
+}  // namespace vdx::score
