@@ -1,5 +1,6 @@
 # vondrel-score.exe under Wine against the native vondrel-score on the sample log: the same bytes
-# on stdout (text and --json), and the same status and message for a file that is not there.
+# on stdout (text and --json), the same status and message for a file that is not there, and for
+# an output that is the log it reads.
 #   cmake -DEXE=vondrel-score.exe -DNATIVE=vondrel-score -DWINE_RUN=tools/wine-run
 #         -DSAMPLE_SQL=examples/sample-log.sql -DWORK=folder -DVERSION=x.y.z -P score_compare.cmake
 include(${CMAKE_CURRENT_LIST_DIR}/../require_vars.cmake)
@@ -10,13 +11,14 @@ endif()
 
 string(RANDOM LENGTH 8 tag)
 set(DB ${WORK}/score-compare-${tag}.db)
+set(LOG ${WORK}/score-compare-${tag}.adi)
 execute_process(COMMAND sqlite3 -batch -bail -cmd ".read ${SAMPLE_SQL}" ${DB} "SELECT 1;"
   OUTPUT_QUIET RESULT_VARIABLE rc)
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "cannot build ${DB} from ${SAMPLE_SQL}")
 endif()
 function(fail text)
-  file(REMOVE ${DB})
+  file(REMOVE ${DB} ${LOG} ${LOG}.hard ${LOG}.sym ${LOG}.out)
   message(FATAL_ERROR "${text}")
 endfunction()
 
@@ -57,4 +59,33 @@ compare(--version)
 if(NOT out STREQUAL "vondrel-score ${VERSION}\n")
   fail("vondrel-score --version: ${out}")
 endif()
-file(REMOVE ${DB})
+# Outputs: one that names the log by another name (a hard link, a symbolic link) is refused by
+# both, by the file's identity, and the log stays whole; another is written, and replaced.
+file(COPY_FILE ${examples}/sample-log.adi ${LOG})
+file(CREATE_LINK ${LOG} ${LOG}.hard)
+file(CREATE_LINK ${LOG} ${LOG}.sym SYMBOLIC)
+foreach(other ${LOG}.hard ${LOG}.sym)
+  compare(${LOG} --cabrillo ${other})
+  if(NOT rc EQUAL 1)
+    fail("vondrel-score --cabrillo over its own log: exit ${rc}")
+  endif()
+endforeach()
+file(SHA256 ${examples}/sample-log.adi want)
+file(SHA256 ${LOG} got)
+if(NOT got STREQUAL want)
+  fail("vondrel-score --cabrillo changed the log it read")
+endif()
+foreach(round 1 2)
+  compare(${LOG} --cabrillo ${LOG}.out)
+  file(READ ${LOG}.out written)
+  string(FIND "${written}" "START-OF-LOG: 3.0" start)
+  string(FIND "${written}" "END-OF-LOG:" end)
+  if(NOT rc EQUAL 2 OR NOT start EQUAL 0 OR end LESS 0)
+    fail("vondrel-score --cabrillo, round ${round}: exit ${rc}, the file is not a whole Cabrillo log")
+  endif()
+endforeach()
+file(GLOB left ${LOG}.out.*)
+file(REMOVE ${DB} ${LOG} ${LOG}.hard ${LOG}.sym ${LOG}.out)
+if(left)
+  fail("files left beside the output: ${left}")
+endif()
