@@ -56,11 +56,15 @@ bool IsKnownCodePage(unsigned page) { return TableOf(page) != nullptr; }
 Text FoldCaseCodePage(unsigned page, std::string_view s) {
   const detail::CodePageTable* t = TableOf(page);
   if (t == nullptr) throw std::invalid_argument("no rules for code page " + std::to_string(page));
+  // Plain ASCII, the common case: every page known here has ASCII as its first half, so the fold
+  // is the upper case.
+  bool ascii = true;
+  for (const char c : s) ascii = ascii && c != '\0' && static_cast<unsigned char>(c) < 0x80;
+  if (ascii) return UpperAscii(s);
   Text out;
   out.reserve(s.size());
   for (const char c : s) {
     const char32_t upper = t->bytes[static_cast<unsigned char>(c)].upper;
-    // Plain ASCII, the common case, weighs its upper case.
     if (upper >= 1 && upper < 0x80) out.push_back(static_cast<char>(upper));
     else AppendWeights(out, upper);
   }

@@ -15,8 +15,9 @@ bool SelectCodePage(unsigned page, Text& why) {
     g_page = page;
     return true;
   }
-  why = "code page " + IntToText(page) + " is not one of";
-  for (const unsigned p : KnownCodePages()) why += " " + IntToText(p);
+  why = "code page ";
+  why.append(IntToText(page)).append(" is not one of");
+  for (const unsigned p : KnownCodePages()) why.append(" ").append(IntToText(p));
   return false;
 }
 
