@@ -282,7 +282,9 @@ class Checker {
     ParallelFor(kept.size(), [&](unsigned worker, std::size_t k) {
       LogResult& r = out.Logs[kept[k]];
       r.Claimed = scorer.Score(contests[worker], kept[k], false);
-      r.Checked = scorer.Score(contests[worker], kept[k], true);
+      // With every line counted the core sees the same QSOs again.
+      const bool allCount = r.Valid() == static_cast<std::int64_t>(logs_.Logs[kept[k]].Count);
+      r.Checked = allCount ? r.Claimed : scorer.Score(contests[worker], kept[k], true);
     });
     return out;
   }

@@ -2,7 +2,8 @@
 // Two orders of each log's QSOs, for the check's lookups: by (worked callsign, band and mode,
 // time), which puts a pair of stations' QSOs on one band side by side; and by (band and mode,
 // time), which finds what a log holds around a minute. Built by sorting each log alone
-// (O(n log n) in its own QSOs); each lookup is a bisection of one log's slice.
+// (O(n log n) in its own QSOs, the logs side by side); each lookup is a bisection of one log's
+// slice.
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -25,8 +26,14 @@ class LogIndex {
   std::span<const std::uint32_t> ByCall(std::uint32_t log) const;
 
  private:
+  // The slice of a log's entries in byCall_ whose keys lie in [lo, hi).
+  std::span<const std::uint32_t> KeyRange(std::uint32_t log, std::uint64_t lo, std::uint64_t hi) const;
+
   const ContestLogs& logs_;
   std::vector<std::uint32_t> byCall_, byTime_;  // one slice per log, where its QSOs are in Qsos
+  // Beside byCall_, each entry's callsign and band-mode as one number (call << 32 | bandMode):
+  // a bisection reads one array in order instead of a QSO per step.
+  std::vector<std::uint64_t> callKeys_;
 };
 
 }  // namespace vdx::check

@@ -16,6 +16,7 @@
 #include <random>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <unordered_set>
 #include <vector>
 
@@ -179,6 +180,85 @@ std::string RandomSuffix() {
   return std::to_string(rd()) + "-" + std::to_string(now % 1000000007ULL);
 }
 
+// Files are read side by side in batches and added in the order given, so that the results do
+// not depend on which file was read first; the next batch is read while the last one is added.
+// A batch holds at most kBatch files and kBatchBytes of them (one file at least): a file's
+// records take many times its bytes until they are added.
+check::ContestLogs ReadLogs(const std::vector<std::string>& files, Progress& progress, bool& skipped) {
+  constexpr size_t kBatch = 64;
+  constexpr std::uintmax_t kBatchBytes = 4 << 20;
+  std::vector<std::pair<size_t, size_t>> batches;  // first file, count
+  for (size_t first = 0; first < files.size();) {
+    std::uintmax_t bytes = 0;
+    size_t count = 0;
+    for (; count < kBatch && first + count < files.size(); ++count) {
+      std::error_code ec;
+      const std::uintmax_t size = fs::file_size(files[first + count], ec);
+      if (count > 0 && bytes + (ec ? 0 : size) > kBatchBytes) break;
+      bytes += ec ? 0 : size;
+    }
+    batches.emplace_back(first, count);
+    first += count;
+  }
+  struct Read {
+    std::vector<check::SubmittedLog> Logs = std::vector<check::SubmittedLog>(kBatch);
+    std::vector<std::string> Errors = std::vector<std::string>(kBatch);
+  };
+  Read buffers[2];
+  auto readBatch = [&](size_t b) {
+    Read& r = buffers[b % 2];
+    const auto [first, count] = batches[b];
+    check::ParallelFor(count, [&](unsigned, size_t k) {
+      r.Errors[k].clear();
+      try {
+        r.Logs[k] = check::ReadSubmittedLog(files[first + k]);
+      } catch (const check::LogFileError& e) {
+        r.Errors[k] = e.what();
+      }
+    });
+  };
+
+  check::ContestLogs logs;
+  if (!batches.empty()) readBatch(0);
+  for (size_t b = 0; b < batches.size(); ++b) {
+    progress.Show("reading logs " + std::to_string(batches[b].first) + "/" + std::to_string(files.size()));
+    std::thread next;
+    struct Joiner {  // the next batch's reader is joined however this one ends
+      std::thread& t;
+      ~Joiner() {
+        if (t.joinable()) t.join();
+      }
+    } joiner{next};
+    if (b + 1 < batches.size()) next = std::thread(readBatch, b + 1);
+    Read& r = buffers[b % 2];
+    const auto [first, count] = batches[b];
+    for (size_t k = 0; k < count; ++k) {
+      const std::string& file = files[first + k];
+      const check::SubmittedLog log = std::move(r.Logs[k]);
+      r.Logs[k] = {};
+      if (!r.Errors[k].empty()) {
+        std::fprintf(stderr, "vondrel-score: %s: skipped\n", r.Errors[k].c_str());
+        skipped = true;
+        continue;
+      }
+      if (!log.Read.Skipped.empty()) {
+        const logs::LogSkip& s = log.Read.Skipped.front();
+        std::fprintf(stderr, "vondrel-score: %s: %zu QSO lines skipped (first: line %d: %s)\n", file.c_str(),
+                     log.Read.Skipped.size(), s.Line, s.Reason.c_str());
+        skipped = true;
+      }
+      if (log.CallFromFileName)
+        std::fprintf(stderr, "vondrel-score: warning: %s has no CALLSIGN: checked as %s\n", file.c_str(),
+                     log.Call.c_str());
+      const Text replaced = logs.Add(log.Call, file, log.Category, log.Read);
+      if (!replaced.empty())
+        std::fprintf(stderr, "vondrel-score: warning: two logs of %s: %s is replaced by %s, given later\n",
+                     log.Call.c_str(), replaced.c_str(), file.c_str());
+    }
+  }
+  return logs;
+}
+
 // Removes a folder of results: its files side by side (where a file system takes its time over
 // each removal, that time is spread), then what is left.
 void RemoveFolder(const fs::path& folder) {
@@ -275,55 +355,7 @@ int RunCheck(int argc, char** argv) {
   bool skipped = false;
   const std::vector<std::string> files = InputFiles(a.inputs, skipped);
 
-  // Files are read side by side in batches, and added in the order given, so that the results
-  // do not depend on which file was read first. A batch holds at most kBatch files and kBatchBytes
-  // of them (one file at least): a file's records take many times its bytes until they are added.
-  constexpr size_t kBatch = 64;
-  constexpr std::uintmax_t kBatchBytes = 4 << 20;
-  check::ContestLogs logs;
-  std::vector<check::SubmittedLog> batch(kBatch);
-  std::vector<std::string> errors(kBatch);
-  for (size_t first = 0, count = 0; first < files.size(); first += count) {
-    progress.Show("reading logs " + std::to_string(first) + "/" + std::to_string(files.size()));
-    std::uintmax_t bytes = 0;
-    for (count = 0; count < kBatch && first + count < files.size(); ++count) {
-      std::error_code ec;
-      const std::uintmax_t size = fs::file_size(files[first + count], ec);
-      if (count > 0 && bytes + (ec ? 0 : size) > kBatchBytes) break;
-      bytes += ec ? 0 : size;
-    }
-    check::ParallelFor(count, [&](unsigned, size_t k) {
-      errors[k].clear();
-      try {
-        batch[k] = check::ReadSubmittedLog(files[first + k]);
-      } catch (const check::LogFileError& e) {
-        errors[k] = e.what();
-      }
-    });
-    for (size_t k = 0; k < count; ++k) {
-      const std::string& file = files[first + k];
-      check::SubmittedLog log = std::move(batch[k]);
-      batch[k] = {};
-      if (!errors[k].empty()) {
-        std::fprintf(stderr, "vondrel-score: %s: skipped\n", errors[k].c_str());
-        skipped = true;
-        continue;
-      }
-      if (!log.Read.Skipped.empty()) {
-        const logs::LogSkip& s = log.Read.Skipped.front();
-        std::fprintf(stderr, "vondrel-score: %s: %zu QSO lines skipped (first: line %d: %s)\n", file.c_str(),
-                     log.Read.Skipped.size(), s.Line, s.Reason.c_str());
-        skipped = true;
-      }
-      if (log.CallFromFileName)
-        std::fprintf(stderr, "vondrel-score: warning: %s has no CALLSIGN: checked as %s\n", file.c_str(),
-                     log.Call.c_str());
-      const Text replaced = logs.Add(log.Call, file, log.Category, log.Read);
-      if (!replaced.empty())
-        std::fprintf(stderr, "vondrel-score: warning: two logs of %s: %s is replaced by %s, given later\n",
-                     log.Call.c_str(), replaced.c_str(), file.c_str());
-    }
-  }
+  check::ContestLogs logs = ReadLogs(files, progress, skipped);
   if (logs.Logs.empty()) throw Failure("no log could be read; " + a.out + " is left as it was");
 
   if (!a.dom.empty()) WarnUnknownOblasts(a.dom, logs);
