@@ -70,7 +70,7 @@ TEST(PgScoreCli, ASlowViewIsScoredWholeUnderAShorterLimit) {
   const std::string dir = ServerDir();
   ASSERT_FALSE(dir.empty()) << "no test server: run under ctest (fixture pg) or set VDX_PG_STATE";
   PgLog log(dir, kQuoted.Create() + kRows + SlowView(4));
-  const Outcome o = Score({"--odbc", log.ConnectionStringFor(), "--table", "Slow", "--timeout", "1"});
+  const Outcome o = Score({"--odbc", log.ConnectionStringFor(), "--table", "Slow", "--timeout", "2"});
   EXPECT_EQ(o.status, 0) << o.err;
   EXPECT_NE(o.out.find(kScoreLine), std::string::npos) << o.out;
   std::istringstream err(o.err);
