@@ -69,7 +69,7 @@ DatabaseRead Read(const DatabaseLog& log, Reading& r) {
   }
   r.progress++;
   DatabaseRead read{RowsFromTable(dbc, log.table, log.waitSeconds, bounded, &r.progress), std::nullopt};
-  read.station = ReadStoredStation(dbc, log.table, log.waitSeconds);
+  read.station = ReadStoredStation(dbc, log.table, log.waitSeconds, bounded);
   return read;
 }
 

@@ -6,11 +6,13 @@
 
 namespace vdx::score {
 
-std::optional<StoredStation> ReadStoredStation(void* connection, const Text& logTable, int waitSeconds) {
+std::optional<StoredStation> ReadStoredStation(void* connection, const Text& logTable, int waitSeconds,
+                                               bool connectionBounds) {
   try {
     TLogQuery query(nullptr, "StationQuery");
     query.SetConnection(connection);
     query.SetWaitLimit(waitSeconds);
+    query.SetConnectionBoundsLockWait(connectionBounds);
     query.SetSelectAllOrderedBy(Text(kStationTable), "LogTable");
     query.Open();
     const int table = query.FieldIndex("LogTable"), call = query.FieldIndex("CallSign"),

@@ -19,7 +19,9 @@ struct StoredStation {
 };
 
 // The row of the log table, or nullopt when the database has no such table or row (any error
-// reading it means none: the log is scored all the same, with a warning).
-std::optional<StoredStation> ReadStoredStation(void* connection, const Text& logTable, int waitSeconds);
+// reading it means none: the log is scored all the same, with a warning). connectionBounds: the
+// connection's own lock wait is set to waitSeconds already (see TLogQuery).
+std::optional<StoredStation> ReadStoredStation(void* connection, const Text& logTable, int waitSeconds,
+                                               bool connectionBounds = false);
 
 }  // namespace vdx::score
