@@ -53,6 +53,12 @@ std::vector<unsigned> KnownCodePages() {
 
 bool IsKnownCodePage(unsigned page) { return TableOf(page) != nullptr; }
 
+char32_t CharOfCodePage(unsigned page, unsigned char byte) {
+  const detail::CodePageTable* t = TableOf(page);
+  if (t == nullptr) throw std::invalid_argument("no rules for code page " + std::to_string(page));
+  return t->bytes[byte].ch;
+}
+
 Text FoldCaseCodePage(unsigned page, std::string_view s) {
   const detail::CodePageTable* t = TableOf(page);
   if (t == nullptr) throw std::invalid_argument("no rules for code page " + std::to_string(page));

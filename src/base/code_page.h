@@ -19,6 +19,8 @@ namespace vdx {
 // The code pages known here, in ascending order.
 std::vector<unsigned> KnownCodePages();
 bool IsKnownCodePage(unsigned page);
+// The Unicode character of a byte in a known code page; 0 for a byte the page leaves free.
+char32_t CharOfCodePage(unsigned page, unsigned char byte);
 // The fold of a text of a known code page, as UTF-8 of the weights (so that concatenated folds
 // of characters never run into one another); the page must be known.
 Text FoldCaseCodePage(unsigned page, std::string_view s);

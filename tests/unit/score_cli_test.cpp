@@ -1078,19 +1078,20 @@ bool IsUtf8(std::string_view s) {
 
 TEST_F(ScoreOutputCli, JsonIsUtf8WhateverBytesTheLogHolds) {
   // Callsigns cty.dat does not know, each with bytes of another kind: cp1252 (0xC4 is Ä, 0x80 the
-  // euro sign), a stray continuation byte, a truncated sequence, and UTF-8 that stays as it is.
+  // euro sign), a stray continuation byte, a truncated sequence, UTF-8 that stays as it is, and
+  // the log's own code page (0xC4 is Д in cp1251).
   const struct {
-    std::string call, json;
+    std::string call, json, codePage;
   } cases[] = {
-      {"QQ1\xC4Z", "QQ1\\u00c4Z"},      {"QQ1\x80Z", "QQ1\\u20acZ"},
-      {"QQ1\xBFZ", "QQ1\\u00bfZ"},      {"QQ1\xE2\x82Z", "QQ1\\u00e2\\u201aZ"},
-      {"QQ1\xC3\x84Z", "QQ1\xC3\x84Z"},
+      {"QQ1\xC4Z", "QQ1\\u00c4Z", "1252"},      {"QQ1\x80Z", "QQ1\\u20acZ", "1252"},
+      {"QQ1\xBFZ", "QQ1\\u00bfZ", "1252"},      {"QQ1\xE2\x82Z", "QQ1\\u00e2\\u201aZ", "1252"},
+      {"QQ1\xC3\x84Z", "QQ1\xC3\x84Z", "1252"}, {"QQ1\xC4Z", "QQ1\\u0414Z", "1251"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.json);
     const std::string log = Write("bytes.adi", "<CALL:" + std::to_string(c.call.size()) + ">" + c.call +
                                                    "<BAND:3>20m<MODE:2>CW<STATION_CALLSIGN:5>UT0ZZ<EOR>");
-    const Outcome o = Run({log, "--json"});
+    const Outcome o = Run({log, "--json", "--codepage", c.codePage});
     EXPECT_EQ(o.status, 0) << o.err;
     EXPECT_TRUE(IsUtf8(o.out)) << o.out;
     EXPECT_NO_THROW(JsonReader::Parse(o.out));

@@ -4,17 +4,12 @@
 #include <cstdio>
 #include <string_view>
 
+#include "base/code_page.h"
+#include "base/text.h"
 #include "scoring/totals_grid.h"
 
 namespace vdx::score {
 namespace {
-
-// The code points of cp1252's bytes 0x80..0x9F (0xA0..0xFF are their own); the five bytes that
-// cp1252 leaves free map to the control characters of their number, as Windows maps them.
-constexpr char16_t kCp1252High[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-                                      0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
-                                      0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-                                      0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
 
 // The length of the UTF-8 sequence that starts s, or 0 when none does (a stray or overlong byte,
 // a surrogate, past U+10FFFF).
@@ -33,8 +28,10 @@ size_t Utf8Length(std::string_view s) {
 
 // A JSON string of a log's text, valid UTF-8 whatever the text's bytes. A log's texts are UTF-8
 // (ADIF files of today) or in the Windows code page of the logger that wrote them: what reads as
-// UTF-8 is kept as it is, and any other byte is read as cp1252, the code page of the host's logs.
+// UTF-8 is kept as it is, and any other byte is read in the code page the texts compare in
+// (--codepage; cp1252 by default), written as its \u escape.
 std::string JsonString(std::string_view s) {
+  const unsigned page = IsKnownCodePage(SelectedCodePage()) ? SelectedCodePage() : 1252;
   std::string out = "\"";
   for (size_t i = 0; i < s.size();) {
     const auto c = static_cast<unsigned char>(s[i]);
@@ -47,7 +44,8 @@ std::string JsonString(std::string_view s) {
         i += n;
         continue;
       }
-      const unsigned code = c >= 0x80 && c < 0xA0 ? kCp1252High[c - 0x80] : c;
+      const char32_t ch = c >= 0x80 ? CharOfCodePage(page, c) : 0;
+      const auto code = static_cast<unsigned>(ch != 0 ? ch : c);
       char buf[8];
       std::snprintf(buf, sizeof buf, "\\u%04x", code);
       out += buf;

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cstdio>
+#include <string>
 
 #include "base/errors.h"
 #include "base/file_output.h"
@@ -24,6 +25,20 @@ Text BesideName(const Text& target, unsigned attempt) {
 
 HANDLE AsHandle(std::intptr_t h) { return reinterpret_cast<HANDLE>(h); }
 
+// The path for the wide API: paths are UTF-8; one that is no UTF-8 is read in the ANSI code page,
+// as the C runtime's narrow functions read it.
+std::wstring Wide(const Text& path) {
+  for (const UINT page : {static_cast<UINT>(CP_UTF8), static_cast<UINT>(CP_ACP)}) {
+    const DWORD flags = page == CP_UTF8 ? MB_ERR_INVALID_CHARS : 0;
+    const int n = MultiByteToWideChar(page, flags, path.data(), static_cast<int>(path.size()), nullptr, 0);
+    if (n <= 0 && !path.empty()) continue;
+    std::wstring wide(static_cast<size_t>(n), L'\0');
+    MultiByteToWideChar(page, flags, path.data(), static_cast<int>(path.size()), wide.data(), n);
+    return wide;
+  }
+  return {};
+}
+
 bool WriteAll(HANDLE h, std::string_view bytes) {
   while (!bytes.empty()) {
     const DWORD chunk = bytes.size() > (1u << 30) ? (1u << 30) : static_cast<DWORD>(bytes.size());
@@ -36,8 +51,8 @@ bool WriteAll(HANDLE h, std::string_view bytes) {
 
 // Opened for its facts only: any other program may read, write or delete it meanwhile.
 win32::FileHandle OpenToExamine(const Text& path) {
-  return win32::FileHandle(CreateFileA(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                       OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+  return win32::FileHandle(CreateFileW(Wide(path).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                       nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
 }
 
 }  // namespace
@@ -53,7 +68,8 @@ std::optional<FileIdentity> IdentifyFile(const Text& path) {
 TFileBeside::TFileBeside(const Text& target) : target_(target) {
   for (unsigned attempt = 0;; ++attempt) {
     path_ = BesideName(target, attempt);
-    const HANDLE h = CreateFileA(path_.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    const HANDLE h =
+        CreateFileW(Wide(path_).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (h != INVALID_HANDLE_VALUE) {
       handle_ = reinterpret_cast<std::intptr_t>(h);
       return;
@@ -64,7 +80,7 @@ TFileBeside::TFileBeside(const Text& target) : target_(target) {
 
 TFileBeside::~TFileBeside() {
   if (handle_ != -1) CloseHandle(AsHandle(handle_));
-  if (!placed_) DeleteFileA(path_.c_str());
+  if (!placed_) DeleteFileW(Wide(path_).c_str());
 }
 
 void TFileBeside::Write(std::string_view bytes) {
@@ -85,7 +101,7 @@ void TFileBeside::Close() {
 
 void TFileBeside::Replace() {
   if (handle_ != -1) Close();
-  if (!MoveFileExA(path_.c_str(), target_.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+  if (!MoveFileExW(Wide(path_).c_str(), Wide(target_).c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
     Fail(target_, "cannot be replaced");
   placed_ = true;
 }
@@ -93,7 +109,7 @@ void TFileBeside::Replace() {
 void TFileBeside::Publish() {
   if (handle_ != -1) Close();
   // Without MOVEFILE_REPLACE_EXISTING the move fails when the name is taken.
-  if (MoveFileExA(path_.c_str(), target_.c_str(), MOVEFILE_WRITE_THROUGH)) {
+  if (MoveFileExW(Wide(path_).c_str(), Wide(target_).c_str(), MOVEFILE_WRITE_THROUGH)) {
     placed_ = true;
     return;
   }
@@ -104,15 +120,15 @@ void TFileBeside::Publish() {
 }
 
 void WriteFileWhole(const Text& path, std::string_view bytes) {
-  const DWORD attributes = GetFileAttributesA(path.c_str());
+  const DWORD attributes = GetFileAttributesW(Wide(path).c_str());
   if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY))
     throw EFileError(path + ": a folder, not a file");
   DWORD type = FILE_TYPE_DISK;
   if (const win32::FileHandle f = OpenToExamine(path)) type = GetFileType(f.get());
   if (type == FILE_TYPE_CHAR || type == FILE_TYPE_PIPE) {
     // A device or pipe has no folder to write beside in: straight into it.
-    const win32::FileHandle f(CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                                          OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    const win32::FileHandle f(CreateFileW(Wide(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                          nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!f || !WriteAll(f.get(), bytes)) Fail(path, "cannot be written");
     return;
   }
