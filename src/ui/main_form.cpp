@@ -64,7 +64,8 @@ int TfmMainForm::ScoreQso(bool count) {
 
 int TfmMainForm::AddQso() {
   const int r = ScoreQso(true);
-  // The register keeps callsign order as QSOs are added, so no re-sort is needed after one.
+  // The register finds a callsign by its hash whatever order the QSOs come in: nothing to re-sort
+  // after one (the ascending order is made only when the entries are listed).
   ShowTotals();
   return r;
 }
