@@ -82,6 +82,11 @@ class CheckCli : public ::testing::Test {
 
 TEST_F(CheckCli, WritesEveryFileWithTheReportsWords) {
   Put("dl1abc.log", Log("DL1ABC", {"14025 CW 2026-12-19 1201 DL1ABC 599 002 UT0ZZ 599 UR05"}));
+  // An ADIF log takes part as a Cabrillo one does (its record begins on line 3).
+  fs::remove(Logs() / "dl1zzz.log");
+  Put("dl1zzz.adi",
+      "ADIF export\n<EOH>\n<STATION_CALLSIGN:6>DL1ZZZ<CALL:5>UT0ZZ<BAND:3>20m<MODE:2>CW<QSO_DATE:8>20261219"
+      "<TIME_ON:4>1200<STX:3>001<SRX_STRING:4>UR05<EOR>\n");
   const Outcome o = Run({Logs().string(), "--out", Out().string()});
   ASSERT_EQ(o.status, 0) << o.err;
   EXPECT_EQ(o.err, "");
@@ -95,13 +100,14 @@ TEST_F(CheckCli, WritesEveryFileWithTheReportsWords) {
   EXPECT_EQ(files.at("qsos.csv"),
             "log,line,status,call,band,mode,time,correct_call,correct_exch,partner_line\n"
             "DL1ABC,6,ok,UT0ZZ,14,CW,2026-12-19 1201,,,7\n"
-            "DL1ZZZ,6,ok,UT0ZZ,14,CW,2026-12-19 1200,,,6\n"
-            "UT0ZZ,6,ok,DL1ZZZ,14,CW,2026-12-19 1200,,,6\n"
+            "DL1ZZZ,3,ok,UT0ZZ,14,CW,2026-12-19 1200,,,6\n"
+            "UT0ZZ,6,ok,DL1ZZZ,14,CW,2026-12-19 1200,,,3\n"
             "UT0ZZ,7,busted_call,DL1ABX,14,CW,2026-12-19 1201,DL1ABC,,6\n"
             "UT0ZZ,8,unique,OK1XY,14,CW,2026-12-19 1210,,,\n");
   EXPECT_EQ(files.at("results.csv").substr(0, files.at("results.csv").find('\n')),
             "rank,call,category,claimed_score,qsos,valid,dupe,nil,busted_call,busted_exch,unverified,unique,points,"
             "oblast,dxcc,score,clock_offset");
+  EXPECT_NE(files.at("results.csv").find(",DL1ZZZ,UNKNOWN,"), std::string::npos) << files.at("results.csv");
   const std::string& report = files.at("reports/UT0ZZ.txt");
   EXPECT_NE(report.find("line     7  DL1ABX       14   CW   2026-12-19 1201  busted: logged DL1ABX, DL1ABC's log "
                         "shows UT0ZZ at 1201"),

@@ -183,11 +183,16 @@ std::string RandomSuffix() {
 // Files are read side by side in batches and added in the order given, so that the results do
 // not depend on which file was read first; the next batch is read while the last one is added.
 // A batch holds at most kBatch files and kBatchBytes of them (one file at least): a file's
-// records take many times its bytes until they are added.
+// records take many times its bytes until they are added, so a batch over that size (one large
+// file) is read alone, not beside another.
 check::ContestLogs ReadLogs(const std::vector<std::string>& files, Progress& progress, bool& skipped) {
   constexpr size_t kBatch = 64;
   constexpr std::uintmax_t kBatchBytes = 4 << 20;
-  std::vector<std::pair<size_t, size_t>> batches;  // first file, count
+  struct Batch {
+    size_t first, count;
+    std::uintmax_t bytes;
+  };
+  std::vector<Batch> batches;
   for (size_t first = 0; first < files.size();) {
     std::uintmax_t bytes = 0;
     size_t count = 0;
@@ -197,7 +202,7 @@ check::ContestLogs ReadLogs(const std::vector<std::string>& files, Progress& pro
       if (count > 0 && bytes + (ec ? 0 : size) > kBatchBytes) break;
       bytes += ec ? 0 : size;
     }
-    batches.emplace_back(first, count);
+    batches.push_back({first, count, bytes});
     first += count;
   }
   struct Read {
@@ -207,8 +212,8 @@ check::ContestLogs ReadLogs(const std::vector<std::string>& files, Progress& pro
   Read buffers[2];
   auto readBatch = [&](size_t b) {
     Read& r = buffers[b % 2];
-    const auto [first, count] = batches[b];
-    check::ParallelFor(count, [&](unsigned, size_t k) {
+    const size_t first = batches[b].first;
+    check::ParallelFor(batches[b].count, [&](unsigned, size_t k) {
       r.Errors[k].clear();
       try {
         r.Logs[k] = check::ReadSubmittedLog(files[first + k]);
@@ -229,9 +234,10 @@ check::ContestLogs ReadLogs(const std::vector<std::string>& files, Progress& pro
         if (t.joinable()) t.join();
       }
     } joiner{next};
-    if (b + 1 < batches.size()) next = std::thread(readBatch, b + 1);
+    const bool alone = batches[b].bytes > kBatchBytes || (b + 1 < batches.size() && batches[b + 1].bytes > kBatchBytes);
+    if (b + 1 < batches.size() && !alone) next = std::thread(readBatch, b + 1);
     Read& r = buffers[b % 2];
-    const auto [first, count] = batches[b];
+    const size_t first = batches[b].first, count = batches[b].count;
     for (size_t k = 0; k < count; ++k) {
       const std::string& file = files[first + k];
       const check::SubmittedLog log = std::move(r.Logs[k]);
@@ -255,6 +261,7 @@ check::ContestLogs ReadLogs(const std::vector<std::string>& files, Progress& pro
         std::fprintf(stderr, "vondrel-score: warning: two logs of %s: %s is replaced by %s, given later\n",
                      log.Call.c_str(), replaced.c_str(), file.c_str());
     }
+    if (b + 1 < batches.size() && alone) readBatch(b + 1);
   }
   return logs;
 }
