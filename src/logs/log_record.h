@@ -42,4 +42,10 @@ struct LogRead {
   Text OwnCall;  // the own station as the file gives it, trimmed and upper-cased
 };
 
+// Brings a record to what the host's record (and a log table read back) holds: every text cut
+// after 255 characters, as a short string slot cuts it. False, with `why` naming the text, for a
+// record with a NUL byte in a text: a database driver cuts a text at its NUL when reading it back,
+// so such a record is skipped on every way to the plug-in.
+bool AsTheHostHoldsIt(LogQso& q, Text& why);
+
 }  // namespace vdx::logs

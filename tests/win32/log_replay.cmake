@@ -51,6 +51,21 @@ if(NOT rc EQUAL 2)
   fail("vondrel-score import: exit ${rc}")
 endif()
 host("^run: [^\n]*\nshow: ${score_re}\n$" --db ${base}.db --table Imported --own-prefix UR --own-continent EU run show)
+# Texts the host's record cannot hold as they are: a received exchange of 300 characters, whose
+# oblast at the end the record cuts off, and one with a NUL byte, skipped by both.
+string(REPEAT "x" 292 filler)
+execute_process(COMMAND bash -c "printf '%s' '<CALL:6>UT0ZZZ<BAND:3>20m<MODE:2>CW<RST_RCVD:3>599<SRX_STRING:4>UR05<EOR>'\
+'<CALL:5>UX1AA<BAND:3>20m<MODE:2>CW<RST_RCVD:3>599<SRX_STRING:297>${filler} UR07<EOR>'\
+'<CALL:5>UX2AA<BAND:3>20m<MODE:2>CW<RST_RCVD:3>599<SRX_STRING:7>X'; printf '\\0'; printf ' UR09<EOR>'"
+  OUTPUT_FILE ${base}.texts.adi RESULT_VARIABLE rc)
+execute_process(COMMAND ${NATIVE} ${base}.texts.adi --own-prefix UR --own-continent EU OUTPUT_VARIABLE out
+  ERROR_QUIET RESULT_VARIABLE rc)
+if(NOT rc EQUAL 2 OR NOT out MATCHES "\n(Score: 2\\*\\(1\\+1\\)=4)\n")
+  fail("vondrel-score on long and NUL texts: exit ${rc}\n${out}")
+endif()
+string(REGEX REPLACE "([][()*+.^$?|\\\\])" "\\\\\\1" texts_re "${CMAKE_MATCH_1}")
+host("skipped=1\nshow: ${texts_re}\n$" --own-prefix UR --own-continent EU replay ${base}.texts.adi)
+file(REMOVE ${base}.texts.adi)
 # A file that is no log: one line on stderr, status 1.
 execute_process(COMMAND bash ${WINE_RUN} ${HOST} replay ${base}.db OUTPUT_VARIABLE out ERROR_VARIABLE err
   RESULT_VARIABLE rc)

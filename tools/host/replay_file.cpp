@@ -2,12 +2,15 @@
 // _GetScore then _AddQSO, as a logger calls the plug-in while the operator logs; the worked
 // station's country from cty.dat, the own station's from the log's own callsign; then the line
 // of counts and the score line the statistics window shows.
+#include <algorithm>
 #include <cstdio>
+#include <vector>
 
 #include "logs/callsign.h"
 #include "logs/cty_file.h"
 #include "logs/file_bytes.h"
 #include "logs/log_format.h"
+#include "logs/log_record.h"
 #include "output.h"
 #include "replay_tally.h"
 #include "session.h"
@@ -38,7 +41,18 @@ void Session::ReplayFile(const std::string& path) {
   const std::string bytes = ReadLogBytes(path);
   const std::optional<LogRead> read = ReadLog(bytes, DetectLogFormat(bytes));
   if (!read) throw Failure(path + ": not an ADIF or Cabrillo log");
-  const LogRead& log = *read;
+  LogRead log = *read;
+  // The texts as the host's record holds them; a record it could not hold is skipped, as the
+  // scorer and its import skip it.
+  std::vector<LogQso> held;
+  for (LogQso& q : log.Qsos) {
+    vdx::Text why;
+    if (AsTheHostHoldsIt(q, why)) held.push_back(std::move(q));
+    else log.Skipped.push_back({q.Line, why});
+  }
+  log.Qsos = std::move(held);
+  std::stable_sort(log.Skipped.begin(), log.Skipped.end(),
+                   [](const LogSkip& a, const LogSkip& b) { return a.Line < b.Line; });
   const CtyDat cty = LoadCty(options_.cty);
   if (!log.OwnCall.empty()) {
     const CtyCountry own = cty.Lookup(log.OwnCall);

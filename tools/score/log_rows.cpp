@@ -22,42 +22,13 @@ const char* const kTableLayout =
     "  Continent         the worked station's continent, \"EU\"\n"
     "  CQZone            the worked station's CQ zone\n";
 
-namespace {
-// A file's record as the host's record and the log table hold it: every text cut after 255
-// characters, as a short string slot (and a table cell read back) cuts it. False, naming the
-// text, for a record with a NUL byte in a text: the database driver would cut the text there on
-// reading it back, so such a record is skipped wherever it goes.
-bool AsTheHostHoldsIt(logs::LogQso& q, Text& why) {
-  const std::pair<Text*, const char*> texts[] = {
-      {&q.CallSign, "callsign"},
-      {&q.Band, "band"},
-      {&q.Mode, "mode"},
-      {&q.Date, "date"},
-      {&q.Time, "time"},
-      {&q.RstSent, "sent report"},
-      {&q.ExchangeSent, "sent exchange"},
-      {&q.RstReceived, "received report"},
-      {&q.ExchangeReceived, "received exchange"},
-      {&q.ReportReceived, "received report and exchange"},
-  };
-  for (const auto& [text, name] : texts) {
-    if (text->find('\0') != Text::npos) {
-      why = std::string("a NUL byte in the ") + name + ", where a database would cut it";
-      return false;
-    }
-    if (text->size() > 255) text->resize(255);
-  }
-  return true;
-}
-}  // namespace
-
 LogRows RowsFromFile(logs::LogRead read, const logs::CtyDat& cty) {
   LogRows out;
   out.Skipped = std::move(read.Skipped);
   bool skippedHere = false;
   for (logs::LogQso& q : read.Qsos) {
     Text why;
-    if (AsTheHostHoldsIt(q, why)) {
+    if (logs::AsTheHostHoldsIt(q, why)) {
       out.Qsos.push_back(std::move(q));
     } else {
       out.Skipped.push_back({q.Line, why});
