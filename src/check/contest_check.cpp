@@ -258,7 +258,6 @@ class Checker {
     }
     if (best == kNone) return;
     q_[i].partner = best;
-    q_[i].flags |= kOtherBand;
   }
 
   CheckResult Results() {
@@ -316,7 +315,5 @@ std::int64_t LogResult::Valid() const {
 CheckResult CheckContest(ContestLogs& logs, const logs::CtyDat& cty, const CheckOptions& options) {
   return Checker(logs, cty, options).Run();
 }
-
-bool IsOtherBandNote(const CheckQso& q) { return (q.flags & kOtherBand) != 0; }
 
 }  // namespace vdx::check

@@ -46,10 +46,6 @@ struct CheckResult {
   int LogCount = 0;
 };
 
-// True for a nil QSO whose partner is the other log's QSO of the same minute on another band or
-// mode (shown in the report; no match).
-bool IsOtherBandNote(const CheckQso& q);
-
 // Fills every kept log's QSO statuses, partners and corrections in `logs`.
 CheckResult CheckContest(ContestLogs& logs, const logs::CtyDat& cty, const CheckOptions& options);
 

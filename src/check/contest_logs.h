@@ -3,8 +3,8 @@
 // (the worked callsign, band and mode, exchanges, time), the texts interned in tables. The
 // check writes its findings into the same records.
 //
-// A line costs sizeof(CheckQso) (36 bytes) plus two 4-byte entries of the indexes the check
-// builds, whatever its texts; the tables hold each distinct text once.
+// A line costs sizeof(CheckQso) (36 bytes) plus 20 bytes of the indexes the check builds,
+// whatever its texts; the tables hold each distinct text once.
 #include <climits>
 #include <cstdint>
 #include <string_view>
@@ -21,13 +21,15 @@ inline constexpr std::int32_t kNoTime = INT32_MIN;
 
 // One QSO line. What the log says, then what the check found.
 struct CheckQso {
-  std::int32_t time = kNoTime;    // minutes since 1970-01-01 00:00 UTC as logged; kNoTime when unreadable
-  std::uint32_t line = 0;         // 1-based line of the file
-  std::uint32_t call = 0;         // the worked callsign (Calls)
-  std::uint32_t bandMode = 0;     // (BandModes)
-  std::uint32_t received = 0;     // the exchange received (Exchanges)
-  std::uint32_t sent = 0;         // the exchange sent (Exchanges)
-  std::uint32_t partner = kNone;  // the QSO of the other log that this one was matched with
+  std::int32_t time = kNoTime;  // minutes since 1970-01-01 00:00 UTC as logged; kNoTime when unreadable
+  std::uint32_t line = 0;       // 1-based line of the file
+  std::uint32_t call = 0;       // the worked callsign (Calls)
+  std::uint32_t bandMode = 0;   // (BandModes)
+  std::uint32_t received = 0;   // the exchange received (Exchanges)
+  std::uint32_t sent = 0;       // the exchange sent (Exchanges)
+  // The QSO of the other log that this one was matched with; for a nil QSO the other log's QSO
+  // of that time on another band or mode, when it has one.
+  std::uint32_t partner = kNone;
   std::uint32_t correct = kNone;  // busted_call: the right callsign (Calls); busted_exch: the exchange sent
   Status status = Status::Ok;
   std::uint8_t flags = 0;  // the check's working marks

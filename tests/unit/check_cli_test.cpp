@@ -60,7 +60,8 @@ class CheckCli : public ::testing::Test {
     fs::create_directories(Logs());
     Put("ut0zz.log", Log("UT0ZZ", {"14025 CW 2026-12-19 1200 UT0ZZ 599 UR05 DL1ZZZ 599 001",
                                    "14025 CW 2026-12-19 1201 UT0ZZ 599 UR05 DL1ABX 599 002",
-                                   "14025 CW 2026-12-19 1210 UT0ZZ 599 UR05 OK1XY 599 004"}));
+                                   "14025 CW 2026-12-19 1210 UT0ZZ 599 UR05 OK1XY 599 004",
+                                   "7025 CW 2026-12-19 1300 UT0ZZ 599 UR05 DL1ABC 599 003"}));
     Put("dl1zzz.log", Log("DL1ZZZ", {"14025 CW 2026-12-19 1200 DL1ZZZ 599 001 UT0ZZ 599 UR05"}));
     Put("dl1abc.log", Log("DL1ABC", {"14025 CW 2026-12-19 1431 DL1ABC 599 002 UT0ZZ 599 UR05"}));
   }
@@ -81,7 +82,8 @@ class CheckCli : public ::testing::Test {
 };
 
 TEST_F(CheckCli, WritesEveryFileWithTheReportsWords) {
-  Put("dl1abc.log", Log("DL1ABC", {"14025 CW 2026-12-19 1201 DL1ABC 599 002 UT0ZZ 599 UR05"}));
+  Put("dl1abc.log", Log("DL1ABC", {"14025 CW 2026-12-19 1201 DL1ABC 599 002 UT0ZZ 599 UR05",
+                                   "3525 CW 2026-12-19 1300 DL1ABC 599 003 UT0ZZ 599 UR05"}));
   // An ADIF log takes part as a Cabrillo one does (its record begins on line 3).
   fs::remove(Logs() / "dl1zzz.log");
   Put("dl1zzz.adi",
@@ -90,8 +92,8 @@ TEST_F(CheckCli, WritesEveryFileWithTheReportsWords) {
   const Outcome o = Run({Logs().string(), "--out", Out().string()});
   ASSERT_EQ(o.status, 0) << o.err;
   EXPECT_EQ(o.err, "");
-  EXPECT_NE(o.out.find("checked 3 logs, 5 QSO lines in "), std::string::npos) << o.out;
-  EXPECT_NE(o.out.find("removed 0 dupe, 0 nil, 1 busted_call, 0 busted_exch, 0 out_of_period;"), std::string::npos)
+  EXPECT_NE(o.out.find("checked 3 logs, 7 QSO lines in "), std::string::npos) << o.out;
+  EXPECT_NE(o.out.find("removed 0 dupe, 2 nil, 1 busted_call, 0 busted_exch, 0 out_of_period;"), std::string::npos)
       << o.out;
   const std::map<std::string, std::string> files = Tree(Out());
   for (const char* f : {"qsos.csv", "results.csv", "results.json", "index.html", "reports/UT0ZZ.txt",
@@ -100,10 +102,12 @@ TEST_F(CheckCli, WritesEveryFileWithTheReportsWords) {
   EXPECT_EQ(files.at("qsos.csv"),
             "log,line,status,call,band,mode,time,correct_call,correct_exch,partner_line\n"
             "DL1ABC,6,ok,UT0ZZ,14,CW,2026-12-19 1201,,,7\n"
+            "DL1ABC,7,nil,UT0ZZ,3.5,CW,2026-12-19 1300,,,9\n"
             "DL1ZZZ,3,ok,UT0ZZ,14,CW,2026-12-19 1200,,,6\n"
             "UT0ZZ,6,ok,DL1ZZZ,14,CW,2026-12-19 1200,,,3\n"
             "UT0ZZ,7,busted_call,DL1ABX,14,CW,2026-12-19 1201,DL1ABC,,6\n"
-            "UT0ZZ,8,unique,OK1XY,14,CW,2026-12-19 1210,,,\n");
+            "UT0ZZ,8,unique,OK1XY,14,CW,2026-12-19 1210,,,\n"
+            "UT0ZZ,9,nil,DL1ABC,7,CW,2026-12-19 1300,,,7\n");
   EXPECT_EQ(files.at("results.csv").substr(0, files.at("results.csv").find('\n')),
             "rank,call,category,claimed_score,qsos,valid,dupe,nil,busted_call,busted_exch,unverified,unique,points,"
             "oblast,dxcc,score,clock_offset");
@@ -114,6 +118,11 @@ TEST_F(CheckCli, WritesEveryFileWithTheReportsWords) {
             std::string::npos)
       << report;
   EXPECT_NE(report.find("unique: no other log has OK1XY"), std::string::npos) << report;
+  // A QSO the other log has on another band: nil in both, and the report says where it is.
+  EXPECT_NE(report.find("line     9  DL1ABC       7    CW   2026-12-19 1300  not in DL1ABC's log; it shows UT0ZZ on "
+                        "3.5 CW at 1300 (line 7)"),
+            std::string::npos)
+      << report;
   EXPECT_NE(files.at("index.html").find("href=\"logs/UT0ZZ.html\""), std::string::npos);
   EXPECT_NE(files.at("logs/UT0ZZ.html").find("<svg"), std::string::npos);
 }
