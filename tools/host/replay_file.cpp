@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "logs/callsign.h"
+#include "logs/qso_row.h"
 #include "logs/cty_file.h"
 #include "logs/file_bytes.h"
 #include "logs/log_format.h"
@@ -64,14 +64,12 @@ void Session::ReplayFile(const std::string& path) {
   ReplayTally tally;
   for (const LogQso& q : log.Qsos) {
     const CtyCountry c = cty.Lookup(q.CallSign);
-    SetShortText(record_.CallSign, q.CallSign);
-    SetShortText(record_.Band, q.Band);
-    SetShortText(record_.Mode, q.Mode);
-    SetShortText(record_.DxccPrefix, c.DxccPrefix);
-    SetShortText(record_.Continent, c.Continent);
-    SetShortText(record_.ReportReceived, q.ReportReceived);
-    SetShortText(record_.MainPrefix, MainPrefix(q.CallSign));
-    SetShortText(record_.CqZone, c.CqZone > 0 ? std::to_string(c.CqZone) : std::string());
+    const std::string zone = c.CqZone > 0 ? std::to_string(c.CqZone) : std::string();
+    const vdx::LogRow row = RowOfLogQso(q, c, zone);
+    for (std::size_t k = 0; k < LogColumnCount; ++k) {
+      const auto column = static_cast<LogColumn>(k);
+      SetShortText(RecordSlot(record_, column), row[column]);
+    }
     tally.Log(p, record_);
   }
   for (const LogSkip& s : log.Skipped)

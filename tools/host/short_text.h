@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "host/log_columns.h"
 #include "vondrel_plugin.h"
 
 namespace vdx::host {
@@ -14,6 +15,21 @@ inline std::string ShortText(const TShortString& s) { return std::string(s.Chars
 inline void SetShortText(TShortString& s, std::string_view text) {
   s.Length = static_cast<unsigned char>(text.size() > 255 ? 255 : text.size());
   std::memcpy(s.Chars, text.data(), s.Length);
+}
+
+// The slot of the record that holds a column of the log table.
+inline TShortString& RecordSlot(TContestData& record, LogColumn column) {
+  switch (column) {
+    case LogColumn::ReportReceived: return record.ReportReceived;
+    case LogColumn::DxccPrefix: return record.DxccPrefix;
+    case LogColumn::MainPrefix: return record.MainPrefix;
+    case LogColumn::CallSign: return record.CallSign;
+    case LogColumn::Band: return record.Band;
+    case LogColumn::Mode: return record.Mode;
+    case LogColumn::Continent: return record.Continent;
+    case LogColumn::CqZone: break;
+  }
+  return record.CqZone;
 }
 
 }  // namespace vdx::host

@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "logs/band_mode.h"
-#include "logs/callsign.h"
+#include "logs/qso_row.h"
 #include "failure.h"
 #include "base/errors.h"
 #include "logdb/logquery.h"
@@ -43,20 +43,15 @@ LogRows RowsFromFile(logs::LogRead read, const logs::CtyDat& cty) {
   out.Rows.reserve(out.Qsos.size());
   for (const logs::LogQso& q : out.Qsos) {
     const logs::CtyCountry c = cty.Lookup(q.CallSign);
-    LogRow& r = out.Rows.emplace_back();
-    r.Line = q.Line;
-    r[LogColumn::CallSign] = q.CallSign;
-    r[LogColumn::Band] = q.Band;
-    r[LogColumn::Mode] = q.Mode;
-    r[LogColumn::ReportReceived] = q.ReportReceived;
-    r[LogColumn::DxccPrefix] = c.DxccPrefix;
-    r[LogColumn::Continent] = c.Continent;
-    r[LogColumn::MainPrefix] = logs::MainPrefix(q.CallSign);
+    std::string_view zone;
     if (c.CqZone > 0) {
-      auto zone = out.ZoneTexts.find(c.CqZone);
-      if (zone == out.ZoneTexts.end()) zone = out.ZoneTexts.emplace(c.CqZone, std::to_string(c.CqZone)).first;
-      r[LogColumn::CqZone] = zone->second;
+      auto z = out.ZoneTexts.find(c.CqZone);
+      if (z == out.ZoneTexts.end()) z = out.ZoneTexts.emplace(c.CqZone, std::to_string(c.CqZone)).first;
+      zone = z->second;
     }
+    LogRow& r = out.Rows.emplace_back();
+    static_cast<vdx::LogRow&>(r) = logs::RowOfLogQso(q, c, zone);
+    r.Line = q.Line;
     r.UnknownCall = c.Entity == nullptr && !c.NoCountry;
   }
   return out;
