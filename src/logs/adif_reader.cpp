@@ -48,6 +48,58 @@ struct Record {
   std::string_view operator[](Field f) const { return values[f]; }
 };
 
+// One tag of the file as the reader walks it: a field with its data, <EOR>, <EOH>, or where the
+// walk ends. Text between tags, and tags that are none of these, are walked past.
+struct Tag {
+  enum Kind { kEnd, kCutOff, kPastEnd, kEor, kEoh, kField } kind = kEnd;
+  size_t start = 0;  // the tag's '<'
+  std::string_view name;
+  size_t data = 0, length = 0;  // a field's data (kPastEnd: what the tag claims)
+};
+
+// The next tag at or after pos; pos moves past it, and past a field's data.
+Tag NextTag(std::string_view s, size_t& pos) {
+  for (;;) {
+    const size_t lt = s.find('<', pos);
+    if (lt == std::string_view::npos) {
+      pos = s.size();
+      return {};
+    }
+    size_t gt = lt + 1;
+    while (gt < s.size() && s[gt] != '>' && s[gt] != '<') ++gt;
+    if (gt == s.size()) {
+      pos = s.size();
+      return {Tag::kCutOff, lt, {}, 0, 0};
+    }
+    if (s[gt] == '<') {  // a lone '<' in text between fields
+      pos = gt;
+      continue;
+    }
+    pos = gt + 1;
+    const std::string_view tag = s.substr(lt + 1, gt - lt - 1);
+    const size_t colon = tag.find(':');
+    const std::string_view name = tag.substr(0, colon);
+    if (name.empty()) continue;
+    if (colon == std::string_view::npos) {
+      if (EqualsIgnoringAsciiCase(name, "EOR")) return {Tag::kEor, lt, name, 0, 0};
+      if (EqualsIgnoringAsciiCase(name, "EOH")) return {Tag::kEoh, lt, name, 0, 0};
+      continue;
+    }
+    std::string_view lengthText = tag.substr(colon + 1);
+    lengthText = lengthText.substr(0, lengthText.find(':'));  // drop the type indicator
+    size_t length = 0;
+    const auto [end, ec] = std::from_chars(lengthText.data(), lengthText.data() + lengthText.size(), length);
+    if (ec != std::errc() || end != lengthText.data() + lengthText.size()) continue;  // text between fields
+    const size_t data = gt + 1;
+    if (length > s.size() - data) {
+      pos = s.size();
+      return {Tag::kPastEnd, lt, name, data, length};
+    }
+    pos = data + length;
+    return {Tag::kField, lt, name, data, length};
+  }
+}
+
 class Reader {
  public:
   explicit Reader(std::string_view bytes) : s_(bytes) {}
@@ -55,65 +107,42 @@ class Reader {
   LogRead Run() {
     if (s_.starts_with("\xEF\xBB\xBF")) pos_ = 3;
     const bool headerExpected = pos_ >= s_.size() || s_[pos_] != '<';
+    out_.Qsos.reserve(CountRecords());
     bool sawEoh = false;
-    while (true) {
-      const size_t lt = s_.find('<', pos_);
-      if (lt == std::string_view::npos) break;
-      size_t gt = lt + 1;
-      while (gt < s_.size() && s_[gt] != '>' && s_[gt] != '<') ++gt;
-      if (gt == s_.size()) {
-        if (rec_.open) Skip(rec_.line, "the file ends inside a field tag");
-        rec_.Clear();
-        pos_ = s_.size();
-        break;
-      }
-      if (s_[gt] == '<') {  // a lone '<' in text between fields
-        pos_ = gt;
-        continue;
-      }
-      const std::string_view tag = s_.substr(lt + 1, gt - lt - 1);
-      const size_t colon = tag.find(':');
-      const std::string_view name = tag.substr(0, colon);
-      if (name.empty()) {
-        pos_ = gt + 1;
-        continue;
-      }
-      if (colon == std::string_view::npos) {
-        pos_ = gt + 1;
-        if (EqualsIgnoringAsciiCase(name, "EOR")) {
-          if (!rec_.open) rec_.line = LineAt(lt);
+    for (bool walking = true; walking;) {
+      const Tag t = NextTag(s_, pos_);
+      switch (t.kind) {
+        case Tag::kEnd: walking = false; break;
+        case Tag::kCutOff:
+          if (rec_.open) Skip(rec_.line, "the file ends inside a field tag");
+          rec_.Clear();
+          walking = false;
+          break;
+        case Tag::kEor:
+          if (!rec_.open) rec_.line = LineAt(t.start);
           Finish();
-        } else if (EqualsIgnoringAsciiCase(name, "EOH")) {
+          break;
+        case Tag::kEoh:
           sawEoh = true;
           rec_.Clear();  // what came before were header fields
-        }
-        continue;
+          break;
+        case Tag::kPastEnd:
+        case Tag::kField:
+          if (!rec_.open) {
+            rec_.open = true;
+            rec_.line = LineAt(t.start);
+          }
+          if (t.kind == Tag::kPastEnd) {
+            Skip(rec_.line, "field " + Text(t.name) + " has length " + std::to_string(t.length) +
+                                ", which runs past the end of the file");
+            rec_.Clear();
+            walking = false;
+          } else if (const int f = FieldOf(t.name); f >= 0 && !rec_.present[f]) {
+            rec_.values[f] = s_.substr(t.data, t.length);
+            rec_.present[f] = true;
+          }
+          break;
       }
-      std::string_view lengthText = tag.substr(colon + 1);
-      lengthText = lengthText.substr(0, lengthText.find(':'));  // drop the type indicator
-      size_t length = 0;
-      const auto [end, ec] = std::from_chars(lengthText.data(), lengthText.data() + lengthText.size(), length);
-      if (ec != std::errc() || end != lengthText.data() + lengthText.size()) {
-        pos_ = gt + 1;  // not a field tag: text between fields
-        continue;
-      }
-      if (!rec_.open) {
-        rec_.open = true;
-        rec_.line = LineAt(lt);
-      }
-      const size_t data = gt + 1;
-      if (length > s_.size() - data) {
-        Skip(rec_.line,
-             "field " + Text(name) + " has length " + std::to_string(length) + ", which runs past the end of the file");
-        rec_.Clear();
-        pos_ = s_.size();
-        break;
-      }
-      if (const int f = FieldOf(name); f >= 0 && !rec_.present[f]) {
-        rec_.values[f] = s_.substr(data, length);
-        rec_.present[f] = true;
-      }
-      pos_ = data + length;
     }
     if (rec_.open) {
       out_.Notes.push_back({rec_.line, "a last record without <EOR>", "line " + std::to_string(rec_.line)});
@@ -124,6 +153,16 @@ class Reader {
   }
 
  private:
+  // The records the walk will meet: its <EOR> tags (a tag inside a field's data is data, not a
+  // record), and a last record without one. Reserving by this count costs what the file holds.
+  size_t CountRecords() const {
+    size_t n = 1, pos = pos_;
+    for (Tag t = NextTag(s_, pos); t.kind == Tag::kEor || t.kind == Tag::kEoh || t.kind == Tag::kField;
+         t = NextTag(s_, pos))
+      n += t.kind == Tag::kEor;
+    return n;
+  }
+
   int LineAt(size_t pos) {
     line_ += static_cast<int>(std::count(s_.begin() + static_cast<std::ptrdiff_t>(counted_),
                                          s_.begin() + static_cast<std::ptrdiff_t>(pos), '\n'));
