@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "check/parallel.h"
+
 namespace vdx::check {
 namespace {
 
@@ -26,52 +28,60 @@ int Median(std::vector<int>& v) {
 std::vector<int> ClockOffsets(const ContestLogs& logs, const LogIndex& index) {
   const std::uint32_t n = static_cast<std::uint32_t>(logs.Logs.size());
   const std::vector<CheckQso>& q = logs.Qsos;
-  // Differences grouped by log: counted first, then placed (one array, no vector per log).
-  std::vector<std::uint32_t> start(n + 1, 0);
-  std::vector<Difference> diffs;
-  std::vector<std::uint32_t> owner;  // the log of each difference, before grouping
-  for (std::uint32_t a = 0; a < n; ++a) {
+  // The differences each worker finds (each log's pairs are looked at by one worker), then
+  // grouped by log: counted first, then placed (one array, no vector per log).
+  struct Found {
+    std::uint32_t owner;  // the log the difference belongs to
+    Difference d;
+  };
+  std::vector<std::vector<Found>> found(WorkerCount(n));
+  ParallelFor(n, [&](unsigned worker, std::size_t l) {
+    const std::uint32_t a = static_cast<std::uint32_t>(l);
     const CheckLog& la = logs.Logs[a];
-    if (la.Superseded) continue;
+    if (la.Superseded) return;
+    std::vector<Found>& out = found[worker];
     const std::span<const std::uint32_t> mine = index.ByCall(a);
+    const std::span<const std::int32_t> myTimes = index.TimesByCall(a);
     for (size_t i = 0; i < mine.size();) {
       const CheckQso& first = q[mine[i]];
       size_t e = i;
       while (e < mine.size() && q[mine[e]].call == first.call && q[mine[e]].bandMode == first.bandMode) ++e;
       const std::uint32_t b = logs.LogOfCall(first.call);
       if (b != kNone && b > a) {  // each pair of logs once
-        const std::span<const std::uint32_t> theirs = index.Pair(b, la.CallId, first.bandMode);
+        const std::span<const std::int32_t> theirs = index.TimesOf(b, index.Pair(b, la.CallId, first.bandMode));
         size_t j = 0;
         for (size_t k = i; k < e; ++k) {
-          const std::int32_t t = q[mine[k]].time;
+          const std::int32_t t = myTimes[k];
           if (t == kNoTime) continue;
-          while (j + 1 < theirs.size() && q[theirs[j + 1]].time <= t) ++j;
+          while (j + 1 < theirs.size() && theirs[j + 1] <= t) ++j;
           std::int64_t best = INT64_MAX;
           for (size_t c = j; c < std::min(j + 2, theirs.size()); ++c) {
-            const std::int32_t u = q[theirs[c]].time;
-            if (u == kNoTime) continue;
-            const std::int64_t d = static_cast<std::int64_t>(t) - u;
+            if (theirs[c] == kNoTime) continue;
+            const std::int64_t d = static_cast<std::int64_t>(t) - theirs[c];
             if (std::llabs(d) < std::llabs(best)) best = d;
           }
           if (best == INT64_MAX || std::llabs(best) > kPairingMinutes) continue;
-          diffs.push_back({b, static_cast<std::int32_t>(best)});
-          owner.push_back(a);
-          diffs.push_back({a, static_cast<std::int32_t>(-best)});
-          owner.push_back(b);
+          out.push_back({a, {b, static_cast<std::int32_t>(best)}});
+          out.push_back({b, {a, static_cast<std::int32_t>(-best)}});
         }
       }
       i = e;
     }
+  });
+  std::vector<std::uint32_t> start(n + 1, 0);
+  size_t total = 0;
+  for (const std::vector<Found>& f : found) {
+    total += f.size();
+    for (const Found& x : f) ++start[x.owner + 1];
   }
-  for (const std::uint32_t o : owner) ++start[o + 1];
   for (std::uint32_t i = 0; i < n; ++i) start[i + 1] += start[i];
-  std::vector<Difference> grouped(diffs.size());
+  std::vector<Difference> grouped(total);
   {
     std::vector<std::uint32_t> fill(start.begin(), start.end() - 1);
-    for (size_t i = 0; i < diffs.size(); ++i) grouped[fill[owner[i]]++] = diffs[i];
+    for (const std::vector<Found>& f : found)
+      for (const Found& x : f) grouped[fill[x.owner]++] = x.d;
   }
-  diffs = {};
-  owner = {};
+  found = {};
 
   // A difference between two logs says that one of them was off, not which. The logs that most
   // of their partners agree about are settled first, so that a partner with no other evidence

@@ -16,7 +16,11 @@ std::uint64_t KeyOf(std::uint32_t call, std::uint32_t bandMode) {
 }  // namespace
 
 LogIndex::LogIndex(const ContestLogs& logs)
-    : logs_(logs), byCall_(logs.Qsos.size()), byTime_(logs.Qsos.size()), callKeys_(logs.Qsos.size()) {
+    : logs_(logs),
+      byCall_(logs.Qsos.size()),
+      byTime_(logs.Qsos.size()),
+      callKeys_(logs.Qsos.size()),
+      callTimes_(logs.Qsos.size()) {
   std::iota(byCall_.begin(), byCall_.end(), 0u);
   std::iota(byTime_.begin(), byTime_.end(), 0u);
   const std::vector<CheckQso>& q = logs.Qsos;
@@ -32,6 +36,7 @@ LogIndex::LogIndex(const ContestLogs& logs)
     for (auto k = begin; k < end; ++k) {
       const CheckQso& x = q[byCall_[static_cast<size_t>(k)]];
       callKeys_[static_cast<size_t>(k)] = KeyOf(x.call, x.bandMode);
+      callTimes_[static_cast<size_t>(k)] = x.time;
     }
     std::sort(byTime_.begin() + begin, byTime_.begin() + end, [&](std::uint32_t a, std::uint32_t b) {
       return std::tie(q[a].bandMode, q[a].time, a) < std::tie(q[b].bandMode, q[b].time, b);
@@ -42,6 +47,16 @@ LogIndex::LogIndex(const ContestLogs& logs)
 std::span<const std::uint32_t> LogIndex::ByCall(std::uint32_t log) const {
   const CheckLog& l = logs_.Logs[log];
   return std::span<const std::uint32_t>(byCall_).subspan(l.First, l.Count);
+}
+
+std::span<const std::int32_t> LogIndex::TimesByCall(std::uint32_t log) const {
+  const CheckLog& l = logs_.Logs[log];
+  return std::span<const std::int32_t>(callTimes_).subspan(l.First, l.Count);
+}
+
+std::span<const std::int32_t> LogIndex::TimesOf(std::uint32_t log, std::span<const std::uint32_t> part) const {
+  const size_t at = static_cast<size_t>(part.data() - ByCall(log).data());
+  return TimesByCall(log).subspan(at, part.size());
 }
 
 std::span<const std::uint32_t> LogIndex::KeyRange(std::uint32_t log, std::uint64_t lo, std::uint64_t hi) const {

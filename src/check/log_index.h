@@ -24,6 +24,10 @@ class LogIndex {
   std::span<const std::uint32_t> From(std::uint32_t log, std::uint32_t bandMode, std::int32_t from) const;
   // The log's QSOs by callsign (then band and mode, then time).
   std::span<const std::uint32_t> ByCall(std::uint32_t log) const;
+  // The logged times of the QSOs of ByCall(log), in the same order; of a part of it (as Pair
+  // and WithCall give) with TimesOf. Read in order, beside the keys a bisection just read.
+  std::span<const std::int32_t> TimesByCall(std::uint32_t log) const;
+  std::span<const std::int32_t> TimesOf(std::uint32_t log, std::span<const std::uint32_t> part) const;
 
  private:
   // The slice of a log's entries in byCall_ whose keys lie in [lo, hi).
@@ -34,6 +38,7 @@ class LogIndex {
   // Beside byCall_, each entry's callsign and band-mode as one number (call << 32 | bandMode):
   // a bisection reads one array in order instead of a QSO per step.
   std::vector<std::uint64_t> callKeys_;
+  std::vector<std::int32_t> callTimes_;  // beside byCall_: each entry's time
 };
 
 }  // namespace vdx::check
