@@ -863,7 +863,7 @@ TEST_F(ScoreFileCli, HelpShowsTheOptionsAndTheTableLayout) {
 // Where a spawned run's standard output goes, and the limits it runs under.
 struct Spawn {
   enum class Stdout { File, DevFull, Closed, ReaderGone } out = Stdout::File;
-  long fileSizeLimit = 0;  // RLIMIT_FSIZE in bytes (0: none), with SIGXFSZ ignored, as a full disk
+  long fileSizeLimit = 0;  // RLIMIT_FSIZE in bytes (0: none), as ulimit -f sets it: a full disk
 };
 
 class ScoreOutputCli : public ScoreFileCli {
@@ -896,7 +896,6 @@ class ScoreOutputCli : public ScoreFileCli {
     if (how.fileSizeLimit > 0) {
       const rlimit limit{static_cast<rlim_t>(how.fileSizeLimit), static_cast<rlim_t>(how.fileSizeLimit)};
       setrlimit(RLIMIT_FSIZE, &limit);
-      signal(SIGXFSZ, SIG_IGN);
     }
     execv(ptrs[0], ptrs.data());
     _exit(98);

@@ -10,6 +10,7 @@
 #include <malloc.h>
 #endif
 
+#include <csignal>
 #include <cstdio>
 
 #include "scorer.h"
@@ -32,6 +33,9 @@ int main(int argc, char** argv) {
   // output meant for the stream would go into that file. The failed write then fails the run.
   for (int fd = 0; fd <= 2; ++fd)
     if (fcntl(fd, F_GETFD) == -1) (void)open("/dev/null", O_RDONLY);
+  // A file size limit (ulimit -f) is a write error like a full disk, named and failing the run,
+  // not a signal that ends the process before it can remove its half-written file.
+  std::signal(SIGXFSZ, SIG_IGN);
 #endif
   return vdx::score::RunScorer(argc, argv, stdout, stderr);
 }
