@@ -17,7 +17,6 @@ namespace {
 constexpr std::uint8_t kDupe = 1;       // repeats an earlier QSO of its log
 constexpr std::uint8_t kOutside = 2;    // outside the period
 constexpr std::uint8_t kWrongCall = 4;  // matched, with its callsign one edit from the right one
-constexpr std::uint8_t kOtherBand = 8;  // nil; partner is the other log's QSO on another band or mode
 
 // At most this many QSOs of a log around one minute are looked at for a busted call.
 constexpr size_t kScanLimit = 256;
