@@ -4,11 +4,12 @@
 // same logs (bench/check_cross.py); and how time and memory grow on the shapes that make a naive
 // matcher quadratic. Also the check's accuracy against the 3,000-station contest's truth.
 //
-//   check_bench [runs] [--no-python] [--small]
+//   check_bench [runs] [--no-python | --python-all] [--small]
 //
 // runs: timed runs of each side (3 by default; sides alternate, medians). --small: only the
-// small sizes, for a quick look. The contests are made once by vondrel-sim and kept in the build
-// folder (check-*-v1/).
+// small sizes, for a quick look. The Python cross-check runs once, on the smaller contest (about
+// ten minutes); --python-all: on the larger one too (an hour or more). The contests are made once by vondrel-sim and
+// kept in the build folder (check-*-v2/).
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/resource.h>
@@ -75,7 +76,7 @@ struct Data {
 };
 
 Data Make(const std::string& name, std::vector<std::string> simArgs) {
-  Data d{name, std::move(simArgs), fs::path(VDX_BENCH_DATA_DIR) / ("check-" + name + "-v1"), 0};
+  Data d{name, std::move(simArgs), fs::path(VDX_BENCH_DATA_DIR) / ("check-" + name + "-v2"), 0};
   if (!fs::exists(d.Dir / "truth.csv")) {
     std::fprintf(stderr, "making %s ...\n", d.Dir.c_str());
     std::vector<std::string> args = {VDX_SIM_BIN, "--out", d.Dir.string()};
@@ -132,11 +133,13 @@ std::string Text(const fs::path& p) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  std::setvbuf(stdout, nullptr, _IOLBF, 0);  // each figure as soon as it is taken
   int runs = 3;
-  bool python = true, small = false;
+  bool python = true, pythonAll = false, small = false;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     if (a == "--no-python") python = false;
+    else if (a == "--python-all") pythonAll = true;
     else if (a == "--small") small = true;
     else runs = std::max(1, std::atoi(argv[i]));
   }
@@ -146,7 +149,10 @@ int main(int argc, char** argv) {
   if (small) {
     pairs.push_back({Make("contest300", {"--stations", "300"}), Make("contest600", {"--stations", "600"})});
   } else {
-    pairs.push_back({Make("contest3000", {"--stations", "3000"}), Make("contest10000", {"--stations", "10000"})});
+    // About 2,000 logs and 500,000 QSO lines, and 6,600 logs and 2,000,000 (stations in a bigger
+    // contest make more QSOs).
+    pairs.push_back({Make("contest3000", {"--stations", "3000", "--mean-qsos", "235"}),
+                     Make("contest10000", {"--stations", "10000", "--mean-qsos", "290"})});
   }
   const int k = small ? 10 : 1;
   pairs.push_back(
@@ -175,9 +181,11 @@ int main(int argc, char** argv) {
     }
     const double lines = static_cast<double>(b.Lines) / static_cast<double>(a.Lines);
     std::snprintf(buf, sizeof buf,
-                  "growth %s -> %s: QSO lines x %.2f, check time x %.2f, peak memory x %.2f (goal: about the lines')",
+                  "growth %s -> %s: QSO lines x %.2f, check time x %.2f, peak memory x %.2f (goal: about the lines'); "
+                  "%.0f bytes of peak per further QSO line",
                   a.Name.c_str(), b.Name.c_str(), lines, mb.Check / ma.Check,
-                  static_cast<double>(mb.PeakKib) / static_cast<double>(ma.PeakKib));
+                  static_cast<double>(mb.PeakKib) / static_cast<double>(ma.PeakKib),
+                  static_cast<double>(mb.PeakKib - ma.PeakKib) * 1024.0 / static_cast<double>(b.Lines - a.Lines));
     summary.push_back(buf);
     std::puts(buf);
   }
@@ -195,7 +203,9 @@ int main(int argc, char** argv) {
   }
 
   if (python) {
-    for (Data* d : {&pairs[0].first, &pairs[0].second}) {
+    std::vector<Data*> contests = {&pairs[0].first};
+    if (pythonAll) contests.push_back(&pairs[0].second);
+    for (Data* d : contests) {
       const fs::path out = d->Dir.string() + "-python";
       const Outcome py =
           Spawn({"python3", VDX_SOURCE_DIR "/bench/check_cross.py", (d->Dir / "logs").string(), "--out", out.string(),
