@@ -4,14 +4,15 @@
 #include <stdexcept>
 #include <string_view>
 
+#include "base/errors.h"
 #include "logs/log_record.h"
 #include "base/text.h"
 
 namespace vdx::check {
 
 // A file that cannot be read or is no log; what() names the file.
-struct LogFileError : std::runtime_error {
-  using std::runtime_error::runtime_error;
+struct LogFileError : vdx::Error {
+  using vdx::Error::Error;
 };
 
 struct SubmittedLog {

@@ -6,12 +6,13 @@
 #include <stdexcept>
 #include <string_view>
 
+#include "base/errors.h"
 #include "base/text.h"
 
 namespace vdx::check {
 
-struct OutputError : std::runtime_error {
-  using std::runtime_error::runtime_error;
+struct OutputError : vdx::Error {
+  using vdx::Error::Error;
 };
 
 class OutputFile {

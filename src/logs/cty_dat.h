@@ -14,13 +14,14 @@
 #include <string_view>
 #include <vector>
 
+#include "base/errors.h"
 #include "base/text.h"
 
 namespace vdx::logs {
 
 // A cty.dat that cannot be read; what() names the line.
-struct CtyError : std::runtime_error {
-  using std::runtime_error::runtime_error;
+struct CtyError : vdx::Error {
+  using vdx::Error::Error;
 };
 
 struct CtyEntity {

@@ -4,11 +4,13 @@
 #include <stdexcept>
 #include <string>
 
+#include "base/errors.h"
+
 namespace vdx::host {
 
 // A bad argument, a DLL that cannot be loaded or a database failure: exit status 1.
-struct Failure : std::runtime_error {
-  using std::runtime_error::runtime_error;
+struct Failure : vdx::Error {
+  using vdx::Error::Error;
 };
 
 // One line on standard output, flushed at once (a caller may read while the host runs on).

@@ -2,10 +2,12 @@
 // The errors vondrel-score reports: a line on stderr and exit status 1.
 #include <stdexcept>
 
+#include "base/errors.h"
+
 namespace vdx::score {
 
-struct Failure : std::runtime_error {
-  using std::runtime_error::runtime_error;
+struct Failure : vdx::Error {
+  using vdx::Error::Error;
 };
 
 // A failure that leaves a thread of ours blocked inside a database driver, which nothing can call

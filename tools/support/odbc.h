@@ -12,11 +12,14 @@
 #include <stdexcept>
 #include <string>
 
+#include "base/errors.h"
+
 namespace vdx::support {
 
-struct OdbcError : std::runtime_error {
+// A database error (EDatabaseError) with the SQLSTATE of its diagnostic.
+struct OdbcError : EDatabaseError {
   explicit OdbcError(const std::string& text, std::string sqlState = "")
-      : std::runtime_error(text), state(std::move(sqlState)) {}
+      : EDatabaseError(text), state(std::move(sqlState)) {}
   std::string state;  // the SQLSTATE of the diagnostic, when there was one ("IM002": no such driver)
 };
 
