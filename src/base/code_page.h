@@ -21,6 +21,9 @@ std::vector<unsigned> KnownCodePages();
 bool IsKnownCodePage(unsigned page);
 // The Unicode character of a byte in a known code page; 0 for a byte the page leaves free.
 char32_t CharOfCodePage(unsigned page, unsigned char byte);
+// The length of the UTF-8 sequence that starts s, or 0 when none does (a stray or overlong byte,
+// a surrogate, past U+10FFFF): a log's texts are UTF-8 or a code page's bytes, told apart so.
+size_t Utf8SequenceLength(std::string_view s);
 // The fold of a text of a known code page, as UTF-8 of the weights (so that concatenated folds
 // of characters never run into one another); the page must be known.
 Text FoldCaseCodePage(unsigned page, std::string_view s);

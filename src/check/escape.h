@@ -11,10 +11,13 @@ namespace vdx::check {
 Text CsvField(std::string_view s);
 // The same, appended to out (no text of its own made).
 void AppendCsvField(Text& out, std::string_view s);
-// A JSON string with its quotes. Control bytes and every byte from 0x80 (texts are single-byte
-// code page texts, taken as Latin-1) are written as \u escapes, so the JSON is plain ASCII.
+// A log's texts are UTF-8 or in the Windows code page of the logger that wrote them: what reads
+// as UTF-8 stays as it is, any other byte from 0x80 is read in the code page texts compare in
+// (SelectedCodePage, cp1252 by default), so that the files are valid UTF-8 whatever the bytes.
+//
+// A JSON string with its quotes: control bytes and the code page's characters as \u escapes.
 Text JsonString(std::string_view s);
-// HTML text or attribute value: & < > " ' as entities, bytes from 0x80 as Latin-1 character
+// HTML text or attribute value: & < > " ' as entities, the code page's characters as character
 // references, control bytes other than tab and line breaks as U+FFFD.
 Text HtmlText(std::string_view s);
 // A file name (without extension) for a callsign, the same on every system: capital letters,

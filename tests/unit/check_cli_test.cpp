@@ -132,6 +132,9 @@ TEST_F(CheckCli, BadInputIsNamedAndSkipped) {
   Put("dl1zzz-again.log", Log("DL1ZZZ", {"7025 CW 2026-12-19 1300 DL1ZZZ 599 001 UT0ZZ 599 UR05"}));
   Put("ur5ab.log", Log("", {"14025 CW 2026-12-19 1220 UR5AB 599 UR12 UT0ZZ 599 UR05"}));
   Put("evil.log", Log("../X<&>\"/B", {"14025 CW 2026-12-19 1230 ../X 599 1 UT0ZZ 599 UR05"}));
+  // A byte that is no UTF-8 is a cp1252 letter (0xC4 is A with diaeresis); UTF-8 stays as it is.
+  Put("umlaut.log", Log("DL\xC4Z", {"14025 CW 2026-12-19 1240 DL\xC4Z 599 1 UT0ZZ 599 UR05"}));
+  Put("utf8.log", Log("DL\xC3\x84Y", {"14025 CW 2026-12-19 1250 DL\xC3\x84Y 599 1 UT0ZZ 599 UR05"}));
   const Outcome o = Run({Logs().string(), (dir.Path() / "missing.log").string(), "--out", Out().string()});
   EXPECT_EQ(o.status, 2);
   EXPECT_NE(o.err.find("garbage.txt: neither a Cabrillo nor an ADIF log: skipped"), std::string::npos) << o.err;
@@ -156,6 +159,11 @@ TEST_F(CheckCli, BadInputIsNamedAndSkipped) {
       files.at("index.html").find("href=\"logs/%252E%252E_X%253C%2526%253E%2522_B.html\">../X&lt;&amp;&gt;&quot;/B<"),
       std::string::npos);
   EXPECT_NE(files.at("results.json").find("\"call\": \"../X<&>\\\"/B\""), std::string::npos);
+  EXPECT_NE(files.at("results.json").find("\"call\": \"DL\\u00c4Z\""), std::string::npos);
+  EXPECT_NE(files.at("results.json").find("\"call\": \"DL\xC3\x84Y\""), std::string::npos);
+  EXPECT_NE(files.at("index.html").find(">DL&#xC4;Z</a>"), std::string::npos);
+  EXPECT_NE(files.at("index.html").find(">DL\xC3\x84Y</a>"), std::string::npos);
+  EXPECT_TRUE(files.contains("reports/DL%C4Z.txt"));
 }
 
 TEST_F(CheckCli, ResultsFolderIsReplacedWholeOrNotAtAll) {

@@ -20,16 +20,17 @@
 #include <unordered_set>
 #include <vector>
 
+#include "base/stringlist.h"
+#include "base/text.h"
 #include "check/contest_check.h"
 #include "check/contest_logs.h"
 #include "check/log_file.h"
 #include "check/output_file.h"
 #include "check/parallel.h"
 #include "check/results.h"
-#include "failure.h"
 #include "domfile/dom_list.h"
+#include "failure.h"
 #include "logs/cty_file.h"
-#include "base/stringlist.h"
 #include "scoring/oblast_code.h"
 
 namespace vdx::score {
@@ -40,7 +41,7 @@ using Clock = std::chrono::steady_clock;
 
 constexpr const char* kCheckUsage =
     "usage: vondrel-score check LOG|FOLDER... --out DIR [--window MINUTES] [--period START END] [--cty FILE]"
-    " [--dom FILE]";
+    " [--dom FILE] [--codepage N]";
 
 constexpr const char* kCheckHelp =
     "vondrel-score check cross-checks every log of a contest against the others and writes the results.\n"
@@ -60,6 +61,8 @@ constexpr const char* kCheckHelp =
     "                        (or \"2026-12-19 1200\"): QSOs outside it are out_of_period\n"
     "  --cty FILE            the cty.dat country file (default: Debian's hamradio-files)\n"
     "  --dom FILE            the domestic multiplier list: received oblast codes it lacks are warned\n"
+    "  --codepage N          the Windows code page of the logs' bytes that are no UTF-8, for the\n"
+    "                        JSON and the pages (default 1252; 1251 for Cyrillic)\n"
     "\n"
     "exit status: 0 checked; 2 checked, but a file or some QSO lines could not be read (named on\n"
     "stderr); 1 nothing written (a bad option, no readable log, the results not writable).\n";
@@ -109,6 +112,12 @@ CheckArgs ParseCheckArgs(int argc, char** argv) {
       a.cty = value();
     } else if (s == "--dom") {
       a.dom = value();
+    } else if (s == "--codepage") {
+      const std::string v = value();
+      Text why;
+      if (v.empty() || v.size() > 5 || v.find_first_not_of("0123456789") != std::string::npos)
+        throw Failure("--codepage takes a Windows code page number, not " + v);
+      if (!SelectCodePage(static_cast<unsigned>(std::stoul(v)), why)) throw Failure("--codepage: " + why);
     } else if (s.size() > 1 && s[0] == '-') {
       throw Failure("unknown option " + std::string(s) + " for check");
     } else {

@@ -11,21 +11,6 @@
 namespace vdx::score {
 namespace {
 
-// The length of the UTF-8 sequence that starts s, or 0 when none does (a stray or overlong byte,
-// a surrogate, past U+10FFFF).
-size_t Utf8Length(std::string_view s) {
-  const auto b = [&](size_t i) { return static_cast<unsigned char>(s[i]); };
-  const unsigned char c = b(0);
-  const size_t n = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC2 ? 2 : 0;
-  if (n == 0 || c > 0xF4 || s.size() < n) return 0;
-  for (size_t i = 1; i < n; ++i)
-    if ((b(i) & 0xC0) != 0x80) return 0;
-  if ((c == 0xE0 && b(1) < 0xA0) || (c == 0xED && b(1) >= 0xA0) || (c == 0xF0 && b(1) < 0x90) ||
-      (c == 0xF4 && b(1) >= 0x90))
-    return 0;
-  return n;
-}
-
 // A JSON string of a log's text, valid UTF-8 whatever the text's bytes. A log's texts are UTF-8
 // (ADIF files of today) or in the Windows code page of the logger that wrote them: what reads as
 // UTF-8 is kept as it is, and any other byte is read in the code page the texts compare in
@@ -39,7 +24,7 @@ std::string JsonString(std::string_view s) {
       out += '\\';
       out += s[i++];
     } else if (c < 0x20 || c >= 0x80) {
-      if (const size_t n = c >= 0x80 ? Utf8Length(s.substr(i)) : 0) {
+      if (const size_t n = c >= 0x80 ? Utf8SequenceLength(s.substr(i)) : 0) {
         out.append(s.substr(i, n));
         i += n;
         continue;
