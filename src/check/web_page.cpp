@@ -96,6 +96,7 @@ Text LogPage(const ContestLogs& logs, std::uint32_t log, std::string_view report
   std::int64_t first = INT64_MAX;
   for (std::uint32_t i = l.First; i < l.First + l.Count; ++i)
     if (logs.Qsos[i].time != kNoTime) first = std::min<std::int64_t>(first, logs.Qsos[i].time / 60);
+  if (first == INT64_MAX) first = 0;       // no QSO with a time: no chart, and no first hour to name
   constexpr std::int64_t kMaxHours = 168;  // a week: a wrong date beyond it is left out of the chart
   std::map<std::pair<int, Text>, std::vector<std::pair<int, int>>> lanes;
   std::vector<std::vector<std::pair<int, int>>*> laneOfBand(logs.Bands.Size(), nullptr);

@@ -1,7 +1,7 @@
 // The checked results' web page in a real browser: Debian's chromium, headless, opens index.html
 // from the folder with no network; the DOM it builds has the results table with a link to every
-// log's page, a log's page has its report and its chart; no page names an outside resource; a
-// screenshot is taken.
+// log's page (one without QSOs too), a log's page has its report and its chart; no page names an
+// outside resource; a screenshot is taken.
 #include <regex>
 #include <set>
 
@@ -49,6 +49,9 @@ TEST(CheckPage, OpensInChromiumWithEveryLogLinked) {
   o.MeanQsos = 40;
   o.Seed = 19;
   WriteContest(Make(o), dir.path().string());
+  // A log that holds no QSO line still gets its row and its page.
+  std::ofstream(dir.path() / "logs" / "UT0ZZ.log")
+      << "START-OF-LOG: 3.0\nCALLSIGN: UT0ZZ\nCATEGORY-OPERATOR: SINGLE-OP\nEND-OF-LOG:\n";
   const fs::path out = dir.path() / "checked";
   ASSERT_EQ(RunProgram({VDX_SCORE_BIN, "check", (dir.path() / "logs").string(), "--out", out.string(), "--period",
                         PeriodText(0), PeriodText(PeriodMinutes)}),
