@@ -166,6 +166,28 @@ TEST_F(CheckCli, BadInputIsNamedAndSkipped) {
   EXPECT_TRUE(files.contains("reports/DL%C4Z.txt"));
 }
 
+// More logs than one batch of reading: the logs are read side by side, and the results are the
+// same bytes on every run.
+TEST_F(CheckCli, ResultsDoNotDependOnTheOrderOfReading) {
+  std::vector<std::string> mine;
+  for (int n = 0; n < 150; ++n) {
+    const std::string call = "DL" + std::to_string(n % 10) + std::string(1, static_cast<char>('A' + n / 10 % 26)) +
+                             std::string(1, static_cast<char>('A' + n % 26)) + "Z";
+    const std::string time = std::to_string(1000 + n / 60 * 100 + n % 60);
+    mine.push_back("14025 CW 2026-12-19 " + time + " UT0ZZ 599 UR05 " + call + " 599 " + std::to_string(n + 1));
+    Put(call + ".log",
+        Log(call, {"14025 CW 2026-12-19 " + time + " " + call + " 599 " + std::to_string(n + 1) + " UT0ZZ 599 UR05"}));
+  }
+  Put("ut0zz.log", Log("UT0ZZ", mine));
+  ASSERT_EQ(Run({Logs().string(), "--out", Out().string()}).status, 0);
+  const std::map<std::string, std::string> first = Tree(Out());
+  EXPECT_NE(first.at("qsos.csv").find("UT0ZZ,155,ok,"), std::string::npos);
+  for (int run = 0; run < 2; ++run) {
+    ASSERT_EQ(Run({Logs().string(), "--out", Out().string()}).status, 0);
+    EXPECT_EQ(Tree(Out()), first);
+  }
+}
+
 TEST_F(CheckCli, ResultsFolderIsReplacedWholeOrNotAtAll) {
   ASSERT_EQ(Run({Logs().string(), "--out", Out().string()}).status, 0);
   const std::map<std::string, std::string> first = Tree(Out());

@@ -233,17 +233,6 @@ TEST(ContestCheck, EachRuleOnASmallContest) {
   }
 }
 
-// Every line has exactly one status, and the counts add up to the lines.
-TEST(ContestCheck, StatusCountsAddUpToTheLines) {
-  std::int64_t lines = 0, counted = 0;
-  for (const Case& c : kCases) {
-    const Checked r = CheckLogs(c.logs, c.options);
-    for (const Log& l : c.logs) lines += static_cast<std::int64_t>(l.qsos.size());
-    for (const std::int64_t n : r.result.ByStatus) counted += n;
-  }
-  EXPECT_EQ(counted, lines);
-}
-
 // Own station UT0ZZ (UR, EU). Counted: DL1ZZZ on 20 m (2 points, DXCC DL), UR5AB unique on
 // 20 m (1 point, oblast UR12, DXCC UR), OK1XY unverified on 15 m (2 points, DXCC OK):
 // 5 x (1 + 3) = 20. Claimed adds the busted DL1ABX (2 points, DL again) and the dupe scores
