@@ -29,7 +29,10 @@ class Checker {
       : logs_(logs), q_(logs.Qsos), cty_(cty), o_(o), index_(logs) {}
 
   CheckResult Run() {
-    for (CheckQso& q : q_) q.partner = q.correct = kNone, q.flags = 0;  // a check of logs checked before starts afresh
+    for (CheckQso& q : q_) {  // logs checked before are checked afresh
+      q.partner = q.correct = kNone;
+      q.flags = 0;
+    }
     offset_ = ClockOffsets(logs_, index_);
     logOfQso_.assign(q_.size(), kNone);
     for (std::uint32_t l = 0; l < logs_.Logs.size(); ++l) {
