@@ -2,7 +2,8 @@
 // Output files that no reader ever finds half-written, and whose failure leaves what was there:
 // the bytes go into a new file in the target's folder, created for this writer alone, which takes
 // the target's name only once complete. A full disk, a killed process or a second writer of the
-// same name then cost at most that new file, never the file already there.
+// same name then cost at most that new file, never the file already there. Paths are UTF-8 (on
+// Windows opened through the wide API, so that any folder name works).
 #include <cstdint>
 #include <optional>
 #include <string_view>

@@ -10,7 +10,6 @@ const std::vector<Text>& DefaultCtyPaths() {
   static const std::vector<Text> paths{
       "/usr/share/hamradio-files/cty.dat",
       "/usr/local/share/hamradio-files/cty.dat",
-      "Z:/usr/share/hamradio-files/cty.dat",
   };
   return paths;
 }
@@ -18,7 +17,7 @@ const std::vector<Text>& DefaultCtyPaths() {
 Text FindDefaultCty() {
   for (const Text& p : DefaultCtyPaths()) {
     std::error_code ec;
-    if (std::filesystem::is_regular_file(p, ec)) return p;
+    if (std::filesystem::is_regular_file(Utf8Path(p), ec)) return p;
   }
   return {};
 }
@@ -32,17 +31,6 @@ CtyDat LoadCty(const Text& path) {
   } catch (const CtyError& e) {
     throw CtyError(path + ": " + e.what());
   }
-}
-
-CtyDat LoadNamedOrDefaultCty(const Text& named) {
-  Text path = named;
-  if (path.empty()) {
-    path = FindDefaultCty();
-    if (path.empty())
-      throw CtyError("no cty.dat found at " + DefaultCtyPaths().front() +
-                     ": install Debian's hamradio-files or give --cty FILE");
-  }
-  return LoadCty(path);
 }
 
 }  // namespace vdx::logs

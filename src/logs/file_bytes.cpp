@@ -6,7 +6,10 @@
 
 namespace vdx::logs {
 
-std::optional<std::string> ReadFileBytes(const std::string& path, std::string* why) {
+std::filesystem::path Utf8Path(std::string_view utf8) { return std::u8string(utf8.begin(), utf8.end()); }
+
+std::optional<std::string> ReadFileBytes(const std::string& text, std::string* why) {
+  const std::filesystem::path path = Utf8Path(text);
   auto fail = [&](std::string reason) -> std::optional<std::string> {
     if (why != nullptr) *why = std::move(reason);
     return std::nullopt;

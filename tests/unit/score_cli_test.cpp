@@ -204,8 +204,8 @@ class ScoreCli : public ::testing::Test {
   }
   std::string LogFile() const { return dir.File("log.db"); }
 
-  Outcome Run(const Strings& args) const {
-    std::string cmd = ShellQuote(VDX_SCORE_BIN);
+  Outcome Run(const Strings& args, const std::string& program = VDX_SCORE_BIN) const {
+    std::string cmd = ShellQuote(program);
     for (const std::string& a : args) cmd += " " + ShellQuote(a);
     const std::string out = dir.File("out.txt"), err = dir.File("err.txt");
     cmd += " >" + ShellQuote(out) + " 2>" + ShellQuote(err) + " </dev/null";
@@ -373,10 +373,12 @@ TEST_F(ScoreCli, ALockedLogGivesUpAtTheTimeoutWithTheDatabasesError) {
   }
 }
 
-TEST_F(ScoreCli, VersionIsTheProjectVersion) {
+TEST_F(ScoreCli, VersionIsTheProjectVersionAndNamesTheCountryFile) {
   const Outcome o = Run({"--version"});
   EXPECT_EQ(o.status, 0);
-  EXPECT_EQ(o.out, "vondrel-score " VDX_VERSION "\n");
+  // The build tree has no cty.dat beside the program: Debian's, with its file's date.
+  EXPECT_EQ(o.out.rfind("vondrel-score " VDX_VERSION "\ncty.dat: /usr/share/hamradio-files/cty.dat (file of 20", 0), 0u)
+      << o.out;
   EXPECT_EQ(o.err, "");
 }
 
@@ -560,6 +562,23 @@ TEST_F(ScoreFileCli, WarningsOncePerKindAndStrict) {
       EXPECT_NE(std::find(lines.begin(), lines.end(), line), lines.end()) << line << "\n" << r.err;
     EXPECT_NE(r.out.find("Score: 7*(2+2)=28"), std::string::npos) << r.out;
   }
+}
+
+TEST_F(ScoreFileCli, ACountryFileBesideTheProgramComesFirst) {
+  // The program in a folder of its own, with a cty.dat that puts DL in a made-up country.
+  std::filesystem::create_directory(dir.File("bin"));
+  const std::string program = dir.File("bin/vondrel-score");
+  std::filesystem::copy_file(VDX_SCORE_BIN, program);
+  std::filesystem::permissions(program, std::filesystem::perms::owner_exec, std::filesystem::perm_options::add);
+  Write("bin/cty.dat",
+        "Ukraine:                  16:  29:  EU:   50.00:   -30.00:    -2.0:  UR:\n    UR,UT,UX;\n"
+        "Testland:                 14:  28:  EU:   50.00:   -10.00:    -1.0:  T9X:\n    DL;\n");
+  const Outcome version = Run({"--version"}, program);
+  EXPECT_EQ(version.out.rfind("vondrel-score " VDX_VERSION "\ncty.dat: " + dir.File("bin/cty.dat") + " (file of 20", 0),
+            0u)
+      << version.out;
+  const Outcome o = Run({Write("small.adi", kSmallAdif), "--qsos", "-"}, program);
+  EXPECT_NE(o.out.find("\n4,DL1AB,14,CW,T9X,EU,"), std::string::npos) << o.out;
 }
 
 TEST_F(ScoreFileCli, FormatByContentOrByOption) {

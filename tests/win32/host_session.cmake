@@ -94,7 +94,7 @@ foreach(bad "frobnicate" "pump" "pump soon" "score UT1ZZZ 14 CW")
 endforeach()
 execute_process(COMMAND bash ${WINE_RUN} ${HOST} --version OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE rc)
 string(REPLACE "\r" "" out "${out}")
-if(NOT rc EQUAL 0 OR NOT out STREQUAL "vondrel-host ${VERSION}\n")
+if(NOT rc EQUAL 0 OR NOT out MATCHES "^vondrel-host ${VERSION}\ncty\\.dat: [^\n]*\\\\cty\\.dat \\(file of [-0-9]+\\)\n$")
   fail("vondrel-host --version: exit ${rc}, stdout \"${out}\", stderr \"${err}\"")
 endif()
 execute_process(COMMAND bash ${WINE_RUN} ${HOST} --db ${DB}.missing run

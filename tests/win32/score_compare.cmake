@@ -65,9 +65,10 @@ compare(${DB}.missing)
 if(NOT rc EQUAL 1)
   fail("vondrel-score on a missing file: exit ${rc}")
 endif()
-compare(--version)
-if(NOT out STREQUAL "vondrel-score ${VERSION}\n")
-  fail("vondrel-score --version: ${out}")
+# --version: the version, and the cty.dat beside the program, which the build tree has as the zip.
+execute_process(COMMAND bash ${WINE_RUN} ${EXE} --version OUTPUT_VARIABLE out RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0 OR NOT out MATCHES "^vondrel-score ${VERSION}\ncty\\.dat: [A-Z]:\\\\[^\n]*\\\\cty\\.dat \\(file of 20[0-9][0-9]-[01][0-9]-[0-3][0-9]\\)\n$")
+  fail("vondrel-score --version: exit ${rc}: ${out}")
 endif()
 # Outputs: one that names the log by another name (a hard link, a symbolic link) is refused by
 # both, by the file's identity, and the log stays whole; another is written, and replaced.

@@ -1,10 +1,10 @@
 #include "command_line.h"
 
 #include <algorithm>
-#include <cstring>
 #include <map>
 
 #include "output.h"
+#include "support/program_files.h"
 
 namespace vdx::host {
 
@@ -29,7 +29,7 @@ DWORD Milliseconds(const std::string& s) {
   return static_cast<DWORD>(std::stoul(s));
 }
 
-void ParseCommandLine(int argc, char** argv, Options& options, std::vector<Command>& commands) {
+void ParseCommandLine(const std::vector<std::string>& args, Options& options, std::vector<Command>& commands) {
   const std::map<std::string, std::string Options::*> valued = {{"--db", &Options::db},
                                                                 {"--odbc", &Options::odbc},
                                                                 {"--table", &Options::table},
@@ -38,35 +38,40 @@ void ParseCommandLine(int argc, char** argv, Options& options, std::vector<Comma
                                                                 {"--own-continent", &Options::ownContinent},
                                                                 {"--caption", &Options::caption},
                                                                 {"--cty", &Options::cty}};
-  int i = 1;
-  for (; i < argc && std::strncmp(argv[i], "--", 2) == 0; i += 2) {
-    if (std::strcmp(argv[i], "--dismiss-dialogs") == 0) {
+  const auto isPath = [](const std::string& option) {
+    return option == "--db" || option == "--dll" || option == "--cty";
+  };
+  using vdx::support::AnsiFromUtf8;
+  const size_t argc = args.size();
+  size_t i = 0;
+  for (; i < argc && args[i].rfind("--", 0) == 0; i += 2) {
+    if (args[i] == "--dismiss-dialogs") {
       options.dismissDialogs = true;
       --i;
       continue;
     }
-    if (std::strcmp(argv[i], "--timeout") == 0) {
-      const std::string v = i + 1 < argc ? argv[i + 1] : "";
+    if (args[i] == "--timeout") {
+      const std::string v = i + 1 < argc ? args[i + 1] : "";
       if (v.empty() || v.size() > 6 || v.find_first_not_of("0123456789") != std::string::npos)
         throw Failure("--timeout takes a whole number of seconds, not " + v);
       options.waitSeconds = std::stoi(v);
       continue;
     }
-    const auto it = valued.find(argv[i]);
-    if (it == valued.end()) throw Failure(std::string("unknown option ") + argv[i]);
-    if (i + 1 >= argc) throw Failure(std::string("option ") + argv[i] + " needs a value");
-    options.*(it->second) = argv[i + 1];
+    const auto it = valued.find(args[i]);
+    if (it == valued.end()) throw Failure("unknown option " + args[i]);
+    if (i + 1 >= argc) throw Failure("option " + args[i] + " needs a value");
+    options.*(it->second) = isPath(args[i]) ? args[i + 1] : AnsiFromUtf8(args[i + 1]);
     if (it->first == "--own-prefix") options.ownPrefixGiven = true;
     if (it->first == "--own-continent") options.ownContinentGiven = true;
   }
   while (i < argc) {
-    const auto it = Commands().find(argv[i]);
-    if (it == Commands().end()) throw Failure(std::string("unknown command ") + argv[i]);
-    Command c{argv[i++], {}};
+    const auto it = Commands().find(args[i]);
+    if (it == Commands().end()) throw Failure("unknown command " + args[i]);
+    Command c{args[i++], {}};
     // Arguments up to the maximum, stopping at the next command's name once the minimum is there.
     while (i < argc && c.args.size() < it->second.max &&
-           (c.args.size() < it->second.min || Commands().count(argv[i]) == 0))
-      c.args.push_back(argv[i++]);
+           (c.args.size() < it->second.min || Commands().count(args[i]) == 0))
+      c.args.push_back(c.name == "replay" ? args[i++] : AnsiFromUtf8(args[i++]));
     if (c.args.size() < it->second.min) throw Failure("command " + c.name + " needs more arguments");
     if (c.name == "pump" || c.name == "screenshot-wait" || c.name == "wait-close")
       for (const std::string& a : c.args) Milliseconds(a);

@@ -51,19 +51,21 @@
 #include "output.h"
 #include "session.h"
 #include "support/dialog_watcher.h"
+#include "support/program_files.h"
 #include "vondrel_version.h"
 
 using namespace vdx::host;
 
 int main(int argc, char** argv) {
-  if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
-    std::printf("vondrel-host %s\n", VDX_VERSION);
+  const std::vector<std::string> args = vdx::support::Utf8Arguments(argc, argv);
+  if (args.size() == 1 && args[0] == "--version") {
+    std::printf("vondrel-host %s\n%s\n", VDX_VERSION, vdx::support::CtyDatLine().c_str());
     return 0;
   }
   try {
     Options options;
     std::vector<Command> commands;
-    ParseCommandLine(argc, argv, options, commands);
+    ParseCommandLine(args, options, commands);
     Session session(options);
     std::unique_ptr<vdx::support::DialogWatcher> watcher;
     if (options.dismissDialogs) watcher = std::make_unique<vdx::support::DialogWatcher>();

@@ -14,6 +14,7 @@
 #include "output.h"
 #include "replay_tally.h"
 #include "session.h"
+#include "support/program_files.h"
 #include "support/wine_paths.h"
 
 namespace vdx::host {
@@ -28,7 +29,7 @@ std::string ReadLogBytes(const std::string& path) {
 
 vdx::logs::CtyDat LoadCty(const std::string& option) {
   try {
-    return vdx::logs::LoadNamedOrDefaultCty(option.empty() ? option : vdx::support::ToWindowsPath(option));
+    return vdx::support::LoadCtyDat(option.empty() ? option : vdx::support::ToWindowsPath(option));
   } catch (const vdx::logs::CtyError& e) {
     throw Failure(e.what());
   }

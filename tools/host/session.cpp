@@ -10,8 +10,9 @@
 namespace vdx::host {
 
 using vdx::support::ExecutableFolder;
-using vdx::support::ToUnixPath;
 using vdx::support::ToWindowsPath;
+using vdx::support::Utf16;
+using vdx::support::Utf8;
 
 Session::Session(const Options& o)
     : options_(o), plugin_(o.dll.empty() ? ExecutableFolder() + "VondrelDXContest.dll" : ToWindowsPath(o.dll)) {
@@ -47,7 +48,7 @@ Plugin& Session::Loaded() {
 }
 
 Session::ScratchFile::~ScratchFile() {
-  if (!windowsPath.empty()) DeleteFileA(windowsPath.c_str());
+  if (!windowsPath.empty()) DeleteFileW(Utf16(windowsPath).c_str());
 }
 
 void Session::Connect() {
@@ -57,16 +58,16 @@ void Session::Connect() {
       db_ = std::make_unique<vdx::support::OdbcConnection>(options_.odbc, options_.waitSeconds);
     } else if (options_.db.empty()) {
       // An empty log table of the host's layout in the temporary folder, this process's own.
-      char folder[MAX_PATH + 1] = {};
-      GetTempPathA(sizeof folder, folder);
-      scratch_.windowsPath = std::string(folder) + "vondrel-host-" + std::to_string(GetCurrentProcessId()) + ".db";
-      DeleteFileA(scratch_.windowsPath.c_str());
+      wchar_t folder[MAX_PATH + 1] = {};
+      GetTempPathW(MAX_PATH + 1, folder);
+      scratch_.windowsPath = Utf8(folder) + "vondrel-host-" + std::to_string(GetCurrentProcessId()) + ".db";
+      DeleteFileW(Utf16(scratch_.windowsPath).c_str());
       db_ = std::make_unique<vdx::support::OdbcConnection>(
-          vdx::support::SqliteConnectionString(ToUnixPath(scratch_.windowsPath), true));
+          vdx::support::SqliteConnectionString(vdx::support::SqliteDriverPath(scratch_.windowsPath), true));
       db_->Exec(vdx::support::CreateLogTableSql({.name = options_.table, .loggerTable = false, .cqZone = "INTEGER"}));
     } else {
       // The driver's default lock wait is 100 s, spent once by the connect itself.
-      std::string cs = vdx::support::SqliteConnectionString(ToUnixPath(options_.db), false);
+      std::string cs = vdx::support::SqliteConnectionString(vdx::support::SqliteDriverPath(options_.db), false);
       if (options_.waitSeconds > 0) cs += "Timeout=" + std::to_string(options_.waitSeconds * 1000) + ";";
       db_ = std::make_unique<vdx::support::OdbcConnection>(cs);
     }
@@ -87,9 +88,9 @@ void Session::Run() {
   Connect();
   window_ = static_cast<HWND>(Loaded().Run(0, &record_));
   if (window_ == nullptr) return Say("run: hwnd=0x00000000 (no window)");
-  char caption[512] = {};
-  GetWindowTextA(window_, caption, sizeof caption);
-  Say("run: hwnd=" + Hex(reinterpret_cast<std::uintptr_t>(window_)) + " caption=\"" + caption + "\"");
+  wchar_t caption[512] = {};
+  GetWindowTextW(window_, caption, 512);
+  Say("run: hwnd=" + Hex(reinterpret_cast<std::uintptr_t>(window_)) + " caption=\"" + Utf8(caption) + "\"");
 }
 
 // CALL BAND MODE PREFIX CONT [REPORT] [MAINPREFIX]

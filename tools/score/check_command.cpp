@@ -32,6 +32,7 @@
 #include "failure.h"
 #include "logs/cty_file.h"
 #include "scoring/oblast_code.h"
+#include "support/program_files.h"
 
 namespace vdx::score {
 namespace {
@@ -59,7 +60,8 @@ constexpr const char* kCheckHelp =
     "                        clock offsets (default 5)\n"
     "  --period START END    the contest period, UTC, its first and last minute, as 2026-12-19T12:00\n"
     "                        (or \"2026-12-19 1200\"): QSOs outside it are out_of_period\n"
-    "  --cty FILE            the cty.dat country file (default: Debian's hamradio-files)\n"
+    "  --cty FILE            the cty.dat country file (default: cty.dat beside this program,\n"
+    "                        else the system's)\n"
     "  --dom FILE            the domestic multiplier list: received oblast codes it lacks are warned\n"
     "  --codepage N          the Windows code page of the logs' bytes that are no UTF-8, for the\n"
     "                        JSON and the pages (default 1252; 1251 for Cyrillic)\n"
@@ -131,7 +133,7 @@ CheckArgs ParseCheckArgs(int argc, char** argv) {
 
 logs::CtyDat LoadCountries(const std::string& given) {
   try {
-    return logs::LoadNamedOrDefaultCty(given);
+    return support::LoadCtyDat(given);
   } catch (const logs::CtyError& e) {
     throw Failure(e.what());
   }

@@ -39,7 +39,6 @@
 #include "failure.h"
 #include "base/errors.h"
 #include "base/file_output.h"
-#include "base/files.h"
 #include "base/text.h"
 #include "base/stringlist.h"
 #include "score_output.h"
@@ -49,6 +48,7 @@
 #include "sqlite_import.h"
 #include "logdb/logquery.h"
 #include "support/odbc.h"
+#include "support/program_files.h"
 #include "vondrel_version.h"
 
 namespace vdx::score {
@@ -84,8 +84,8 @@ constexpr const char* kHelp =
     "                        ADIF record, CALLSIGN: of a Cabrillo log)\n"
     "  --own-prefix PFX      the own station's DXCC prefix (default: from the own callsign, else UR)\n"
     "  --own-continent CC    the own station's continent (default: from the own callsign, else EU)\n"
-    "  --cty FILE            the cty.dat country file (default: Debian's hamradio-files,\n"
-    "                        /usr/share/hamradio-files/cty.dat)\n"
+    "  --cty FILE            the cty.dat country file (default: cty.dat beside this program,\n"
+    "                        else the system's; --version names the one found)\n"
     "  --dom FILE            the domestic multiplier list that oblast codes are checked against\n"
     "                        (default: Plugins/Vondrel.DOM beside this program, when there)\n"
     "  --qsos FILE.csv|-     one CSV row per QSO: line, callsign, band, mode, DXCC prefix, continent,\n"
@@ -126,13 +126,14 @@ struct Options {
   int timeout = TLogQuery::kDefaultWaitSeconds;
 };
 
-Options ParseArgs(int argc, char** argv) {
+Options ParseArgs(const std::vector<std::string>& argv) {
   Options o;
   bool haveFile = false, haveOdbc = false;
-  int first = 1;
-  if (argc > 1 && std::string_view(argv[1]) == "import") {
+  const int argc = static_cast<int>(argv.size());
+  int first = 0;
+  if (argc > 0 && argv[0] == "import") {
     o.import = true;
-    first = 2;
+    first = 1;
   }
   for (int i = first; i < argc; ++i) {
     const std::string_view a = argv[i];
@@ -214,7 +215,7 @@ Options ParseArgs(int argc, char** argv) {
 
 void CheckLogFile(const std::string& path) {
   std::error_code ec;
-  const auto status = std::filesystem::status(path, ec);
+  const auto status = std::filesystem::status(logs::Utf8Path(path), ec);
   if (!std::filesystem::exists(status)) throw Failure(path + ": no such file");
   if (!std::filesystem::is_regular_file(status)) throw Failure(path + ": not a regular file");
 }
@@ -237,12 +238,12 @@ logs::LogFormat FormatOf(const Options& o, std::string_view bytes) {
 }
 
 // The country file given, else the first of the usual places that holds one; empty for none.
-Text CtyPath(const Options& o) { return o.cty.empty() ? logs::FindDefaultCty() : o.cty; }
+Text CtyPath(const Options& o) { return o.cty.empty() ? support::FindCtyDat() : o.cty; }
 
 // The country file, parsed once for the run.
 logs::CtyDat LoadCtyFor(const Options& o) {
   try {
-    return logs::LoadNamedOrDefaultCty(o.cty);
+    return support::LoadCtyDat(o.cty);
   } catch (const logs::CtyError& e) {
     throw Failure(e.what());
   }
@@ -250,12 +251,13 @@ logs::CtyDat LoadCtyFor(const Options& o) {
 
 // The domestic multiplier list given, or the one beside the program when it is there, or none.
 Text DomPath(const Options& o) {
-  if (o.dom.empty()) {
-    const Text path = HostExecutableFolder() + "Plugins" + PathSeparator() + "Vondrel.DOM";
-    return IsRegularFile(path) ? path : Text();
-  }
   std::error_code ec;
-  const auto status = std::filesystem::status(o.dom, ec);
+  if (o.dom.empty()) {
+    for (const std::string& p : support::DomListPlaces())
+      if (std::filesystem::is_regular_file(logs::Utf8Path(p), ec)) return p;
+    return {};
+  }
+  const auto status = std::filesystem::status(logs::Utf8Path(o.dom), ec);
   if (!std::filesystem::exists(status)) throw Failure(o.dom + ": no such file");
   if (std::filesystem::is_directory(status)) throw Failure(o.dom + ": a folder, not a domestic multiplier list");
   return o.dom;
@@ -265,8 +267,11 @@ Text DomPath(const Options& o) {
 std::optional<std::unordered_set<Text>> LoadOblastCodes(const Options& o) {
   const Text path = DomPath(o);
   if (path.empty()) return std::nullopt;
+  std::string why;
+  const std::optional<std::string> bytes = logs::ReadFileBytes(path, &why);
+  if (!bytes) throw Failure(path + ": " + why);
   TStringList lines;
-  LoadDomFile(path, lines);
+  SplitDomLines(*bytes, lines);
   std::unordered_set<Text> codes;
   for (int i = 0; i < lines.Count(); ++i) {
     Text code;
@@ -278,7 +283,7 @@ std::optional<std::unordered_set<Text>> LoadOblastCodes(const Options& o) {
 // A SQLite log is told by its first 16 bytes, so that it is never read whole just to learn that.
 bool IsSqliteLog(const Options& o) {
   if (!o.format.empty()) return logs::LogFormatByName(o.format) == logs::LogFormat::Sqlite;
-  std::ifstream in(o.file, std::ios::binary);
+  std::ifstream in(logs::Utf8Path(o.file), std::ios::binary);
   char head[16] = {};
   in.read(head, sizeof head);
   return logs::DetectLogFormat(std::string_view(head, static_cast<size_t>(in.gcount()))) == logs::LogFormat::Sqlite;
@@ -511,11 +516,12 @@ int RunScorer(int argc, char** argv, std::FILE* out, std::FILE* err) {
   const Streams io{out, err};
   try {
     int status = 0;
-    if (argc == 2 && std::string_view(argv[1]) == "--version") {
-      io.Put(out, std::string("vondrel-score ") + VDX_VERSION + "\n");
-    } else if (argc > 1 && std::string_view(argv[1]) == "check") {
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    if (args.size() == 1 && args[0] == "--version") {
+      io.Put(out, std::string("vondrel-score ") + VDX_VERSION + "\n" + support::CtyDatLine() + "\n");
+    } else if (!args.empty() && args[0] == "check") {
       status = RunCheck(argc - 1, argv + 1);
-    } else if (const Options o = ParseArgs(argc, argv); o.help) {
+    } else if (const Options o = ParseArgs(args); o.help) {
       io.Put(out, std::string(kHelp) + kTableLayout + kExitHelp);
     } else {
       status = o.import ? Import(o, io) : Score(o, io);

@@ -12,8 +12,11 @@
 
 #include <csignal>
 #include <cstdio>
+#include <string>
+#include <vector>
 
 #include "scorer.h"
+#include "support/program_files.h"
 
 int main(int argc, char** argv) {
 #ifdef __GLIBC__
@@ -37,5 +40,11 @@ int main(int argc, char** argv) {
   // not a signal that ends the process before it can remove its half-written file.
   std::signal(SIGXFSZ, SIG_IGN);
 #endif
-  return vdx::score::RunScorer(argc, argv, stdout, stderr);
+  // The arguments as UTF-8, as every path of the program is (on Windows argv is in the ANSI code
+  // page and has lost what it cannot hold).
+  std::vector<std::string> args = vdx::support::Utf8Arguments(argc, argv);
+  std::vector<char*> utf8{argv[0]};
+  for (std::string& a : args) utf8.push_back(a.data());
+  utf8.push_back(nullptr);
+  return vdx::score::RunScorer(static_cast<int>(utf8.size() - 1), utf8.data(), stdout, stderr);
 }

@@ -6,6 +6,7 @@
 
 namespace vdx::score {
 
+// argv: the program name, then the arguments as UTF-8 (every path of the tools is UTF-8).
 int RunScorer(int argc, char** argv, std::FILE* out, std::FILE* err);
 
 }  // namespace vdx::score

@@ -4,12 +4,13 @@
 #include <iterator>
 
 #include "failure.h"
+#include "logs/file_bytes.h"
 
 namespace vdx::score {
 
 std::unique_ptr<support::OdbcConnection> ConnectSqlite(const std::string& path, bool mayCreate, int lockWaitMs) {
   std::error_code ec;
-  const auto status = std::filesystem::status(path, ec);
+  const auto status = std::filesystem::status(logs::Utf8Path(path), ec);
   if (!mayCreate && !std::filesystem::exists(status)) throw Failure(path + ": no such file");
   if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status))
     throw Failure(path + ": not a regular file");
@@ -20,7 +21,7 @@ std::unique_ptr<support::OdbcConnection> ConnectSqlite(const std::string& path, 
   const char* const drivers[] = {"SQLite3", "SQLite3 ODBC Driver"};
   for (size_t i = 0;; ++i) {
     try {
-      std::string cs = support::SqliteConnectionString(path, mayCreate, drivers[i]);
+      std::string cs = support::SqliteConnectionString(support::SqliteDriverPath(path), mayCreate, drivers[i]);
       if (lockWaitMs > 0) {
         if (cs.back() != ';') cs += ';';
         cs.append("Timeout=").append(std::to_string(lockWaitMs)).append(";");

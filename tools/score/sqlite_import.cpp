@@ -8,6 +8,7 @@
 #include "base/errors.h"
 #include "base/file_output.h"
 #include "logs/band_mode.h"
+#include "logs/file_bytes.h"
 #include "sqlite_connect.h"
 #include "logdb/logquery.h"
 #include "host/log_columns.h"
@@ -115,7 +116,7 @@ void Import(const LogRows& log, const std::optional<StoredStation>& station, con
 void ImportRows(const LogRows& log, const std::optional<StoredStation>& station, const std::string& path,
                 const std::string& table, bool replace) {
   std::error_code ec;
-  const auto status = std::filesystem::status(path, ec);
+  const auto status = std::filesystem::status(logs::Utf8Path(path), ec);
   try {
     if (std::filesystem::exists(status)) {
       // A database already there: one transaction of its own, all rows or none; the file is never

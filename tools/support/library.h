@@ -1,5 +1,5 @@
 #pragma once
-// A shared library loaded by path for as long as the object lives: a DLL through LoadLibraryA
+// A shared library loaded by path (UTF-8) for as long as the object lives: a DLL through LoadLibraryW
 // on Windows, a shared object through dlopen elsewhere.
 #include <string>
 

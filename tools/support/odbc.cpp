@@ -47,9 +47,7 @@ OdbcConnection::OdbcConnection(const std::string& connectionString, int loginTim
     if (loginTimeoutSeconds > 0)
       SQLSetConnectAttr(dbc_, SQL_ATTR_LOGIN_TIMEOUT,
                         reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(loginTimeoutSeconds)), 0);
-    std::string in = connectionString;
-    Check(SQLDriverConnect(dbc_, nullptr, Bytes(in), SQL_NTS, nullptr, 0, nullptr, SQL_DRIVER_NOPROMPT), SQL_HANDLE_DBC,
-          dbc_, "cannot connect");
+    Check(DriverConnectUtf8(dbc_, connectionString), SQL_HANDLE_DBC, dbc_, "cannot connect");
   } catch (...) {
     if (dbc_ != SQL_NULL_HDBC) SQLFreeHandle(SQL_HANDLE_DBC, dbc_);
     SQLFreeHandle(SQL_HANDLE_ENV, env_);

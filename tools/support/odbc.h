@@ -32,10 +32,19 @@ std::string OdbcDiagnostic(SQLSMALLINT type, SQLHANDLE handle);
 // throws OdbcError. `driver` is the name the driver is registered under.
 std::string SqliteConnectionString(const std::string& unixPath, bool mayCreate, const std::string& driver = "SQLite3");
 
+// SQLDriverConnect with a UTF-8 connection string. Natively, and under Wine (whose odbc32 hands
+// the bytes to the Linux driver), the ANSI entry point; on Windows the UTF-16 one, since the ANSI
+// one reads the text in the ANSI code page, which cannot hold every file name.
+SQLRETURN DriverConnectUtf8(SQLHDBC dbc, const std::string& connectionString);
+// The path the SQLite driver takes for a file (UTF-8): the Unix path under Wine, where the driver
+// is the Linux one; the path itself elsewhere.
+std::string SqliteDriverPath(const std::string& path);
+
 class OdbcConnection {
  public:
-  // loginTimeoutSeconds > 0: how long the connect may wait for the server, where the driver
-  // honours that (psqlODBC does; the SQLite driver has no server to wait for).
+  // The connection string is UTF-8. loginTimeoutSeconds > 0: how long the connect may wait for
+  // the server, where the driver honours that (psqlODBC does; the SQLite driver has no server to
+  // wait for).
   explicit OdbcConnection(const std::string& connectionString, int loginTimeoutSeconds = 0);
   ~OdbcConnection();
   OdbcConnection(const OdbcConnection&) = delete;

@@ -1,10 +1,11 @@
 #include <windows.h>
 
 #include "support/library.h"
+#include "support/wine_paths.h"
 
 namespace vdx::support {
 
-Library::Library(const std::string& path) : handle_(LoadLibraryA(path.c_str())) {
+Library::Library(const std::string& path) : handle_(LoadLibraryW(Utf16(path).c_str())) {
   if (handle_ == nullptr) error_ = "cannot load " + path + " (error " + std::to_string(GetLastError()) + ")";
 }
 

@@ -5,17 +5,11 @@
 namespace vdx::support {
 
 namespace {
-std::string Narrow(const wchar_t* w) {
-  const int n = WideCharToMultiByte(CP_ACP, 0, w, -1, nullptr, 0, nullptr, nullptr);
-  std::string s(n > 0 ? static_cast<size_t>(n - 1) : 0, '\0');
-  if (n > 1) WideCharToMultiByte(CP_ACP, 0, w, -1, s.data(), n, nullptr, nullptr);
+std::string Narrow(UINT codePage, const std::wstring& w) {
+  const int n = WideCharToMultiByte(codePage, 0, w.data(), static_cast<int>(w.size()), nullptr, 0, nullptr, nullptr);
+  std::string s(n > 0 ? static_cast<size_t>(n) : 0, '\0');
+  if (n > 0) WideCharToMultiByte(codePage, 0, w.data(), static_cast<int>(w.size()), s.data(), n, nullptr, nullptr);
   return s;
-}
-std::wstring Widen(const std::string& s) {
-  const int n = MultiByteToWideChar(CP_ACP, 0, s.c_str(), -1, nullptr, 0);
-  std::wstring w(n > 0 ? static_cast<size_t>(n - 1) : 0, L'\0');
-  if (n > 1) MultiByteToWideChar(CP_ACP, 0, s.c_str(), -1, w.data(), n);
-  return w;
 }
 // Wine's own exports of kernel32; null on Windows itself.
 template <typename F>
@@ -23,18 +17,34 @@ F WineExport(const char* name) {
   return reinterpret_cast<F>(reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("kernel32.dll"), name)));
 }
 std::string ExecutablePath() {
-  char buf[MAX_PATH * 2] = {};
-  const DWORD n = GetModuleFileNameA(nullptr, buf, sizeof buf);
-  return std::string(buf, n);
+  std::wstring buf(MAX_PATH, L'\0');
+  for (;;) {
+    const DWORD n = GetModuleFileNameW(nullptr, buf.data(), static_cast<DWORD>(buf.size()));
+    if (n < buf.size()) return Utf8(buf.substr(0, n));
+    buf.resize(buf.size() * 2);
+  }
 }
 }  // namespace
+
+std::wstring Utf16(const std::string& s) {
+  const int n = MultiByteToWideChar(CP_UTF8, 0, s.data(), static_cast<int>(s.size()), nullptr, 0);
+  std::wstring w(n > 0 ? static_cast<size_t>(n) : 0, L'\0');
+  if (n > 0) MultiByteToWideChar(CP_UTF8, 0, s.data(), static_cast<int>(s.size()), w.data(), n);
+  return w;
+}
+
+std::string Utf8(const std::wstring& w) { return Narrow(CP_UTF8, w); }
+
+std::string Ansi(const std::wstring& w) { return Narrow(CP_ACP, w); }
+
+bool UnderWine() { return WineExport<void*>("wine_get_unix_file_name") != nullptr; }
 
 std::string ToWindowsPath(const std::string& path) {
   if (path.empty() || path[0] != '/') return path;
   using Fn = WCHAR*(CDECL*)(LPCSTR);
   if (auto fn = WineExport<Fn>("wine_get_dos_file_name")) {
     if (WCHAR* w = fn(path.c_str())) {
-      std::string s = Narrow(w);
+      std::string s = Utf8(w);
       HeapFree(GetProcessHeap(), 0, w);
       return s;
     }
@@ -49,7 +59,7 @@ std::string ToUnixPath(const std::string& path) {
   if (path.empty() || path[0] == '/') return path;
   using Fn = char*(CDECL*)(LPCWSTR);
   if (auto fn = WineExport<Fn>("wine_get_unix_file_name")) {
-    if (char* u = fn(Widen(path).c_str())) {
+    if (char* u = fn(Utf16(path).c_str())) {
       std::string s = u;
       HeapFree(GetProcessHeap(), 0, u);
       return s;
@@ -70,12 +80,13 @@ std::string ExecutableBaseName() {
 }
 
 bool FileExists(const std::string& windowsPath) {
-  const DWORD a = GetFileAttributesA(windowsPath.c_str());
+  const DWORD a = GetFileAttributesW(Utf16(windowsPath).c_str());
   return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY) == 0;
 }
 
 bool WriteWholeFile(const std::string& windowsPath, const std::string& bytes) {
-  HANDLE h = CreateFileA(windowsPath.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  HANDLE h =
+      CreateFileW(Utf16(windowsPath).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (h == INVALID_HANDLE_VALUE) return false;
   DWORD written = 0;
   const BOOL ok = WriteFile(h, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
