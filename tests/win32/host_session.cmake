@@ -83,6 +83,35 @@ if(NOT rc EQUAL 0 OR NOT out MATCHES "^run: [^\n]*\ndialog: [^\n]*NoSuchTable[^\
   fail("vondrel-host with a missing table: exit ${rc}\n${out}${err}")
 endif()
 
+# Without --dismiss-dialogs the host itself refuses, before _Run, a table the plug-in would report
+# in a message box that waits for an operator: no window, one line naming what is missing.
+sql(ignored "CREATE TABLE NoZone AS SELECT QSOReportRecived, DXCCPrefix, MainPrefix, CallSign, DigiBand,
+  QSOMode, Continent FROM Log; CREATE TABLE Bare (CallSign TEXT);")
+foreach(case "NoSuchTable|cannot be read \\([^\n]*NoSuchTable"
+    "NoZone|has no column CQZone: a log table has the columns"
+    "Bare|has no column QSOReportRecived, DXCCPrefix, MainPrefix, DigiBand, QSOMode, Continent, CQZone:")
+  string(REPLACE "|" ";" case "${case}")
+  list(GET case 0 table)
+  list(GET case 1 expected)
+  execute_process(COMMAND bash ${WINE_RUN} ${HOST} --db ${DB} --table ${table} run release
+    OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE rc)
+  if(NOT rc EQUAL 1 OR NOT out STREQUAL "" OR NOT err MATCHES "^vondrel-host: table \"${table}\" ${expected}[^\n]*\r?\n$")
+    fail("vondrel-host --table ${table} run: exit ${rc}, stdout \"${out}\", stderr \"${err}\"")
+  endif()
+endforeach()
+
+# --help: every option and command the host takes.
+execute_process(COMMAND bash ${WINE_RUN} ${HOST} --help OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0 OR NOT err STREQUAL "")
+  fail("vondrel-host --help: exit ${rc}, stderr \"${err}\"")
+endif()
+foreach(word --db --odbc --table --dll --own-prefix --own-continent --caption --cty --timeout --dismiss-dialogs
+    info run score add replay replay-from grab show click pump wait-close screenshot-wait release unload)
+  if(NOT out MATCHES "\n  ${word} ")
+    fail("vondrel-host --help does not explain ${word}:\n${out}")
+  endif()
+endforeach()
+
 # Bad arguments: exit status 1 and one line on stderr, before anything runs.
 foreach(bad "frobnicate" "pump" "pump soon" "score UT1ZZZ 14 CW")
   separate_arguments(args UNIX_COMMAND "${bad}")

@@ -39,7 +39,7 @@ void ParseCommandLine(const std::vector<std::string>& args, Options& options, st
                                                                 {"--caption", &Options::caption},
                                                                 {"--cty", &Options::cty}};
   const auto isPath = [](const std::string& option) {
-    return option == "--db" || option == "--dll" || option == "--cty";
+    return option == "--db" || option == "--odbc" || option == "--dll" || option == "--cty";
   };
   using vdx::support::AnsiFromUtf8;
   const size_t argc = args.size();

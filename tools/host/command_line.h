@@ -23,8 +23,8 @@ struct Command {
   std::vector<std::string> args;
 };
 
-// args: the arguments after the program's name, UTF-8. The paths (--db, --dll, --cty, the file of
-// replay) stay UTF-8; every other value goes into the plug-in's records and becomes a text of the
+// args: the arguments after the program's name, UTF-8. The paths (--db, --odbc, --dll, --cty, the
+// file of replay) stay UTF-8; every other value goes into the plug-in's records and becomes a text of the
 // ANSI code page, as a logger's texts are. Throws Failure on an unknown option or command, a
 // missing value or a bad number, before anything runs.
 void ParseCommandLine(const std::vector<std::string>& args, Options& options, std::vector<Command>& commands);

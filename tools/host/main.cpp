@@ -1,46 +1,6 @@
 // vondrel-host: a small logging host for the plug-in. It loads VondrelDXContest.dll, opens the
 // log database through ODBC and drives the entry points the way a logger does, one command
-// after another, printing one line per command.
-//
-//   vondrel-host --db /unix/path/log.db | --odbc CONNECTION  [--table Log] [--dll path] [--own-prefix UR]
-//                [--own-continent EU] [--caption TEXT] [--timeout SECONDS] [--dismiss-dialogs]
-//                COMMAND...
-//   vondrel-host --version
-//
-// --odbc takes any ODBC connection string instead of a SQLite file (a log on a PostgreSQL server).
-// --timeout SECONDS (default 5; 0: the driver's own) bounds how long the host's connection to a
-// SQLite log waits for a lock another program holds, its connect included, and how long the
-// connect of --odbc waits for the server (the login timeout).
-//
-// --dismiss-dialogs closes the plug-in's message boxes (pressing their default button) and
-// prints a line "dialog: CAPTION: TEXT" for each after the command that showed it; without it
-// a message box waits for the operator.
-//
-// Commands (run in order):
-//   info                                    _GetInfo
-//   run                                     open the database, _Run, show the window's caption
-//   score CALL BAND MODE PREFIX CONT [REPORT]              _GetScore
-//   add CALL BAND MODE PREFIX CONT [REPORT] [MAINPREFIX]   _AddQSO
-//   replay                                  every row of the table, in QSOId (or rowid) order,
-//                                           through _GetScore then _AddQSO
-//   replay FILE                             every QSO of an ADIF or Cabrillo log, in file order,
-//                                           through _GetScore then _AddQSO (after run, when no
-//                                           window is open); then the window's score line. The
-//                                           countries come from cty.dat (--cty FILE, default
-//                                           Debian's), the own station from the log's callsign
-//                                           unless --own-prefix/--own-continent are given. Without
-//                                           --db the host logs into an empty scratch database.
-//   replay-from TABLE                       the same with the rows of another table
-//   grab MAINPREFIX                         _GrabNumber
-//   pump MS                                 message loop for MS milliseconds
-//   release                                 _Release
-//   unload                                  FreeLibrary
-//   wait-close [MS]                         message loop until the window is closed (default 60000)
-//   screenshot-wait MS                      message loop while an external tool captures the screen
-//   click CAPTION                           click the statistics window's control with that caption
-//   show                                    print the score line the statistics window shows
-//
-// Exit status 0 on success, 1 on a bad argument, a DLL that cannot be loaded or an ODBC failure.
+// after another, printing one line per command. kHelp below is its manual.
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -56,10 +16,71 @@
 
 using namespace vdx::host;
 
+namespace {
+
+constexpr const char* kHelp =
+    "vondrel-host drives VondrelDXContest.dll the way a Windows logging program does: it opens the\n"
+    "log database through ODBC, loads the DLL and runs the commands in order, printing one line per\n"
+    "command. It is a test bench for host authors and for the plug-in, not a logger.\n"
+    "\n"
+    "usage: vondrel-host.exe --db LOG.db [options] COMMAND...\n"
+    "       vondrel-host.exe --odbc CONNECTION [options] COMMAND...\n"
+    "       vondrel-host.exe [options] replay LOG.adi [COMMAND...]\n"
+    "       vondrel-host.exe --help | --version\n"
+    "\n"
+    "options (before the commands):\n"
+    "  --db LOG.db           a SQLite log, through the 32-bit SQLite3 ODBC driver; under Wine the\n"
+    "                        host hands the file's Linux path to the Linux driver\n"
+    "  --odbc CONNECTION     any ODBC connection string instead (a log on a PostgreSQL server);\n"
+    "                        under Wine a Database= path in it must be the Linux path\n"
+    "  --table NAME          the log table (default Log)\n"
+    "  --dll PATH            the plug-in (default VondrelDXContest.dll beside this program)\n"
+    "  --own-prefix PFX      OwnDxccPrefix of the record (default UR)\n"
+    "  --own-continent CC    OwnContinent of the record (default EU)\n"
+    "  --caption TEXT        CaptionPrefix of the record (default Host)\n"
+    "  --cty FILE            the country file of replay FILE (default cty.dat beside this program)\n"
+    "  --timeout SECONDS     how long the host's connect waits for a lock another program holds on\n"
+    "                        a SQLite log, or for the server of --odbc (default 5; 0: the driver's)\n"
+    "  --dismiss-dialogs     close the plug-in's message boxes, printing \"dialog: CAPTION: TEXT\"\n"
+    "                        for each; without it a box waits for the operator, so run first checks\n"
+    "                        that the table and its eight columns are there and refuses if not\n"
+    "\n"
+    "commands (run in order):\n"
+    "  info                  _GetInfo\n"
+    "  run                   connect, _Run, print the window's handle and caption\n"
+    "  score CALL BAND MODE PREFIX CONT [REPORT]             _GetScore\n"
+    "  add CALL BAND MODE PREFIX CONT [REPORT] [MAINPREFIX]  _AddQSO (the host writes no row: a\n"
+    "                        logger writes each QSO to its table, which Recalc re-scores)\n"
+    "  replay                every row of the table, in QSOId (or rowid) order, through _GetScore\n"
+    "                        then _AddQSO\n"
+    "  replay FILE           every QSO of an ADIF or Cabrillo log, in file order, the same way\n"
+    "                        (after run, when no window is open), then the window's score line;\n"
+    "                        countries from cty.dat, the own station from the log's callsign\n"
+    "                        unless --own-prefix/--own-continent are given; without --db the\n"
+    "                        host logs into an empty scratch database\n"
+    "  replay-from TABLE     the same with the rows of another table\n"
+    "  grab MAINPREFIX       _GrabNumber\n"
+    "  show                  print the score line the statistics window shows\n"
+    "  click CAPTION         click the statistics window's control with that caption\n"
+    "  pump MS               run the message loop for MS milliseconds\n"
+    "  wait-close [MS]       run it until the window is closed (default 60000)\n"
+    "  screenshot-wait MS    run it while an outside tool captures the screen\n"
+    "  release               _Release\n"
+    "  unload                FreeLibrary\n"
+    "\n"
+    "exit status: 0 every command ran; 1 a bad argument, a DLL that cannot be loaded, a log table\n"
+    "that run refuses, or a database failure (one line on stderr).\n";
+
+}  // namespace
+
 int main(int argc, char** argv) {
   const std::vector<std::string> args = vdx::support::Utf8Arguments(argc, argv);
   if (args.size() == 1 && args[0] == "--version") {
     std::printf("vondrel-host %s\n%s\n", VDX_VERSION, vdx::support::CtyDatLine().c_str());
+    return 0;
+  }
+  if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
+    std::printf("%s", kHelp);
     return 0;
   }
   try {

@@ -86,6 +86,7 @@ void Session::Info() {
 
 void Session::Run() {
   Connect();
+  if (!options_.dismissDialogs) CheckLogTable();
   window_ = static_cast<HWND>(Loaded().Run(0, &record_));
   if (window_ == nullptr) return Say("run: hwnd=0x00000000 (no window)");
   wchar_t caption[512] = {};

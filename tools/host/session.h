@@ -24,6 +24,8 @@ class Session {
  private:
   Plugin& Loaded();
   void Connect();
+  // table_check.cpp: refuses a log table the plug-in would report in a message box
+  void CheckLogTable();
 
   // session.cpp: the entry points
   void Info();
