@@ -72,7 +72,7 @@ class Checker {
       for (const std::uint32_t i : s) {
         if (!o_.PeriodStart && !o_.PeriodEnd) break;
         const bool outside = q_[i].time == kNoTime || (o_.PeriodStart && Corrected(i) < *o_.PeriodStart) ||
-                             (o_.PeriodEnd && Corrected(i) > *o_.PeriodEnd);
+                             (o_.PeriodEnd && Corrected(i) >= *o_.PeriodEnd);
         if (outside) q_[i].flags |= kOutside;
       }
       // Within a run of one callsign, band and mode, the first line of the log inside the

@@ -27,7 +27,8 @@ namespace vdx::check {
 
 struct CheckOptions {
   int WindowMinutes = 5;
-  // The contest period as minutes since 1970 (see MinutesOf): from Start to End, both minutes included.
+  // The contest period as minutes since 1970 (see MinutesOf): from Start up to End, the first
+  // minute after it (a 24-hour contest from 12:00 ends at 12:00).
   std::optional<std::int32_t> PeriodStart, PeriodEnd;
 };
 

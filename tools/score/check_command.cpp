@@ -58,8 +58,8 @@ constexpr const char* kCheckHelp =
     "  --out DIR             the results folder (replaced whole)\n"
     "  --window MINUTES      how far apart two logs' times of one QSO may be, after the logs'\n"
     "                        clock offsets (default 5)\n"
-    "  --period START END    the contest period, UTC, its first and last minute, as 2026-12-19T12:00\n"
-    "                        (or \"2026-12-19 1200\"): QSOs outside it are out_of_period\n"
+    "  --period START END    the contest period, UTC, as 2026-12-19T12:00 (or \"2026-12-19 1200\"): its\n"
+    "                        first minute and the first minute after it; QSOs outside are out_of_period\n"
     "  --cty FILE            the cty.dat country file (default: cty.dat beside this program,\n"
     "                        else the system's)\n"
     "  --dom FILE            the domestic multiplier list: received oblast codes it lacks are warned\n"
@@ -109,7 +109,7 @@ CheckArgs ParseCheckArgs(int argc, char** argv) {
       const std::string end = value();
       a.options.PeriodStart = ParseMoment(start);
       a.options.PeriodEnd = ParseMoment(end);
-      if (*a.options.PeriodEnd < *a.options.PeriodStart) throw Failure("--period: END comes before START");
+      if (*a.options.PeriodEnd <= *a.options.PeriodStart) throw Failure("--period: END must come after START");
     } else if (s == "--cty") {
       a.cty = value();
     } else if (s == "--dom") {
