@@ -43,7 +43,7 @@ SubmittedLog ReadSubmittedLog(const Text& path) {
   out.Category = format == logs::LogFormat::Cabrillo ? CabrilloCategory(*bytes) : Text("UNKNOWN");
   out.Call = UpperAscii(out.Read.OwnCall);
   if (out.Call.empty()) {
-    out.Call = UpperAscii(std::filesystem::path(path).stem().string());
+    out.Call = UpperAscii(logs::Utf8Text(logs::Utf8Path(path).stem()));
     out.CallFromFileName = true;
   }
   return out;

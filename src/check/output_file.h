@@ -1,8 +1,9 @@
 #pragma once
 // A file written in large buffered pieces; any failure (opening, writing, closing) raises
-// OutputError naming the file, so a half-written result is never taken for a whole one.
-#include <cstdio>
-#include <memory>
+// OutputError naming the file, so a half-written result is never taken for a whole one. Paths
+// are the standard library's (from UTF-8 by logs::Utf8Path, so any folder name works on Windows).
+#include <filesystem>
+#include <fstream>
 #include <stdexcept>
 #include <string_view>
 
@@ -17,21 +18,19 @@ struct OutputError : vdx::Error {
 
 class OutputFile {
  public:
-  explicit OutputFile(const Text& path);
+  explicit OutputFile(const std::filesystem::path& path);
   void Write(std::string_view s);
   // Flushes and closes; raises when anything was not written.
   void Close();
 
  private:
-  struct Closer {
-    void operator()(std::FILE* f) const { std::fclose(f); }
-  };
-  Text path_;
-  std::unique_ptr<std::FILE, Closer> file_;
+  [[noreturn]] void Fail() const;
+  std::filesystem::path path_;
+  std::ofstream file_;
   Text buffer_;
 };
 
 // The whole text as the file's content.
-void WriteTextFile(const Text& path, std::string_view text);
+void WriteTextFile(const std::filesystem::path& path, std::string_view text);
 
 }  // namespace vdx::check

@@ -9,6 +9,7 @@
 #include "check/output_file.h"
 #include "check/parallel.h"
 #include "check/web_page.h"
+#include "logs/file_bytes.h"
 
 namespace vdx::check {
 namespace {
@@ -79,7 +80,7 @@ Text LogReport(const ContestLogs& logs, const CheckResult& result, std::uint32_t
   Text out;
   out += "Vondrel DX Contest, log check of " + l.Call + "\n";
   out += "Category: " + l.Category + "\n";
-  out += "Log file: " + std::filesystem::path(l.File).filename().string() + "\n";
+  out += "Log file: " + logs::Utf8Text(logs::Utf8Path(l.File).filename()) + "\n";
   out += "Clock offset: " + OffsetText(r.ClockOffset) + "\n\n";
   out += "              QSOs  Points  Oblasts  DXCC     Score\n";
   out += TotalsRow("Claimed", r.Claimed);
@@ -154,7 +155,7 @@ Text LogReport(const ContestLogs& logs, const CheckResult& result, std::uint32_t
 
 namespace {
 
-void WriteQsos(const Text& path, const ContestLogs& logs, const std::vector<std::uint32_t>& order) {
+void WriteQsos(const std::filesystem::path& path, const ContestLogs& logs, const std::vector<std::uint32_t>& order) {
   std::vector<std::uint32_t> byCall = order;
   std::sort(byCall.begin(), byCall.end(),
             [&](std::uint32_t a, std::uint32_t b) { return logs.Logs[a].Call < logs.Logs[b].Call; });
@@ -234,33 +235,32 @@ void WriteTables(const std::filesystem::path& dir, const ContestLogs& logs, cons
     json += k + 1 < order.size() ? "},\n" : "}\n";
   }
   json += "]\n";
-  WriteTextFile((dir / "results.csv").string(), csv);
-  WriteTextFile((dir / "results.json").string(), json);
+  WriteTextFile(dir / "results.csv", csv);
+  WriteTextFile(dir / "results.json", json);
 
-  WriteTextFile((dir / "index.html").string(), IndexPage(logs, result, order));
+  WriteTextFile(dir / "index.html", IndexPage(logs, result, order));
 }
 
 }  // namespace
 
-void WriteResults(const Text& folder, const ContestLogs& logs, CheckResult& result) {
+void WriteResults(const std::filesystem::path& dir, const ContestLogs& logs, CheckResult& result) {
   namespace fs = std::filesystem;
   const std::vector<std::uint32_t> order = RankLogs(logs, result);
-  const fs::path dir(folder);
   std::error_code ec;
   fs::create_directory(dir / "reports", ec);
-  if (ec) throw OutputError((dir / "reports").string() + ": cannot be made");
+  if (ec) throw OutputError(logs::Utf8Text(dir / "reports") + ": cannot be made");
   fs::create_directory(dir / "logs", ec);
-  if (ec) throw OutputError((dir / "logs").string() + ": cannot be made");
+  if (ec) throw OutputError(logs::Utf8Text(dir / "logs") + ": cannot be made");
 
   // The files, side by side: qsos.csv, the results with the index page, and each log's two.
   ParallelFor(order.size() + 2, [&](unsigned, std::size_t task) {
-    if (task == 0) return WriteQsos((dir / "qsos.csv").string(), logs, order);
+    if (task == 0) return WriteQsos(dir / "qsos.csv", logs, order);
     if (task == 1) return WriteTables(dir, logs, result, order);
     const std::uint32_t a = order[task - 2];
     const Text name = SafeFileName(logs.Logs[a].Call);
     const Text report = LogReport(logs, result, a);
-    WriteTextFile((dir / "reports" / (name + ".txt")).string(), report);
-    WriteTextFile((dir / "logs" / (name + ".html")).string(), LogPage(logs, a, report));
+    WriteTextFile(dir / "reports" / (name + ".txt"), report);
+    WriteTextFile(dir / "logs" / (name + ".html"), LogPage(logs, a, report));
   });
 }
 

@@ -4,6 +4,7 @@
 // entrant receives) and the web page (index.html, logs/CALL.html). Every text that comes from
 // a log is quoted for the file it goes into; file names come from SafeFileName.
 #include <cstdint>
+#include <filesystem>
 #include <vector>
 
 #include "check/contest_check.h"
@@ -19,6 +20,6 @@ std::vector<std::uint32_t> RankLogs(const ContestLogs& logs, CheckResult& result
 Text LogReport(const ContestLogs& logs, const CheckResult& result, std::uint32_t log);
 
 // Writes every file into the folder, which exists and is empty. Raises OutputError.
-void WriteResults(const Text& folder, const ContestLogs& logs, CheckResult& result);
+void WriteResults(const std::filesystem::path& folder, const ContestLogs& logs, CheckResult& result);
 
 }  // namespace vdx::check

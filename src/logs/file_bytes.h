@@ -10,6 +10,8 @@
 namespace vdx::logs {
 
 std::filesystem::path Utf8Path(std::string_view utf8);
+// The path as UTF-8 again (for messages and for texts that name files).
+std::string Utf8Text(const std::filesystem::path& path);
 
 // nullopt when the file cannot be opened or read; then *why, when given, says why ("no such
 // file", "a folder, not a file", "too large for the memory at hand (N bytes)", ...).

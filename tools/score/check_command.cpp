@@ -31,6 +31,7 @@
 #include "domfile/dom_list.h"
 #include "failure.h"
 #include "logs/cty_file.h"
+#include "logs/file_bytes.h"
 #include "scoring/oblast_code.h"
 #include "support/program_files.h"
 
@@ -165,17 +166,18 @@ std::vector<std::string> InputFiles(const std::vector<std::string>& inputs, bool
   std::vector<std::string> files;
   for (const std::string& in : inputs) {
     std::error_code ec;
-    if (fs::is_directory(in, ec)) {
+    const fs::path path = logs::Utf8Path(in);
+    if (fs::is_directory(path, ec)) {
       std::vector<std::string> inside;
-      for (const fs::directory_entry& e : fs::directory_iterator(in, ec))
-        if (e.is_regular_file(ec)) inside.push_back(e.path().string());
+      for (const fs::directory_entry& e : fs::directory_iterator(path, ec))
+        if (e.is_regular_file(ec)) inside.push_back(logs::Utf8Text(e.path()));
       if (ec) {
         std::fprintf(stderr, "vondrel-score: %s: cannot be listed: skipped\n", in.c_str());
         skipped = true;
       }
       std::sort(inside.begin(), inside.end());
       files.insert(files.end(), inside.begin(), inside.end());
-    } else if (fs::is_regular_file(in, ec)) {
+    } else if (fs::is_regular_file(path, ec)) {
       files.push_back(in);
     } else {
       std::fprintf(stderr, "vondrel-score: %s: no such file or folder: skipped\n", in.c_str());
@@ -209,7 +211,7 @@ check::ContestLogs ReadLogs(const std::vector<std::string>& files, Progress& pro
     size_t count = 0;
     for (; count < kBatch && first + count < files.size(); ++count) {
       std::error_code ec;
-      const std::uintmax_t size = fs::file_size(files[first + count], ec);
+      const std::uintmax_t size = fs::file_size(logs::Utf8Path(files[first + count]), ec);
       if (count > 0 && bytes + (ec ? 0 : size) > kBatchBytes) break;
       bytes += ec ? 0 : size;
     }
@@ -295,18 +297,23 @@ void RemoveFolder(const fs::path& folder) {
 // Writes the results into a new folder beside DIR, then puts it in DIR's place: DIR is either
 // the old results or the new ones, whole, whatever fails.
 void WriteFolder(const std::string& out, const check::ContestLogs& logs, check::CheckResult& result) {
-  fs::path dir = fs::absolute(fs::path(out));
+  fs::path dir = fs::absolute(logs::Utf8Path(out));
   if (!dir.has_filename()) dir = dir.parent_path();  // "results/" names the folder results
   const fs::path parent = dir.parent_path();
-  const std::string name = dir.filename().string();
+  const fs::path name = dir.filename();
   const std::string suffix = RandomSuffix();
-  const fs::path fresh = parent / ("." + name + ".new-" + suffix);
-  const fs::path old = parent / ("." + name + ".old-" + suffix);
+  auto beside = [&](const std::string& kind) {  // ".NAME.new-123": hidden, and never a name of ours
+    fs::path p(".");
+    p += name;
+    p += "." + kind + "-" + suffix;
+    return parent / p;
+  };
+  const fs::path fresh = beside("new"), old = beside("old");
   std::error_code ec;
   if (fs::exists(dir, ec) && !fs::is_directory(dir, ec)) throw Failure(out + ": exists and is no folder");
-  if (!fs::create_directory(fresh, ec)) throw Failure(fresh.string() + ": cannot be made beside " + out);
+  if (!fs::create_directory(fresh, ec)) throw Failure(logs::Utf8Text(fresh) + ": cannot be made beside " + out);
   try {
-    check::WriteResults(fresh.string(), logs, result);
+    check::WriteResults(fresh, logs, result);
   } catch (const std::exception& e) {
     RemoveFolder(fresh);
     throw Failure(std::string(e.what()) + "; " + out + " is left as it was");
@@ -367,7 +374,7 @@ int RunCheck(int argc, char** argv) {
     std::printf("%s", kCheckHelp);
     return 0;
   }
-  if (!a.dom.empty() && !fs::is_regular_file(a.dom)) throw Failure(a.dom + ": no such file");
+  if (!a.dom.empty() && !fs::is_regular_file(logs::Utf8Path(a.dom))) throw Failure(a.dom + ": no such file");
   const logs::CtyDat cty = LoadCountries(a.cty);
   Progress progress;
   bool skipped = false;
