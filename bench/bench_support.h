@@ -19,7 +19,7 @@
 #include "widgets/application.h"
 #include "scoring/totals_grid.h"
 #include "support/log_table.h"
-#include "support/odbc.h"
+#include "logdb/odbc.h"
 
 namespace vdx::bench {
 
@@ -29,21 +29,21 @@ namespace vdx::bench {
 }
 
 inline void Check(SQLRETURN r, SQLSMALLINT type, SQLHANDLE h, const char* what) {
-  if (!SQL_SUCCEEDED(r)) Fail(std::string(what) + ": " + support::OdbcDiagnostic(type, h));
+  if (!SQL_SUCCEEDED(r)) Fail(std::string(what) + ": " + odbc::DiagText(type, h));
 }
 
 // An ODBC connection to a SQLite file (created when missing); a failure ends the benchmark.
 class OdbcLog {
  public:
-  explicit OdbcLog(const std::string& path) try : db_(support::SqliteConnectionString(path, true)) {
-  } catch (const support::OdbcError& e) {
+  explicit OdbcLog(const std::string& path) try : db_(odbc::SqliteConnectionString(path, true)) {
+  } catch (const EDatabaseError& e) {
     Fail(e.what());
   }
 
   void Exec(const std::string& sql) {
     try {
       db_.Exec(sql);
-    } catch (const support::OdbcError& e) {
+    } catch (const EDatabaseError& e) {
       Fail(e.what());
     }
   }
@@ -89,7 +89,7 @@ class OdbcLog {
   }
 
  private:
-  support::OdbcConnection db_;
+  odbc::Connection db_;
 };
 
 // This station: a Ukrainian one in Europe.

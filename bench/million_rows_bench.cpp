@@ -142,7 +142,7 @@ class Server {
 void Postgres(int runs) {
   Server server;
   try {
-    support::OdbcConnection db(server.ConnectionString());
+    odbc::Connection db(server.ConnectionString());
     db.Exec(TableSql());
     db.Exec(RowsSql());
     db.Exec("ANALYZE \"Log\"");

@@ -15,7 +15,7 @@
 #include "base/files.h"
 #include "plugin/exports.h"
 #include "support/log_table.h"
-#include "support/odbc.h"
+#include "logdb/odbc.h"
 #include "ui/dom_list_form.h"
 #include "ui/main_form.h"
 #include "ui/window_refs.h"
@@ -69,7 +69,7 @@ inline double OblastOpenSeconds(const std::filesystem::path& folder, SQLHDBC db,
 // Both sizes, the ratio, one summary line; 0 when the open is linear within a factor of two.
 inline int RunOblastOpen(const char* where, const std::filesystem::path& folder, const std::string& dbPath, int runs) {
   try {
-    support::OdbcConnection db(support::SqliteConnectionString(dbPath, true));
+    odbc::Connection db(odbc::SqliteConnectionString(dbPath, true));
     db.Exec("DROP TABLE IF EXISTS \"Log\"");
     db.Exec(support::CreateLogTableSql());
     int small = 0, large = 0;
@@ -81,7 +81,7 @@ inline int RunOblastOpen(const char* where, const std::filesystem::path& folder,
         "ratio %.1f (goal <= 20, linear = 10)\n",
         where, t10 * 1000, small, t100 * 1000, large, ratio);
     return ratio <= 20 ? 0 : 2;
-  } catch (const support::OdbcError& e) {
+  } catch (const EDatabaseError& e) {
     std::fprintf(stderr, "%s: %s\n", dbPath.c_str(), e.what());
     return 1;
   }

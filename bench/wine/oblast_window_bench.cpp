@@ -15,7 +15,7 @@
 #include "host/module_copy.h"
 #include "widgets/application.h"
 #include "base/files.h"
-#include "support/odbc.h"
+#include "logdb/odbc.h"
 #include "plugin/exports.h"
 #include "ui/dom_list_form.h"
 #include "ui/main_form.h"
@@ -23,7 +23,7 @@
 
 namespace {
 
-void FillLog(vdx::support::OdbcConnection& db, int rows) {
+void FillLog(vdx::odbc::Connection& db, int rows) {
   db.Exec("DROP TABLE IF EXISTS \"Log\"");
   db.Exec(
       "CREATE TABLE \"Log\"(\"CallSign\" TEXT, \"DigiBand\" TEXT, \"QSOMode\" TEXT, \"QSOReportRecived\" TEXT, "
@@ -62,11 +62,11 @@ int main(int argc, char** argv) {
   const std::string path = argv[1];
   const int rows = argc > 2 ? std::atoi(argv[2]) : 100000;
 
-  std::unique_ptr<vdx::support::OdbcConnection> db;
+  std::unique_ptr<vdx::odbc::Connection> db;
   try {
-    db = std::make_unique<vdx::support::OdbcConnection>(vdx::support::SqliteConnectionString(path, true));
+    db = std::make_unique<vdx::odbc::Connection>(vdx::odbc::SqliteConnectionString(path, true));
     FillLog(*db, rows);
-  } catch (const vdx::support::OdbcError& e) {
+  } catch (const vdx::EDatabaseError& e) {
     std::fprintf(stderr, "%s: %s\n", path.c_str(), e.what());
     return 1;
   }

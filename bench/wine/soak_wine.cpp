@@ -23,7 +23,7 @@
 #include "host/records.h"
 #include "support/library.h"
 #include "support/message_pump.h"
-#include "support/odbc.h"
+#include "logdb/odbc.h"
 
 namespace {
 
@@ -87,7 +87,7 @@ int main(int argc, char** argv) {
   std::vector<long> resident;
   long long heapAtTen = 0, heapAtLast = 0;
   try {
-    vdx::support::OdbcConnection db(vdx::support::SqliteConnectionString(argv[2], true));
+    vdx::odbc::Connection db(vdx::odbc::SqliteConnectionString(argv[2], true));
     db.Exec("DROP TABLE IF EXISTS \"Log\"");
     db.Exec(
         "CREATE TABLE \"Log\" (\"CallSign\" TEXT, \"DigiBand\" TEXT, \"QSOMode\" TEXT, \"QSOReportRecived\" TEXT, "

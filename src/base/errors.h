@@ -1,6 +1,7 @@
 #pragma once
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 namespace vdx {
 
@@ -10,10 +11,17 @@ class Error : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// A failure of the log database (connection, statement, missing column).
+// A failure of the log database (connection, statement, missing column). Its text is the
+// database's own; the SQLSTATE of its diagnostic, when it had one, tells failures apart
+// ("IM002": no such driver, class "08": no connection).
 class EDatabaseError : public Error {
  public:
-  using Error::Error;
+  explicit EDatabaseError(const std::string& text, std::string sqlState = {})
+      : Error(text), sqlState_(std::move(sqlState)) {}
+  const std::string& SqlState() const { return sqlState_; }
+
+ private:
+  std::string sqlState_;
 };
 
 // A file that exists but cannot be opened or read.

@@ -66,19 +66,25 @@ void LockWait::ProbeSqlite() const {
   const Text path = InfoText(dbc_, SQL_DATABASE_NAME);
   const Text driverFile = InfoText(dbc_, SQL_DRIVER_NAME);
   if (path.empty() || path == ":memory:" || path.find_first_of(";{}") != Text::npos || driverFile.empty()) return;
-  OwnConnection probe;
-  if (probe.Env() == SQL_NULL_HENV) return;
+  std::optional<Connection> made;
+  try {
+    made.emplace();
+  } catch (const EDatabaseError&) {
+    return;  // no handles for a check: the host's connection still reads the log
+  }
+  Connection& probe = *made;
   // Under the lock the driver's connect waits once and the check's statement once more.
   const Text options = ";Database=" + path + ";NoCreat=1;Timeout=" + IntToText(static_cast<long long>(seconds_) * 500);
   auto connect = [&](const Text& driver) {
     return !driver.empty() && driver.find_first_of(";{}") == Text::npos &&
-           probe.Connect("Driver={" + driver + "}" + options) && InfoText(probe.Get(), SQL_DRIVER_NAME) == driverFile;
+           probe.TryConnectAnsi("Driver={" + driver + "}" + options) &&
+           InfoText(probe.Handle(), SQL_DRIVER_NAME) == driverFile;
   };
   // The names the driver registers itself under (unixODBC; its Windows installer), before the
   // list of every installed driver, which unixODBC reads anew, and keeps, on each call.
   if (!connect("SQLite3") && !connect("SQLite3 ODBC Driver") && !connect(RegisteredDriver(probe.Env(), driverFile)))
     return;  // no check then: the host's connection still reads the log
-  Statement s(probe.Get());
+  Statement s(probe.Handle());
   s.Exec("SELECT count(*) FROM sqlite_master");
   s.FirstValue();
 }

@@ -14,7 +14,7 @@
 //   A connection whose busy timeout its owner set to the limit needs no such check.
 // - Any other driver: the statement attribute SQL_ATTR_QUERY_TIMEOUT on each statement, the one
 //   bound ODBC has; it cannot tell a lock from work.
-#include "logdb/odbc_handles.h"
+#include "logdb/odbc.h"
 
 namespace vdx::odbc {
 

@@ -6,7 +6,7 @@
 #include "base/errors.h"
 #include "logdb/lock_wait.h"
 #include "logdb/log_names.h"
-#include "logdb/odbc_handles.h"
+#include "logdb/odbc.h"
 
 namespace vdx {
 
@@ -94,7 +94,7 @@ void TLogQuery::Open() {
   statement_ = "SELECT * FROM " + table + " ORDER BY " + order;
 
   odbc::Statement stmt(dbc);
-  wait.Apply(stmt.Get());
+  wait.Apply(stmt.Handle());
   stmt.Exec(statement_);
   auto result = std::make_unique<Result>(stmt.Release());
   SQLSMALLINT n = 0;

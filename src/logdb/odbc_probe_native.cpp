@@ -2,7 +2,7 @@
 // memory fails with EFAULT instead of raising a signal.
 #include <unistd.h>
 
-#include "logdb/odbc_handles.h"
+#include "logdb/odbc.h"
 
 namespace vdx::odbc {
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "fuzz_support.h"
-#include "support/odbc.h"
+#include "logdb/odbc.h"
 
 namespace vdx::fuzz {
 
@@ -17,7 +17,7 @@ class FuzzLog {
  public:
   // The table, then the first `rows` rows of the sample log's script.
   FuzzLog(const std::string& path, const std::string& sampleSql, int rows)
-      : db_(support::SqliteConnectionString(path, true)) {
+      : db_(odbc::SqliteConnectionString(path, true)) {
     std::ifstream in(sampleSql, std::ios::binary);
     FUZZ_CHECK(in.good(), "cannot read %s", sampleSql.c_str());
     std::stringstream ss;
@@ -39,10 +39,10 @@ class FuzzLog {
     db_.Exec(
         "INSERT INTO \"Log\" (\"CallSign\", \"DigiBand\", \"QSOMode\", \"QSOReportRecived\", \"DXCCPrefix\", "
         "\"Continent\") VALUES ('UT0ZZ', '14', 'CW', printf('%.300c', 'x') || ' ur05', printf('%.300c', 'P'), 'eu')");
-    support::OdbcStatement max(db_.Handle());
+    odbc::Statement max(db_.Handle());
     max.Exec("SELECT MAX(\"QSOId\") FROM \"Log\"");
     FUZZ_CHECK(max.Fetch(), "no row id in the log");
-    base_ = max.Number(1).value_or(0);
+    base_ = max.NumberAt(1).value_or(0);
   }
 
   SQLHDBC Handle() const { return db_.Handle(); }
@@ -55,7 +55,7 @@ class FuzzLog {
     std::string sql = "INSERT INTO \"Log\" (";
     for (size_t i = 0; i < 8; ++i) sql += std::string(i ? ", \"" : "\"") + kColumns[i] + "\"";
     sql += ") VALUES (?, ?, ?, ?, ?, ?, ?, ?)";
-    support::OdbcStatement st(db_.Handle());
+    odbc::Statement st(db_.Handle());
     SQLLEN lengths[8];
     for (size_t i = 0; i < 8; ++i) {
       const std::optional<std::string>& v = values[i];
@@ -75,7 +75,7 @@ class FuzzLog {
   }
 
  private:
-  support::OdbcConnection db_;
+  odbc::Connection db_;
   long long base_ = 0;
   bool dirty_ = false;
 };

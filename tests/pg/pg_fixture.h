@@ -11,7 +11,7 @@
 #include <memory>
 #include <string>
 
-#include "support/odbc.h"
+#include "logdb/odbc.h"
 #ifdef _WIN32
 #include "support/wine_paths.h"
 #else
@@ -53,7 +53,7 @@ class HostConnection {
     SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &env_);
     SQLSetEnvAttr(env_, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
     SQLAllocHandle(SQL_HANDLE_DBC, env_, &dbc_);
-    if (!Connect()) ADD_FAILURE() << "cannot connect: " << support::OdbcDiagnostic(SQL_HANDLE_DBC, dbc_);
+    if (!Connect()) ADD_FAILURE() << "cannot connect: " << odbc::DiagText(SQL_HANDLE_DBC, dbc_);
   }
   ~HostConnection() {
     if (connected_) SQLDisconnect(dbc_);
@@ -77,16 +77,16 @@ class HostConnection {
       const std::string stmt = sql.substr(start, end - start);
       start = end + 2;
       if (stmt.find_first_not_of(" \n\t;") == std::string::npos) continue;
-      support::OdbcStatement s(dbc_);
+      odbc::Statement s(dbc_);
       std::string error;
       if (!s.TryExec(stmt, error)) ADD_FAILURE() << stmt << ": " << error;
     }
   }
   // The first column of a query's first row, as text.
   std::string Value(const std::string& sql) {
-    support::OdbcStatement s(dbc_);
+    odbc::Statement s(dbc_);
     s.Exec(sql);
-    return s.Fetch() ? s.Text(1) : std::string("(no row)");
+    return s.Fetch() ? s.TextAt(1) : std::string("(no row)");
   }
 
  private:

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "support/log_table.h"
-#include "support/odbc.h"
+#include "logdb/odbc.h"
 
 namespace vdx::sqlitetest {
 
@@ -59,8 +59,8 @@ class SqliteDb {
   // Creates (or opens) the file and runs the statements of sql, separated by ";\n".
   explicit SqliteDb(std::string path, const std::string& sql = "") : path_(std::move(path)) {
     try {
-      db_ = std::make_unique<support::OdbcConnection>(support::SqliteConnectionString(path_, true));
-    } catch (const support::OdbcError& e) {
+      db_ = std::make_unique<odbc::Connection>(odbc::SqliteConnectionString(path_, true));
+    } catch (const EDatabaseError& e) {
       ADD_FAILURE() << "cannot connect to " << path_ << ": " << e.what();
       return;
     }
@@ -80,7 +80,7 @@ class SqliteDb {
       if (stmt.find_first_not_of(" \n\t;") == std::string::npos) continue;
       try {
         if (db_) db_->Exec(stmt);
-      } catch (const support::OdbcError& e) {
+      } catch (const EDatabaseError& e) {
         ADD_FAILURE() << e.what();
       }
     }
@@ -89,11 +89,11 @@ class SqliteDb {
   // The first column of the first row of a query, as a number (a failure, and -1, when none).
   long long QueryNumber(const std::string& sql) {
     try {
-      support::OdbcStatement st(Handle());
+      odbc::Statement st(Handle());
       st.Exec(sql);
       if (st.Fetch())
-        if (const auto n = st.Number(1)) return *n;
-    } catch (const support::OdbcError& e) {
+        if (const auto n = st.NumberAt(1)) return *n;
+    } catch (const EDatabaseError& e) {
       ADD_FAILURE() << e.what();
     }
     ADD_FAILURE() << "query gave no number: " << sql;
@@ -102,7 +102,7 @@ class SqliteDb {
 
  private:
   std::string path_;
-  std::unique_ptr<support::OdbcConnection> db_;
+  std::unique_ptr<odbc::Connection> db_;
 };
 
 }  // namespace vdx::sqlitetest

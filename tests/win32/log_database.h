@@ -9,7 +9,7 @@
 
 #include "plugin_library.h"
 #include "support/log_table.h"
-#include "support/odbc.h"
+#include "logdb/odbc.h"
 #include "support/wine_paths.h"
 
 #ifndef VDX_TEST_WORK_DIR
@@ -24,8 +24,8 @@ class LogDatabase {
   explicit LogDatabase(const std::string& unixPath) : path_(unixPath) {
     DeleteFileA(ToWindowsPath(path_).c_str());
     try {
-      db_ = std::make_unique<vdx::support::OdbcConnection>(vdx::support::SqliteConnectionString(unixPath, true));
-    } catch (const vdx::support::OdbcError& e) {
+      db_ = std::make_unique<vdx::odbc::Connection>(vdx::odbc::SqliteConnectionString(unixPath, true));
+    } catch (const vdx::EDatabaseError& e) {
       error_ = e.what();
     }
   }
@@ -49,10 +49,10 @@ class LogDatabase {
   // Runs one statement; false (and Error() says why) when it fails.
   bool Exec(const std::string& sql) {
     try {
-      if (!db_) throw vdx::support::OdbcError("not connected: " + error_);
+      if (!db_) throw vdx::EDatabaseError("not connected: " + error_);
       db_->Exec(sql);
       return true;
-    } catch (const vdx::support::OdbcError& e) {
+    } catch (const vdx::EDatabaseError& e) {
       error_ = e.what();
       return false;
     }
@@ -83,7 +83,7 @@ class LogDatabase {
   }
 
   std::string path_;
-  std::unique_ptr<vdx::support::OdbcConnection> db_;
+  std::unique_ptr<vdx::odbc::Connection> db_;
   std::string error_;
 };
 

@@ -172,7 +172,7 @@ TEST_F(PgLog, ALockedSqliteLogShowsTheDatabasesErrorAfterABoundedWait) {
   // Another connection of this process to the fixture's log file: SQLite's locks hold between
   // the connections of one process as between processes.
   const testing::TestInfo* t = testing::UnitTest::GetInstance()->current_test_info();
-  vdx::support::OdbcConnection other(vdx::support::SqliteConnectionString(
+  vdx::odbc::Connection other(vdx::odbc::SqliteConnectionString(
       LogDatabase::PathFor(std::string(t->test_suite_name()) + "." + t->name()), false));
   other.Exec("BEGIN EXCLUSIVE");
   const DWORD t0 = GetTickCount();

@@ -12,27 +12,27 @@ void Session::Replay(const std::string& label, const std::string& table) {
   Plugin& p = Loaded();
   ReplayTally tally;
   try {
-    vdx::support::OdbcStatement st(db_->Handle());
+    vdx::odbc::Statement st(db_->Handle());
     const std::string select =
         "SELECT \"CallSign\", \"DigiBand\", \"QSOMode\", \"DXCCPrefix\", \"Continent\", \"QSOReportRecived\","
         " \"MainPrefix\", \"CQZone\" FROM " +
         vdx::support::Delimited(table) + " ORDER BY ";
     std::string error;
     if (!st.TryExec(select + "\"QSOId\"", error) && !st.TryExec(select + "rowid", error))
-      throw Failure("ODBC: read " + table + ": " + error);
+      throw vdx::EDatabaseError(error);
     while (st.Fetch()) {
-      SetShortText(record_.CallSign, st.Text(1));
-      SetShortText(record_.Band, st.Text(2));
-      SetShortText(record_.Mode, st.Text(3));
-      SetShortText(record_.DxccPrefix, st.Text(4));
-      SetShortText(record_.Continent, st.Text(5));
-      SetShortText(record_.ReportReceived, st.Text(6));
-      SetShortText(record_.MainPrefix, st.Text(7));
-      SetShortText(record_.CqZone, st.Text(8));
+      SetShortText(record_.CallSign, st.TextAt(1));
+      SetShortText(record_.Band, st.TextAt(2));
+      SetShortText(record_.Mode, st.TextAt(3));
+      SetShortText(record_.DxccPrefix, st.TextAt(4));
+      SetShortText(record_.Continent, st.TextAt(5));
+      SetShortText(record_.ReportReceived, st.TextAt(6));
+      SetShortText(record_.MainPrefix, st.TextAt(7));
+      SetShortText(record_.CqZone, st.TextAt(8));
       tally.Log(p, record_);
     }
-  } catch (const vdx::support::OdbcError& e) {
-    throw Failure(e.what());
+  } catch (const vdx::EDatabaseError& e) {
+    throw Failure("ODBC: read " + table + ": " + e.what());
   }
   Say(label + ": " + tally.Counts("rows"));
 }

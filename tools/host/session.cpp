@@ -55,24 +55,28 @@ void Session::Connect() {
   if (db_ != nullptr) return;
   try {
     if (!options_.odbc.empty()) {
-      db_ = std::make_unique<vdx::support::OdbcConnection>(options_.odbc, options_.waitSeconds);
+      db_ = std::make_unique<vdx::odbc::Connection>(options_.odbc, options_.waitSeconds);
     } else if (options_.db.empty()) {
       // An empty log table of the host's layout in the temporary folder, this process's own.
       wchar_t folder[MAX_PATH + 1] = {};
       GetTempPathW(MAX_PATH + 1, folder);
       scratch_.windowsPath = Utf8(folder) + "vondrel-host-" + std::to_string(GetCurrentProcessId()) + ".db";
       DeleteFileW(Utf16(scratch_.windowsPath).c_str());
-      db_ = std::make_unique<vdx::support::OdbcConnection>(
-          vdx::support::SqliteConnectionString(vdx::support::SqliteDriverPath(scratch_.windowsPath), true));
-      db_->Exec(vdx::support::CreateLogTableSql({.name = options_.table, .loggerTable = false, .cqZone = "INTEGER"}));
+      db_ = std::make_unique<vdx::odbc::Connection>(
+          vdx::odbc::SqliteConnectionString(vdx::support::SqliteDriverPath(scratch_.windowsPath), true));
+      try {
+        db_->Exec(vdx::support::CreateLogTableSql({.name = options_.table, .loggerTable = false, .cqZone = "INTEGER"}));
+      } catch (const vdx::EDatabaseError& e) {
+        throw Failure(std::string("ODBC: create the log table: ") + e.what());
+      }
     } else {
       // The driver's default lock wait is 100 s, spent once by the connect itself.
-      std::string cs = vdx::support::SqliteConnectionString(vdx::support::SqliteDriverPath(options_.db), false);
+      std::string cs = vdx::odbc::SqliteConnectionString(vdx::support::SqliteDriverPath(options_.db), false);
       if (options_.waitSeconds > 0) cs += "Timeout=" + std::to_string(options_.waitSeconds * 1000) + ";";
-      db_ = std::make_unique<vdx::support::OdbcConnection>(cs);
+      db_ = std::make_unique<vdx::odbc::Connection>(cs);
     }
-  } catch (const vdx::support::OdbcError& e) {
-    throw Failure(e.what());
+  } catch (const vdx::EDatabaseError& e) {
+    throw Failure(std::string("ODBC: cannot connect: ") + e.what());
   }
   record_.Connection = db_->Handle();
 }

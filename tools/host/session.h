@@ -12,7 +12,7 @@
 #include "command_line.h"
 #include "plugin.h"
 #include "short_text.h"
-#include "support/odbc.h"
+#include "logdb/odbc.h"
 
 namespace vdx::host {
 
@@ -53,8 +53,8 @@ class Session {
   };
 
   Options options_;
-  ScratchFile scratch_;                               // declared before the connection: outlives it
-  std::unique_ptr<vdx::support::OdbcConnection> db_;  // declared before the plug-in: outlives its window
+  ScratchFile scratch_;                        // declared before the connection: outlives it
+  std::unique_ptr<vdx::odbc::Connection> db_;  // declared before the plug-in: outlives its window
   Plugin plugin_;
   TContestData record_;
   HWND window_ = nullptr;

@@ -11,10 +11,10 @@
 #include <thread>
 
 #include "failure.h"
-#include "logdb/odbc_handles.h"
+#include "logdb/odbc.h"
 #include "server_check.h"
 #include "sqlite_connect.h"
-#include "support/odbc.h"
+#include "logdb/odbc.h"
 
 namespace vdx::score {
 
@@ -44,12 +44,16 @@ std::string SecondsText(milliseconds ms) {
 DatabaseRead Read(const DatabaseLog& log, Reading& r) {
   const auto start = Clock::now();
   const long long limitMs = static_cast<long long>(log.waitSeconds) * 1000;
-  std::unique_ptr<support::OdbcConnection> db;
+  std::unique_ptr<odbc::Connection> db;
   if (!log.file.empty()) {
     db = ConnectSqlite(log.file, false, static_cast<int>(limitMs));
   } else {
-    db = std::make_unique<support::OdbcConnection>(limitMs > 0 ? WithSqliteLockWait(log.odbc, limitMs) : log.odbc,
-                                                   log.waitSeconds);
+    try {
+      db = std::make_unique<odbc::Connection>(limitMs > 0 ? WithSqliteLockWait(log.odbc, limitMs) : log.odbc,
+                                              log.waitSeconds);
+    } catch (const EDatabaseError& e) {
+      throw EDatabaseError(std::string("ODBC: cannot connect: ") + e.what(), e.SqlState());
+    }
   }
   const SQLHDBC dbc = db->Handle();
   const Text dbms = odbc::InfoText(dbc, SQL_DBMS_NAME);
@@ -63,9 +67,9 @@ DatabaseRead Read(const DatabaseLog& log, Reading& r) {
     db->Exec("PRAGMA busy_timeout = " + std::to_string(std::max(1LL, limitMs - spent)));
     bounded = true;
   } else if (dbms == "PostgreSQL") {
-    support::OdbcStatement s(dbc);
+    odbc::Statement s(dbc);
     s.Exec("SELECT pg_backend_pid()");
-    if (s.Fetch()) r.backendPid = s.Number(1).value_or(0);
+    if (s.Fetch()) r.backendPid = s.NumberAt(1).value_or(0);
   }
   r.progress++;
   DatabaseRead read{RowsFromTable(dbc, log.table, log.waitSeconds, bounded, &r.progress), std::nullopt};

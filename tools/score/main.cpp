@@ -47,7 +47,7 @@
 #include "own_station.h"
 #include "sqlite_import.h"
 #include "logdb/logquery.h"
-#include "support/odbc.h"
+#include "logdb/odbc.h"
 #include "support/program_files.h"
 #include "vondrel_version.h"
 

@@ -5,7 +5,7 @@
 #include <mutex>
 #include <thread>
 
-#include "support/odbc.h"
+#include "logdb/odbc.h"
 
 namespace vdx::score {
 
@@ -13,17 +13,17 @@ namespace {
 
 ServerAnswer Ask(const std::string& connectionString, long long backendPid, int loginSeconds) {
   try {
-    support::OdbcConnection db(connectionString, loginSeconds);
-    support::OdbcStatement s(db.Handle());
+    odbc::Connection db(connectionString, loginSeconds);
+    odbc::Statement s(db.Handle());
     s.Exec("SELECT state, coalesce(wait_event_type, '') FROM pg_stat_activity WHERE pid = " +
            std::to_string(backendPid));
     if (!s.Fetch()) return ServerAnswer::NotRunning;
-    if (s.Text(1) != "active") return ServerAnswer::NotRunning;
-    return s.Text(2) == "Lock" ? ServerAnswer::WaitsOnLock : ServerAnswer::AtWork;
-  } catch (const support::OdbcError& e) {
+    if (s.TextAt(1) != "active") return ServerAnswer::NotRunning;
+    return s.TextAt(2) == "Lock" ? ServerAnswer::WaitsOnLock : ServerAnswer::AtWork;
+  } catch (const EDatabaseError& e) {
     // SQLSTATE class 08: no connection could be made, so no server is there to answer us. Any
     // other error (a refused login, too many connections) is an answer of a working server.
-    return e.state.rfind("08", 0) == 0 ? ServerAnswer::None : ServerAnswer::Unknown;
+    return e.SqlState().rfind("08", 0) == 0 ? ServerAnswer::None : ServerAnswer::Unknown;
   } catch (const std::exception&) {
     return ServerAnswer::Unknown;
   }

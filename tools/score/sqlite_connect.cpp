@@ -5,10 +5,11 @@
 
 #include "failure.h"
 #include "logs/file_bytes.h"
+#include "support/wine_paths.h"
 
 namespace vdx::score {
 
-std::unique_ptr<support::OdbcConnection> ConnectSqlite(const std::string& path, bool mayCreate, int lockWaitMs) {
+std::unique_ptr<odbc::Connection> ConnectSqlite(const std::string& path, bool mayCreate, int lockWaitMs) {
   std::error_code ec;
   const auto status = std::filesystem::status(logs::Utf8Path(path), ec);
   if (!mayCreate && !std::filesystem::exists(status)) throw Failure(path + ": no such file");
@@ -21,14 +22,16 @@ std::unique_ptr<support::OdbcConnection> ConnectSqlite(const std::string& path, 
   const char* const drivers[] = {"SQLite3", "SQLite3 ODBC Driver"};
   for (size_t i = 0;; ++i) {
     try {
-      std::string cs = support::SqliteConnectionString(support::SqliteDriverPath(path), mayCreate, drivers[i]);
+      std::string cs = odbc::SqliteConnectionString(support::SqliteDriverPath(path), mayCreate, drivers[i]);
       if (lockWaitMs > 0) {
         if (cs.back() != ';') cs += ';';
         cs.append("Timeout=").append(std::to_string(lockWaitMs)).append(";");
       }
-      return std::make_unique<support::OdbcConnection>(cs);
-    } catch (const support::OdbcError& f) {
-      if (f.state != "IM002" || i + 1 == std::size(drivers)) throw;  // IM002: no such driver
+      return std::make_unique<odbc::Connection>(cs);
+    } catch (const EDatabaseError& f) {
+      // IM002: no such driver
+      if (f.SqlState() != "IM002" || i + 1 == std::size(drivers))
+        throw EDatabaseError(std::string("ODBC: cannot connect: ") + f.what(), f.SqlState());
     }
   }
 }

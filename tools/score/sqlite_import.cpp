@@ -37,10 +37,9 @@ class Prepared {
 
  private:
   void Check(SQLRETURN rc) {
-    if (!SQL_SUCCEEDED(rc) && rc != SQL_NO_DATA)
-      throw Failure(support::OdbcDiagnostic(SQL_HANDLE_STMT, stmt_.Handle()));
+    if (!SQL_SUCCEEDED(rc) && rc != SQL_NO_DATA) throw Failure(odbc::DiagText(SQL_HANDLE_STMT, stmt_.Handle()));
   }
-  support::OdbcStatement stmt_;
+  odbc::Statement stmt_;
 };
 
 bool TableExists(SQLHDBC dbc, const std::string& table) {

@@ -20,6 +20,9 @@ std::string ToWindowsPath(const std::string& path);
 // "Z:\a\b" -> "/a/b" under Wine, for the Linux side; a path that already is a Unix path, and
 // every path on Windows itself, stays.
 std::string ToUnixPath(const std::string& path);
+// The path the SQLite driver takes for a file (UTF-8): the Unix path under Wine, where the driver
+// is the Linux one; the path itself elsewhere.
+std::string SqliteDriverPath(const std::string& path);
 
 // The running executable's folder, with a trailing backslash.
 std::string ExecutableFolder();

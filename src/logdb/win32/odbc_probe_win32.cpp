@@ -1,5 +1,5 @@
 // Windows' driver manager tells a wild handle from its own and answers SQL_INVALID_HANDLE.
-#include "logdb/odbc_handles.h"
+#include "logdb/odbc.h"
 
 namespace vdx::odbc {
 

@@ -13,7 +13,7 @@
 #include "child_host_record.h"
 #include "host/records.h"
 #include "support/library.h"
-#include "support/odbc.h"
+#include "logdb/odbc.h"
 
 namespace {
 
@@ -42,7 +42,7 @@ int Cycle(const std::string& library, const vdx::TContestData& data) {
 int main(int argc, char** argv) {
   if (argc != 4) return 2;
   const int times = std::atoi(argv[3]);
-  vdx::support::OdbcConnection log(vdx::support::SqliteConnectionString(argv[1], false));
+  vdx::odbc::Connection log(vdx::odbc::SqliteConnectionString(argv[1], false));
   const vdx::TContestData data = vdx::test::ChildHostRecord(log.Handle());
   for (int i = 0; i < times; ++i)
     if (const int rc = Cycle(argv[2], data); rc != 0) return rc;

@@ -68,6 +68,8 @@ std::string ToUnixPath(const std::string& path) {
   return path;
 }
 
+std::string SqliteDriverPath(const std::string& path) { return ToUnixPath(path); }
+
 std::string ExecutableFolder() {
   const std::string s = ExecutablePath();
   return s.substr(0, s.find_last_of("\\/") + 1);
