@@ -104,18 +104,18 @@ struct Samples {
 };
 
 // One registration: the QSO scored with counting, then the totals rebuilt.
-int Register(TContest& contest, TotalsView& view, const LogQso& q) {
+int Register(TContest& contest, TotalsView& view, const FileQso& q) {
   const int points = contest.Score(FieldsOf(q), true);
   view.Rebuild(contest);
   return points;
 }
 
-void Fill(TContest& contest, TotalsView& view, const std::vector<LogQso>& log, size_t n) {
+void Fill(TContest& contest, TotalsView& view, const std::vector<FileQso>& log, size_t n) {
   for (size_t i = 0; i < n; ++i)
     if (Register(contest, view, log[i]) <= 0) Fail("QSO " + log[i].call + " was not registered");
 }
 
-void TimeBatches(TContest& contest, TotalsView& view, const std::vector<LogQso>& log, size_t from, size_t to, bool add,
+void TimeBatches(TContest& contest, TotalsView& view, const std::vector<FileQso>& log, size_t from, size_t to, bool add,
                  std::vector<double>& out) {
   for (size_t i = from; i + kBatch <= to; i += kBatch) {
     std::int32_t sum = 0;
@@ -134,7 +134,7 @@ void TimeBatches(TContest& contest, TotalsView& view, const std::vector<LogQso>&
 void Round(size_t n, std::uint64_t seed, Samples& s, bool scoreToo, double* bytesPerQso, double* blocksPerQso) {
   const size_t extra = n / 10;
   const size_t scored = scoreToo ? 1000 : 0;
-  const std::vector<LogQso> log = MakeLog(n + scored + extra, seed);
+  const std::vector<FileQso> log = MakeLog(n + scored + extra, seed);
   auto contest = std::make_unique<TContest>();
   TotalsView view;
   if (bytesPerQso != nullptr) {

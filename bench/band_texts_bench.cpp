@@ -31,10 +31,10 @@ std::string LogPath() {
 }
 
 // kRows QSOs of the usual mix, each callsign once.
-std::vector<LogQso> DistinctCalls() {
-  std::vector<LogQso> out;
+std::vector<FileQso> DistinctCalls() {
+  std::vector<FileQso> out;
   std::set<std::string> seen;
-  for (LogQso& q : MakeLog(kRows * 2, 20240602)) {
+  for (FileQso& q : MakeLog(kRows * 2, 20240602)) {
     if (!seen.insert(q.call).second) continue;
     out.push_back(std::move(q));
     if (out.size() == kRows) break;
@@ -48,7 +48,7 @@ void MakeLogFile(const std::string& path) {
   std::filesystem::remove(tmp);
   {
     OdbcLog db(tmp);
-    std::vector<LogQso> rows = DistinctCalls();
+    std::vector<FileQso> rows = DistinctCalls();
     db.Exec(OdbcLog::Schema("ManyBands"));
     char band[32];
     for (size_t i = 0; i < rows.size(); ++i) {
@@ -58,7 +58,7 @@ void MakeLogFile(const std::string& path) {
     }
     db.Insert("ManyBands", rows);
     db.Exec(OdbcLog::Schema("OneBand"));
-    for (LogQso& q : rows) q.band = "14";
+    for (FileQso& q : rows) q.band = "14";
     db.Insert("OneBand", rows);
   }
   std::filesystem::rename(tmp, path);

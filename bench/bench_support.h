@@ -50,7 +50,7 @@ class OdbcLog {
   SQLHDBC Handle() const { return db_.Handle(); }
 
   // Appends the rows to a table of Schema()'s layout, in one transaction.
-  void Insert(const std::string& table, const std::vector<LogQso>& rows) {
+  void Insert(const std::string& table, const std::vector<FileQso>& rows) {
     const SQLHDBC dbc = db_.Handle();
     Check(SQLSetConnectAttr(dbc, SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_OFF), 0),
           SQL_HANDLE_DBC, dbc, "autocommit off");
@@ -67,7 +67,7 @@ class OdbcLog {
       Check(SQLBindParameter(st, static_cast<SQLUSMALLINT>(c + 1), SQL_PARAM_INPUT, SQL_C_CHAR, SQL_VARCHAR, 63, 0,
                              cells[c], sizeof cells[c], &lens[c]),
             SQL_HANDLE_STMT, st, "bind");
-    for (const LogQso& q : rows) {
+    for (const FileQso& q : rows) {
       const std::string* fields[8] = {&q.call, &q.band,       &q.mode,      &q.report,
                                       &q.dxcc, &q.mainPrefix, &q.continent, &q.cqZone};
       for (int c = 0; c < 8; ++c) {
@@ -95,7 +95,7 @@ class OdbcLog {
 // This station: a Ukrainian one in Europe.
 inline constexpr OwnStation kStation{"UR", "EU"};
 
-inline QsoFields FieldsOf(const LogQso& q) {
+inline QsoFields FieldsOf(const FileQso& q) {
   return {q.call, q.band, q.mode, q.report, q.dxcc, q.continent, kStation.DxccPrefix, kStation.Continent};
 }
 

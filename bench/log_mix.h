@@ -12,7 +12,7 @@
 
 namespace vdx::bench {
 
-struct LogQso {
+struct FileQso {
   std::string call, band, mode, report, dxcc, mainPrefix, continent, cqZone;
 };
 
@@ -47,7 +47,7 @@ inline const std::vector<Entity>& Entities() {
 inline const char* const kBands[] = {"1.8", "3.5", "7", "14", "21", "28"};
 
 // Makes `count` distinct QSOs; a different seed gives a different log.
-inline std::vector<LogQso> MakeLog(size_t count, std::uint64_t seed) {
+inline std::vector<FileQso> MakeLog(size_t count, std::uint64_t seed) {
   std::mt19937_64 rng(seed);
   const auto& entities = Entities();
   std::vector<std::uint32_t> used(entities.size(), 0);
@@ -55,7 +55,7 @@ inline std::vector<LogQso> MakeLog(size_t count, std::uint64_t seed) {
   // order (7919 is prime to 175760, so the multiplication is a permutation). A callsign's length
   // tells its prefix's length, and prefixes of one length differ, so entities never collide.
   constexpr std::uint32_t kSpace = 10u * 26u * 26u * 26u;
-  std::vector<LogQso> out;
+  std::vector<FileQso> out;
   out.reserve(count + 3);
   while (out.size() < count) {
     const bool ur = rng() % 100 < 40;
@@ -74,7 +74,7 @@ inline std::vector<LogQso> MakeLog(size_t count, std::uint64_t seed) {
     const std::uint32_t first = static_cast<std::uint32_t>(rng() % 12);
     for (int j = 0; j < slots && out.size() < count; ++j) {
       const std::uint32_t slot = (first + 5u * static_cast<std::uint32_t>(j)) % 12u;  // 5 is prime to 12
-      LogQso q;
+      FileQso q;
       q.call = call;
       q.band = kBands[slot % 6];
       q.mode = slot < 6 ? "CW" : "SSB";

@@ -42,14 +42,14 @@ void MakeLogFile(const std::string& path) {
   {
     OdbcLog db(tmp);
     db.Exec(OdbcLog::Schema());
-    std::vector<LogQso> rows = MakeLog(kRows - kDuplicates, 20240601);
+    std::vector<FileQso> rows = MakeLog(kRows - kDuplicates, 20240601);
     std::mt19937_64 rng(7);
     for (size_t i = 0; i < kDuplicates; ++i) {
       const size_t at = 1 + static_cast<size_t>(rng() % (rows.size() - 1));
-      const LogQso copy = rows[static_cast<size_t>(rng() % at)];
+      const FileQso copy = rows[static_cast<size_t>(rng() % at)];
       rows.insert(rows.begin() + static_cast<std::ptrdiff_t>(at), copy);
     }
-    for (LogQso& q : rows)
+    for (FileQso& q : rows)
       if (rng() % 20 == 0)
         for (char& c : q.continent) c = static_cast<char>(c - 'A' + 'a');
 

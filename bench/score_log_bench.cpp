@@ -162,7 +162,7 @@ int main(int argc, char** argv) {
       vdx::TContest contest;
       return Ms([&] {
         for (const size_t i : order) {
-          const vdx::logs::LogQso& q = read.Qsos[i];
+          const vdx::logs::FileQso& q = read.Qsos[i];
           contest.Score({q.CallSign, q.Band, q.Mode, q.ReportReceived, countries[i].DxccPrefix, countries[i].Continent,
                          "UR", "EU"},
                         true);

@@ -134,7 +134,7 @@ Text ContestLogs::Add(const Text& call, const Text& file, const Text& category, 
   log.Category = category;
   log.First = static_cast<std::uint32_t>(Qsos.size());
   log.Count = static_cast<std::uint32_t>(read.Qsos.size());
-  for (const logs::LogQso& r : read.Qsos) {
+  for (const logs::FileQso& r : read.Qsos) {
     CheckQso& q = Qsos.emplace_back();
     q.time = MinutesOf(r.Date, r.Time);
     q.line = static_cast<std::uint32_t>(r.Line);

@@ -178,7 +178,7 @@ class Reader {
       const std::string_view own = !TrimView(r[kStationCallsign]).empty() ? r[kStationCallsign] : r[kOperator];
       out_.OwnCall = NormaliseCall(own);
     }
-    LogQso q;
+    FileQso q;
     q.Line = r.line;
     q.CallSign = NormaliseCall(r[kCall]);
     if (q.CallSign.empty()) {

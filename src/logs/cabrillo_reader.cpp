@@ -127,7 +127,7 @@ LogRead ReadCabrillo(std::string_view bytes) {
                                          std::to_string(f.size() - 5) + " exchange fields"});
       continue;
     }
-    LogQso q;
+    FileQso q;
     q.Line = lineNo;
     auto band = BandOfCabrilloFrequency(f[0]);
     if (!band) {

@@ -27,7 +27,7 @@ Text HeaderValue(std::string_view s) {
 }
 
 // Whole kHz where they give the same band, as most Cabrillo readers expect.
-Text Frequency(const LogQso& q) {
+Text Frequency(const FileQso& q) {
   const std::optional<Text> band(q.Band);
   if (q.FrequencyHz <= 0) return CabrilloFrequencyOfBand(q.Band);
   Text freq = KhzText(q.FrequencyHz);
@@ -85,13 +85,13 @@ void MakeReadable(const Text& call, std::vector<Text>& sent, std::vector<Text>& 
 
 }  // namespace
 
-std::string WriteCabrillo(const CabrilloHeader& h, const std::vector<LogQso>& qsos) {
+std::string WriteCabrillo(const CabrilloHeader& h, const std::vector<FileQso>& qsos) {
   const Text own = Token(h.CallSign, "-");
   std::string out = "START-OF-LOG: 3.0\r\nCONTEST: VONDREL-DX\r\nCALLSIGN: " + own +
                     "\r\nCLAIMED-SCORE: " + std::to_string(h.ClaimedScore) +
                     "\r\nCREATED-BY: " + HeaderValue(h.CreatedBy) + "\r\n";
   for (const auto& [tag, value] : h.Lines) out += HeaderValue(tag) + ": " + HeaderValue(value) + "\r\n";
-  for (const LogQso& q : qsos) {
+  for (const FileQso& q : qsos) {
     // The logged frequency where it lies on the QSO's band (a BAND field wins over FREQ).
     const Text freq = Frequency(q);
     const Text mode = CabrilloModeOf(q.Mode);

@@ -24,6 +24,6 @@ struct CabrilloHeader {
 // own ("017 UR07" two); where the two exchanges differ in length so that the reader would not
 // find the callsign between them, the shorter is filled with '-' fields. Blanks inside the
 // callsign become '_', so that it stays one field.
-std::string WriteCabrillo(const CabrilloHeader& header, const std::vector<LogQso>& qsos);
+std::string WriteCabrillo(const CabrilloHeader& header, const std::vector<FileQso>& qsos);
 
 }  // namespace vdx::logs

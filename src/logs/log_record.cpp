@@ -4,7 +4,7 @@
 
 namespace vdx::logs {
 
-bool AsTheHostHoldsIt(LogQso& q, Text& why) {
+bool AsTheHostHoldsIt(FileQso& q, Text& why) {
   const std::pair<Text*, const char*> texts[] = {
       {&q.CallSign, "callsign"},
       {&q.Band, "band"},

@@ -9,7 +9,8 @@
 
 namespace vdx::logs {
 
-struct LogQso {
+// One QSO as a log file (ADIF, Cabrillo) holds it.
+struct FileQso {
   int Line = 0;         // 1-based line of the file where the record begins
   Text CallSign;        // trimmed and upper-cased
   Text Band;            // "1.8" ... "28", or the text of another band or frequency in MHz
@@ -36,7 +37,7 @@ struct LogNote {
 };
 
 struct LogRead {
-  std::vector<LogQso> Qsos;
+  std::vector<FileQso> Qsos;
   std::vector<LogSkip> Skipped;
   std::vector<LogNote> Notes;
   Text OwnCall;  // the own station as the file gives it, trimmed and upper-cased
@@ -46,6 +47,6 @@ struct LogRead {
 // after 255 characters, as a short string slot cuts it. False, with `why` naming the text, for a
 // record with a NUL byte in a text: a database driver cuts a text at its NUL when reading it back,
 // so such a record is skipped on every way to the plug-in.
-bool AsTheHostHoldsIt(LogQso& q, Text& why);
+bool AsTheHostHoldsIt(FileQso& q, Text& why);
 
 }  // namespace vdx::logs

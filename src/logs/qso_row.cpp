@@ -4,7 +4,7 @@
 
 namespace vdx::logs {
 
-LogRow RowOfLogQso(const LogQso& q, const CtyCountry& country, std::string_view zoneText) {
+LogRow RowOfFileQso(const FileQso& q, const CtyCountry& country, std::string_view zoneText) {
   LogRow r;
   r[LogColumn::CallSign] = q.CallSign;
   r[LogColumn::Band] = q.Band;

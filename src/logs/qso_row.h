@@ -12,6 +12,6 @@ namespace vdx::logs {
 
 // The row views the record, the country's texts and zoneText (the CQ zone as a text, empty for
 // none), which must outlive it.
-LogRow RowOfLogQso(const LogQso& q, const CtyCountry& country, std::string_view zoneText);
+LogRow RowOfFileQso(const FileQso& q, const CtyCountry& country, std::string_view zoneText);
 
 }  // namespace vdx::logs

@@ -20,7 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
   const logs::LogRead c = logs::ReadCabrillo(logs::WriteCabrillo({r.OwnCall, 0, "fuzz", {}}, r.Qsos));
   fuzz::CheckCabrilloReadBack(
       r.Qsos, c,
-      [](const logs::LogQso& x, const logs::LogQso& y) {
+      [](const logs::FileQso& x, const logs::FileQso& y) {
         std::optional<Text> oblast;
         for (const std::string& w : fuzz::Words(x.RstReceived + " " + x.ExchangeReceived))
           if (auto code = OblastCodeOfReport(w)) oblast = code;

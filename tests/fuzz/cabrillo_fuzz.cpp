@@ -20,7 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
   const logs::LogRead r = logs::ReadCabrillo(bytes);
   fuzz::CheckLogRead(r, bytes);
-  for (const logs::LogQso& q : r.Qsos)
+  for (const logs::FileQso& q : r.Qsos)
     FUZZ_CHECK(BlankFree(q.CallSign) && BlankFree(q.Band) && BlankFree(q.RstReceived) &&
                    fuzz::ReportWords(q.ReportReceived) == fuzz::ReportWords(q.RstReceived + " " + q.ExchangeReceived),
                "QSO on line %d: fields '%s' '%s' '%s'", q.Line, q.CallSign.c_str(), q.RstReceived.c_str(),
@@ -40,7 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
   const logs::LogRead b = logs::ReadCabrillo(logs::WriteCabrillo({"UT0ZZ", 0, "fuzz", {}}, r.Qsos));
   fuzz::CheckCabrilloReadBack(
       r.Qsos, b,
-      [](const logs::LogQso& x, const logs::LogQso& y) {
+      [](const logs::FileQso& x, const logs::FileQso& y) {
         return fuzz::ReportWords(x.ReportReceived) == fuzz::ReportWords(y.ReportReceived);
       },
       "written again");

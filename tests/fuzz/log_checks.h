@@ -25,7 +25,7 @@ inline int LineCount(std::string_view bytes) {
 inline void CheckLogRead(const logs::LogRead& r, std::string_view bytes) {
   const int lines = LineCount(bytes);
   int last = 0;
-  for (const logs::LogQso& q : r.Qsos) {
+  for (const logs::FileQso& q : r.Qsos) {
     FUZZ_CHECK(!q.CallSign.empty() && logs::NormaliseCall(q.CallSign) == q.CallSign, "QSO on line %d: callsign '%s'",
                q.Line, q.CallSign.c_str());
     FUZZ_CHECK(!q.Band.empty(), "QSO on line %d without a band", q.Line);
@@ -69,11 +69,11 @@ inline std::vector<std::string> ReportWords(std::string_view report) {
 // matches. A callsign without the form may read back otherwise or be skipped: the reader cannot
 // tell it from an exchange field.
 template <typename Same>
-void CheckCabrilloReadBack(const std::vector<logs::LogQso>& source, const logs::LogRead& back, Same same,
+void CheckCabrilloReadBack(const std::vector<logs::FileQso>& source, const logs::LogRead& back, Same same,
                            const char* what) {
   FUZZ_CHECK(back.Qsos.size() + back.Skipped.size() == source.size(), "%s: %zu QSOs and %zu skips, not %zu", what,
              back.Qsos.size(), back.Skipped.size(), source.size());
-  auto sourceOf = [&](int line) -> const logs::LogQso& {
+  auto sourceOf = [&](int line) -> const logs::FileQso& {
     const size_t i = static_cast<size_t>(line - 6);
     FUZZ_CHECK(line >= 6 && i < source.size(), "%s: line %d", what, line);
     return source[i];
@@ -81,8 +81,8 @@ void CheckCabrilloReadBack(const std::vector<logs::LogQso>& source, const logs::
   for (const logs::LogSkip& s : back.Skipped)
     FUZZ_CHECK(!logs::HasCallsignForm(sourceOf(s.Line).CallSign), "%s: line %d skipped: %s", what, s.Line,
                s.Reason.c_str());
-  for (const logs::LogQso& y : back.Qsos) {
-    const logs::LogQso& x = sourceOf(y.Line);
+  for (const logs::FileQso& y : back.Qsos) {
+    const logs::FileQso& x = sourceOf(y.Line);
     std::string call = x.CallSign;
     for (char& ch : call)
       if (static_cast<unsigned char>(ch) <= 32) ch = '_';
@@ -99,7 +99,7 @@ void CheckCabrilloReadBack(const std::vector<logs::LogQso>& source, const logs::
 inline void CheckSameQsos(const logs::LogRead& a, const logs::LogRead& b, int shift, const char* what) {
   FUZZ_CHECK(a.Qsos.size() == b.Qsos.size(), "%s: %zu QSOs, not %zu", what, b.Qsos.size(), a.Qsos.size());
   for (size_t i = 0; i < a.Qsos.size(); ++i) {
-    const logs::LogQso &x = a.Qsos[i], &y = b.Qsos[i];
+    const logs::FileQso &x = a.Qsos[i], &y = b.Qsos[i];
     FUZZ_CHECK(x.CallSign == y.CallSign && x.Band == y.Band && x.Mode == y.Mode &&
                    x.ReportReceived == y.ReportReceived && x.Line + shift == y.Line,
                "%s: QSO %zu reads '%s' '%s' '%s' '%s' line %d, not '%s' '%s' '%s' '%s' line %d", what, i,

@@ -92,9 +92,9 @@ void CheckReadBack(Shape kind, int stations, double meanQsos, double errors, boo
     EXPECT_EQ(r.Qsos.size(), static_cast<size_t>(std::stoi(s.at("qsos"))));
     read[s.at("log")] = std::move(r);
   }
-  auto qso = [&](const std::string& log, int line) -> const logs::LogQso* {
+  auto qso = [&](const std::string& log, int line) -> const logs::FileQso* {
     const auto& q = read.at(log).Qsos;
-    const auto it = std::find_if(q.begin(), q.end(), [&](const logs::LogQso& x) { return x.Line == line; });
+    const auto it = std::find_if(q.begin(), q.end(), [&](const logs::FileQso& x) { return x.Line == line; });
     return it == q.end() ? nullptr : &*it;
   };
   const Csv truth = ReadCsv(dir.path() / "truth.csv");
@@ -104,7 +104,7 @@ void CheckReadBack(Shape kind, int stations, double meanQsos, double errors, boo
   std::map<std::string, int> statuses;
   int intoStation = 0;  // busted calls that are another station's
   for (const auto& t : truth) {
-    const logs::LogQso* q = qso(t.at("log"), std::stoi(t.at("line")));
+    const logs::FileQso* q = qso(t.at("log"), std::stoi(t.at("line")));
     ASSERT_NE(q, nullptr) << t.at("log") << " " << t.at("line");
     EXPECT_EQ(q->CallSign, t.at("call"));
     EXPECT_EQ(q->Band, t.at("band"));
@@ -121,7 +121,7 @@ void CheckReadBack(Shape kind, int stations, double meanQsos, double errors, boo
     if (status == "ok" || status == "busted_exch" || status == "busted_call") {
       if (t.at("partner_line").empty()) continue;  // busted_exch by the majority: no partner log
       const std::string partner = status == "busted_call" ? t.at("correct_call") : t.at("call");
-      const logs::LogQso* p = qso(partner, std::stoi(t.at("partner_line")));
+      const logs::FileQso* p = qso(partner, std::stoi(t.at("partner_line")));
       ASSERT_NE(p, nullptr);
       EXPECT_TRUE(p->CallSign == t.at("log") || OneEdit(p->CallSign, t.at("log")));
       EXPECT_EQ(p->Band, q->Band);

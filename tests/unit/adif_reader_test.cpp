@@ -165,7 +165,7 @@ TEST(AdifReader, KeepsWhatACabrilloLogNeeds) {
       "<CALL:5>UX1AA<FREQ:8>14.02550<QSO_DATE:8>20241102<TIME_ON:6>120304<RST_SENT:3>599<STX:3>001"
       "<RST_RCVD:3>579<SRX_STRING:4>UR05<EOR>");
   ASSERT_EQ(r.Qsos.size(), 1u);
-  const LogQso& q = r.Qsos[0];
+  const FileQso& q = r.Qsos[0];
   EXPECT_EQ(q.FrequencyHz, 14025500);
   EXPECT_EQ(q.Date, "2024-11-02");
   EXPECT_EQ(q.Time, "1203");
@@ -195,7 +195,7 @@ TEST(AdifReader, SampleLog) {
   EXPECT_NE(r.Skipped[2].Reason.find("runs past the end"), std::string::npos);
   EXPECT_EQ(r.Skipped[2].Line, static_cast<int>(std::count(bytes.begin(), bytes.end(), '\n')));
   EXPECT_TRUE(r.Notes.empty());
-  for (const LogQso& q : r.Qsos) {
+  for (const FileQso& q : r.Qsos) {
     EXPECT_FALSE(q.CallSign.empty());
     EXPECT_TRUE(q.Mode == "CW" || q.Mode == "SSB") << q.Line;
   }

@@ -209,7 +209,7 @@ TEST(CabrilloWriter, ReadsBackAsTheSameQsos) {
   // Edge cases beside the sample's QSOs: what a record may lack or carry that Cabrillo has no room for.
   auto add = [&](const char* call, const char* band, const char* mode, const char* rst, const char* exch,
                  const char* khz) {
-    LogQso q;
+    FileQso q;
     q.CallSign = call;
     q.Band = band;
     q.Mode = mode;

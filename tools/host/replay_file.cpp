@@ -45,8 +45,8 @@ void Session::ReplayFile(const std::string& path) {
   LogRead log = *read;
   // The texts as the host's record holds them; a record it could not hold is skipped, as the
   // scorer and its import skip it.
-  std::vector<LogQso> held;
-  for (LogQso& q : log.Qsos) {
+  std::vector<FileQso> held;
+  for (FileQso& q : log.Qsos) {
     vdx::Text why;
     if (AsTheHostHoldsIt(q, why)) held.push_back(std::move(q));
     else log.Skipped.push_back({q.Line, why});
@@ -63,10 +63,10 @@ void Session::ReplayFile(const std::string& path) {
   if (window_ == nullptr) Run();
   Plugin& p = Loaded();
   ReplayTally tally;
-  for (const LogQso& q : log.Qsos) {
+  for (const FileQso& q : log.Qsos) {
     const CtyCountry c = cty.Lookup(q.CallSign);
     const std::string zone = c.CqZone > 0 ? std::to_string(c.CqZone) : std::string();
-    const vdx::LogRow row = RowOfLogQso(q, c, zone);
+    const vdx::LogRow row = RowOfFileQso(q, c, zone);
     for (std::size_t k = 0; k < LogColumnCount; ++k) {
       const auto column = static_cast<LogColumn>(k);
       SetShortText(RecordSlot(record_, column), row[column]);

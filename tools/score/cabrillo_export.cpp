@@ -55,12 +55,12 @@ HeaderFile ParseHeader(std::string_view bytes, const std::string& name) {
 }
 
 // The log's records as the writer takes them: a file's own, or what a table's rows hold.
-std::vector<logs::LogQso> RecordsOf(const LogRows& rows) {
+std::vector<logs::FileQso> RecordsOf(const LogRows& rows) {
   if (rows.Qsos.size() == rows.Rows.size()) return rows.Qsos;
-  std::vector<logs::LogQso> qsos;
+  std::vector<logs::FileQso> qsos;
   qsos.reserve(rows.Rows.size());
   for (const LogRow& row : rows.Rows) {
-    logs::LogQso q;
+    logs::FileQso q;
     q.Line = row.Line;
     q.CallSign = Text(row[LogColumn::CallSign]);
     q.Band = Text(row[LogColumn::Band]);
@@ -91,17 +91,17 @@ Text SentExchange(std::string_view pattern, size_t n) {
   return out;
 }
 
-Text CategoryBand(const std::vector<logs::LogQso>& qsos) {
+Text CategoryBand(const std::vector<logs::FileQso>& qsos) {
   std::set<Text> bands;
-  for (const logs::LogQso& q : qsos) bands.insert(q.Band);
+  for (const logs::FileQso& q : qsos) bands.insert(q.Band);
   if (bands.size() != 1) return "ALL";
   const Text name = logs::CabrilloCategoryBandOf(*bands.begin());
   return name.empty() ? "ALL" : name;
 }
 
-Text CategoryMode(const std::vector<logs::LogQso>& qsos) {
+Text CategoryMode(const std::vector<logs::FileQso>& qsos) {
   std::set<Text> modes;
-  for (const logs::LogQso& q : qsos) modes.insert(logs::CabrilloModeOf(q.Mode));
+  for (const logs::FileQso& q : qsos) modes.insert(logs::CabrilloModeOf(q.Mode));
   if (modes.size() != 1) return "MIXED";
   const Text& m = *modes.begin();
   return m == "PH" ? "SSB" : m == "RY" ? "RTTY" : m == "DG" ? "DIGI" : m;
@@ -126,14 +126,14 @@ CabrilloExport ExportCabrillo(const LogRows& rows, const OwnStationTexts& own, c
 
   // What is written: every record with a date and a time; which log row each line comes from.
   CabrilloExport out;
-  const std::vector<logs::LogQso> records = RecordsOf(rows);
-  std::vector<logs::LogQso> written;
+  const std::vector<logs::FileQso> records = RecordsOf(rows);
+  std::vector<logs::FileQso> written;
   std::vector<size_t> source;
-  auto where = [&](const logs::LogQso& q) {
+  auto where = [&](const logs::FileQso& q) {
     return std::string(rows.LineWord) + " " + std::to_string(q.Line) + ": " + q.CallSign;
   };
   for (size_t i = 0; i < records.size(); ++i) {
-    const logs::LogQso& q = records[i];
+    const logs::FileQso& q = records[i];
     const bool date = !TrimControl(q.Date).empty(), time = !TrimControl(q.Time).empty();
     if (date && time) source.push_back(i);
     else out.LeftOut.push_back(where(q) + (!date ? " (no date)" : " (no time)"));
@@ -148,7 +148,7 @@ CabrilloExport ExportCabrillo(const LogRows& rows, const OwnStationTexts& own, c
     });
   for (const size_t i : source) {
     written.push_back(records[i]);
-    logs::LogQso& w = written.back();
+    logs::FileQso& w = written.back();
     if (!TrimControl(w.ExchangeSent).empty()) continue;
     if (options.SentExchange) {
       w.ExchangeSent = SentExchange(*options.SentExchange, written.size());
@@ -211,7 +211,7 @@ CabrilloExport ExportCabrillo(const LogRows& rows, const OwnStationTexts& own, c
     if (after && after->Points == before.Points && after->NewOblast == before.NewOblast &&
         after->NewDxcc == before.NewDxcc)
       continue;
-    const logs::LogQso& q = written[k];
+    const logs::FileQso& q = written[k];
     out.Differences.push_back(where(q) + " on " + q.Band + " " + q.Mode + " (" + logs::CabrilloModeOf(q.Mode) +
                               " in Cabrillo): " + Outcome(before) + " in the log, " +
                               (after ? Outcome(*after) : std::string("not read back")) + " as written");

@@ -26,7 +26,7 @@ LogRows RowsFromFile(logs::LogRead read, const logs::CtyDat& cty) {
   LogRows out;
   out.Skipped = std::move(read.Skipped);
   bool skippedHere = false;
-  for (logs::LogQso& q : read.Qsos) {
+  for (logs::FileQso& q : read.Qsos) {
     Text why;
     if (logs::AsTheHostHoldsIt(q, why)) {
       out.Qsos.push_back(std::move(q));
@@ -41,7 +41,7 @@ LogRows RowsFromFile(logs::LogRead read, const logs::CtyDat& cty) {
   out.Notes = std::move(read.Notes);
   out.OwnCall = std::move(read.OwnCall);
   out.Rows.reserve(out.Qsos.size());
-  for (const logs::LogQso& q : out.Qsos) {
+  for (const logs::FileQso& q : out.Qsos) {
     const logs::CtyCountry c = cty.Lookup(q.CallSign);
     std::string_view zone;
     if (c.CqZone > 0) {
@@ -50,7 +50,7 @@ LogRows RowsFromFile(logs::LogRead read, const logs::CtyDat& cty) {
       zone = z->second;
     }
     LogRow& r = out.Rows.emplace_back();
-    static_cast<vdx::LogRow&>(r) = logs::RowOfLogQso(q, c, zone);
+    static_cast<vdx::LogRow&>(r) = logs::RowOfFileQso(q, c, zone);
     r.Line = q.Line;
     r.UnknownCall = c.Entity == nullptr && !c.NoCountry;
   }
@@ -97,7 +97,7 @@ LogRows RowsFromTable(void* connection, const Text& table, int waitSeconds, bool
         out.Rows.push_back(r);
         if (progress != nullptr) ++*progress;
         if (!records) return;
-        logs::LogQso& q = out.Qsos.emplace_back();
+        logs::FileQso& q = out.Qsos.emplace_back();
         q.Line = r.Line;
         q.CallSign = Text(r[LogColumn::CallSign]);
         q.Band = Text(r[LogColumn::Band]);

@@ -38,9 +38,9 @@ struct LogRows {
   LogRows& operator=(const LogRows&) = delete;
 
   std::vector<LogRow> Rows;
-  std::vector<logs::LogQso> Qsos;  // a file's records, one per row; a table's where it has kRecordColumns
-  std::deque<Text> Cells;          // a table's texts, eight per row
-  std::map<int, Text> ZoneTexts;   // a file's CQ zones as texts, each made once
+  std::vector<logs::FileQso> Qsos;  // a file's records, one per row; a table's where it has kRecordColumns
+  std::deque<Text> Cells;           // a table's texts, eight per row
+  std::map<int, Text> ZoneTexts;    // a file's CQ zones as texts, each made once
   std::vector<logs::LogSkip> Skipped;
   std::vector<logs::LogNote> Notes;
   Text OwnCall;

@@ -79,7 +79,7 @@ void Import(const LogRows& log, const std::optional<StoredStation>& station, con
   std::array<SQLLEN, kColumns> lengths{};
   for (size_t i = 0; i < log.Rows.size(); ++i) {
     const LogRow& r = log.Rows[i];
-    const logs::LogQso& q = log.Qsos[i];
+    const logs::FileQso& q = log.Qsos[i];
     const Text khz = KhzOf(q.FrequencyHz);
     // The log row's columns in their order, then the record's.
     std::array<std::string_view, kColumns> values{};
