@@ -12,9 +12,10 @@ namespace {
 
 // Wine's odbc32 passes the ANSI call's bytes to unixODBC unchanged, and the Linux driver reads
 // them as UTF-8; its UTF-16 call would go through unixODBC's conversion, which loses them.
+// (Wine's kernel32 exports its own path functions; Windows' has none.)
 bool UnderWine() {
-  const HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
-  return ntdll != nullptr && GetProcAddress(ntdll, "wine_get_unix_file_name") != nullptr;
+  const HMODULE kernel32 = GetModuleHandleW(L"kernel32.dll");
+  return kernel32 != nullptr && GetProcAddress(kernel32, "wine_get_unix_file_name") != nullptr;
 }
 
 std::wstring Utf16(const Text& utf8) {
