@@ -317,8 +317,9 @@ void DoRecalc(bool twice = false) {
   CheckScoreLine(*fmMainForm);
   if (!alone) return;
   // The log database holds one table, "Log": a run that read a table read that one, whatever
-  // bytes the record's table name held.
-  FUZZ_CHECK(Folded(ModuleCopy.TableName.View()) == "LOG", "a recalculation read a table named '%s'",
+  // bytes the record's table name held, so the name is "Log" under the locale's case-blind rule
+  // (which ignores NUL bytes and soft hyphens as Windows does).
+  FUZZ_CHECK(SameLocaleIgnoringCase(ModuleCopy.TableName.View(), "Log"), "a recalculation read a table named '%s'",
              ModuleCopy.TableName.Get().c_str());
   FUZZ_CHECK(ModuleCopy.Band.View() == band.View(), "a recalculation left Band '%s', not '%s'",
              ModuleCopy.Band.Get().c_str(), band.Get().c_str());
