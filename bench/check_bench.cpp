@@ -7,8 +7,8 @@
 //   check_bench [runs] [--no-python | --python-all] [--small]
 //
 // runs: timed runs of each side (3 by default; sides alternate, medians). --small: only the
-// small sizes, for a quick look. The Python cross-check runs once, on the smaller contest (about
-// ten minutes); --python-all: on the larger one too (an hour or more). The contests are made once by vondrel-sim and
+// small sizes, for a quick look. The Python cross-check runs once, on the smaller contest (some
+// minutes); --python-all: on the larger one too (most of an hour). The contests are made once by vondrel-sim and
 // kept in the build folder (check-*-v2/).
 #include <fcntl.h>
 #include <spawn.h>
