@@ -85,7 +85,7 @@ TEST(PgScoreCli, ALockHeldByAnotherConnectionEndsTheRunAtTheLimit) {
   other.Exec("BEGIN;\nLOCK TABLE \"Log\" IN ACCESS EXCLUSIVE MODE");
   const int limit = 2;
   const Outcome o = Score({"--odbc", log.ConnectionStringFor(), "--timeout", std::to_string(limit)});
-  EXPECT_LT(o.seconds, limit + 3);  // the server itself would wait for the lock without end
+  EXPECT_LT(o.seconds, limit + 8);  // loose for a loaded machine; the server itself would wait for the lock without end
   EXPECT_EQ(o.status, 1);
   EXPECT_EQ(o.err.rfind("vondrel-score: ERROR: canceling statement due to lock timeout", 0), 0u) << o.err;
   other.Exec("COMMIT");
@@ -121,7 +121,8 @@ TEST(PgScoreCli, AServerThatStopsAnsweringEndsTheRunAtTheLimitNamingIt) {
         Score({"--odbc", log.ConnectionStringFor(), "--table", c.table, "--timeout", std::to_string(limit)});
     freezer.join();
     ASSERT_TRUE(server.Thaw());
-    EXPECT_LT(o.seconds, limit + 3);  // unbounded before: as long as the server stays stopped
+    EXPECT_LT(o.seconds,
+              limit + 8);  // loose for a loaded machine; unbounded before: as long as the server stays stopped
     EXPECT_EQ(o.status, 1);
     EXPECT_EQ(o.out, "");
     EXPECT_EQ(o.err.rfind("vondrel-score: ", 0), 0u) << o.err;

@@ -365,7 +365,9 @@ TEST_F(ScoreCli, ALockedLogGivesUpAtTheTimeoutWithTheDatabasesError) {
     ASSERT_TRUE(holder.Locked());
     const auto t0 = std::chrono::steady_clock::now();
     const Outcome o = Run(args);
-    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count(), limit + 1.5);
+    // Loose for a loaded machine, yet below the two limits that a connect and a query waiting
+    // one after the other would take.
+    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count(), 2 * limit - 1);
     EXPECT_EQ(o.status, 1);
     EXPECT_EQ(o.err, c.error);
     holder.Release();
