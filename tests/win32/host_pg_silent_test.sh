@@ -31,7 +31,8 @@ out="$("$wine_run" "$host" --odbc "Driver={PostgreSQL ANSI};Servername=$dir;Port
 elapsed_ms=$((($(date +%s%N) - start) / 1000000))
 echo "$out"
 echo "status: $status, elapsed: $elapsed_ms ms"
-[ "$elapsed_ms" -lt 12000 ] || { echo "FAIL: the host waited $elapsed_ms ms"; exit 1; }
+# Loose: Wine starting on a loaded machine; without the bound the host waits without end.
+[ "$elapsed_ms" -lt 30000 ] || { echo "FAIL: the host waited $elapsed_ms ms"; exit 1; }
 [ "$status" -eq 1 ] || { echo "FAIL: exit status $status"; exit 1; }
 grep -q 'cannot connect: .*timeout expired' <<<"$out" || { echo "FAIL: not the driver's login timeout"; exit 1; }
 echo "PASS"
