@@ -14,7 +14,6 @@
 #include "logdb/odbc.h"
 #include "server_check.h"
 #include "sqlite_connect.h"
-#include "logdb/odbc.h"
 
 namespace vdx::score {
 

@@ -528,6 +528,13 @@ int RunScorer(int argc, char** argv, std::FILE* out, std::FILE* err) {
     }
     io.Flush();
     return status;
+  } catch (const Unanswered& e) {
+    // A thread of ours is still blocked in the database driver: end before the destructors and
+    // exit handlers that would wait for it or free what it uses.
+    std::fprintf(err, "vondrel-score: %s\n", OneLine(e.what()).c_str());
+    std::fflush(out);
+    std::fflush(err);
+    std::_Exit(1);
   } catch (const std::bad_alloc&) {
     std::fprintf(err, "vondrel-score: out of memory: the log is too large for the memory at hand\n");
   } catch (const std::exception& e) {
