@@ -322,15 +322,16 @@ void WriteFolder(const std::string& out, const check::ContestLogs& logs, check::
   if (hadOld) {
     fs::rename(dir, old, ec);
     if (ec) {
-      fs::remove_all(fresh, ec);
-      throw Failure(out + ": cannot be replaced (" + ec.message() + "); left as it was");
+      const std::string why = ec.message();
+      RemoveFolder(fresh);
+      throw Failure(out + ": cannot be replaced (" + why + "); left as it was");
     }
   }
   fs::rename(fresh, dir, ec);
   if (ec) {
     const std::string why = ec.message();
     if (hadOld) fs::rename(old, dir, ec);
-    fs::remove_all(fresh, ec);
+    RemoveFolder(fresh);
     throw Failure(out + ": cannot be written (" + why + "); left as it was");
   }
   if (hadOld) RemoveFolder(old);
