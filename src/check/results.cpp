@@ -14,8 +14,6 @@
 namespace vdx::check {
 namespace {
 
-std::int64_t Of(const LogResult& r, Status s) { return r.ByStatus[static_cast<int>(s)]; }
-
 const char* const kResultColumns =
     "rank,call,category,claimed_score,qsos,valid,dupe,nil,busted_call,busted_exch,unverified,unique,points,"
     "oblast,dxcc,score,clock_offset";
@@ -86,16 +84,16 @@ Text LogReport(const ContestLogs& logs, const CheckResult& result, std::uint32_t
   out += TotalsRow("Claimed", r.Claimed);
   out += TotalsRow("Checked", r.Checked);
   out += "\nQSO lines " + std::to_string(l.Count) + ": " + std::to_string(r.Valid()) + " count (" +
-         std::to_string(Of(r, Status::Ok)) + " confirmed, " + std::to_string(Of(r, Status::Unverified)) +
-         " unverified, " + std::to_string(Of(r, Status::Unique)) +
-         " unique); removed: " + std::to_string(Of(r, Status::Dupe)) + " dupe, " + std::to_string(Of(r, Status::Nil)) +
-         " nil, " + std::to_string(Of(r, Status::BustedCall)) + " busted call, " +
-         std::to_string(Of(r, Status::BustedExch)) + " busted exchange, " + std::to_string(Of(r, Status::OutOfPeriod)) +
+         std::to_string(r.Of(Status::Ok)) + " confirmed, " + std::to_string(r.Of(Status::Unverified)) +
+         " unverified, " + std::to_string(r.Of(Status::Unique)) +
+         " unique); removed: " + std::to_string(r.Of(Status::Dupe)) + " dupe, " + std::to_string(r.Of(Status::Nil)) +
+         " nil, " + std::to_string(r.Of(Status::BustedCall)) + " busted call, " +
+         std::to_string(r.Of(Status::BustedExch)) + " busted exchange, " + std::to_string(r.Of(Status::OutOfPeriod)) +
          " out of period\n";
 
   // The first line of each callsign, band and mode, for the dupes (made when there is one).
   std::unordered_map<std::uint64_t, std::uint32_t> firstLine;
-  if (Of(r, Status::Dupe) > 0) {
+  if (r.Of(Status::Dupe) > 0) {
     for (std::uint32_t i = l.First; i < l.First + l.Count; ++i) {
       const CheckQso& q = logs.Qsos[i];
       if (q.status != Status::OutOfPeriod)
@@ -206,20 +204,7 @@ void WriteTables(const std::filesystem::path& dir, const ContestLogs& logs, cons
   for (size_t k = 0; k < order.size(); ++k) {
     const CheckLog& l = logs.Logs[order[k]];
     const LogResult& r = result.Logs[order[k]];
-    const std::int64_t numbers[] = {r.Claimed.Score(),
-                                    static_cast<std::int64_t>(l.Count),
-                                    r.Valid(),
-                                    Of(r, Status::Dupe),
-                                    Of(r, Status::Nil),
-                                    Of(r, Status::BustedCall),
-                                    Of(r, Status::BustedExch),
-                                    Of(r, Status::Unverified),
-                                    Of(r, Status::Unique),
-                                    r.Checked.Points,
-                                    r.Checked.Oblasts,
-                                    r.Checked.Dxcc,
-                                    r.Checked.Score(),
-                                    r.ClockOffset};
+    const std::array<std::int64_t, 14> numbers = ResultNumbers(l, r);
     static constexpr const char* kNumberNames[] = {
         "claimed_score", "qsos",   "valid",  "dupe",   "nil",  "busted_call", "busted_exch",
         "unverified",    "unique", "points", "oblast", "dxcc", "score",       "clock_offset"};

@@ -37,8 +37,6 @@ constexpr std::string_view kColumns[] = {"Rank",   "Call",        "Claimed",    
                                          "NIL",    "Busted call", "Busted exch", "Unverified",  "Unique", "Points",
                                          "Oblast", "DXCC",        "Score",       "Clock offset"};
 
-std::int64_t Of(const LogResult& r, Status s) { return r.ByStatus[static_cast<int>(s)]; }
-
 Text Head(std::string_view title, std::string_view base) {
   return "<!DOCTYPE html>\n<html lang=\"en\"><head><meta charset=\"utf-8\"><title>" + HtmlText(title) + "</title>" +
          Text(base) + "<style>" + Text(kStyle) + "</style></head><body>\n";
@@ -67,20 +65,7 @@ Text IndexPage(const ContestLogs& logs, const CheckResult& result, const std::ve
       const LogResult& r = result.Logs[order[k]];
       out += "<tr><td>" + std::to_string(r.Rank) + "</td><td class=\"call\"><a href=\"logs/" +
              HtmlText(UrlSegment(SafeFileName(l.Call))) + ".html\">" + HtmlText(l.Call) + "</a></td>";
-      const std::int64_t numbers[] = {r.Claimed.Score(),
-                                      l.Count,
-                                      r.Valid(),
-                                      Of(r, Status::Dupe),
-                                      Of(r, Status::Nil),
-                                      Of(r, Status::BustedCall),
-                                      Of(r, Status::BustedExch),
-                                      Of(r, Status::Unverified),
-                                      Of(r, Status::Unique),
-                                      r.Checked.Points,
-                                      r.Checked.Oblasts,
-                                      r.Checked.Dxcc,
-                                      r.Checked.Score(),
-                                      r.ClockOffset};
+      const std::array<std::int64_t, 14> numbers = ResultNumbers(l, r);
       for (const std::int64_t n : numbers) out += "<td>" + std::to_string(n) + "</td>";
       out += "</tr>\n";
     }
