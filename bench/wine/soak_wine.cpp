@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "host/records.h"
+#include "support/heap_usage.h"
 #include "support/library.h"
 #include "support/message_pump.h"
 #include "logdb/odbc.h"
@@ -43,21 +44,6 @@ long ResidentKiB() {
   m.cb = sizeof m;
   if (!GetProcessMemoryInfo(GetCurrentProcess(), &m, sizeof m)) return -1;
   return static_cast<long>(m.WorkingSetSize / 1024);
-}
-
-// The bytes in use in every heap of the process.
-long long HeapBytesInUse() {
-  HANDLE heaps[256];
-  const DWORD n = GetProcessHeaps(256, heaps);
-  long long total = 0;
-  for (DWORD i = 0; i < n && i < 256; ++i) {
-    PROCESS_HEAP_ENTRY e{};
-    HeapLock(heaps[i]);
-    while (HeapWalk(heaps[i], &e))
-      if ((e.wFlags & PROCESS_HEAP_ENTRY_BUSY) != 0) total += e.cbData;
-    HeapUnlock(heaps[i]);
-  }
-  return total;
 }
 
 [[noreturn]] void Fail(const std::string& what) {
@@ -126,8 +112,8 @@ int main(int argc, char** argv) {
         if (!dll->Unload()) Fail("FreeLibrary refused in cycle " + std::to_string(c));
         dll.reset();
         vdx::support::PumpMessages(5);
-        if (c == 10) heapAtTen = HeapBytesInUse();
-        if (c == cycles) heapAtLast = HeapBytesInUse();
+        if (c == 10) heapAtTen = vdx::support::HeapBytesInUse();
+        if (c == cycles) heapAtLast = vdx::support::HeapBytesInUse();
       }
       if (c == 1 || c % (cycles / 10 > 0 ? cycles / 10 : 1) == 0) resident.push_back(ResidentKiB());
     }

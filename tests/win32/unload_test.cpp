@@ -9,26 +9,12 @@
 #include <string>
 
 #include "support/dialog_watcher.h"
+#include "support/heap_usage.h"
 #include "log_database.h"
 #include "plugin_library.h"
 
 namespace vdx::wintest {
 namespace {
-
-// The bytes of every heap of the process that are in use.
-long long HeapBytesInUse() {
-  HANDLE heaps[256];
-  const DWORD n = GetProcessHeaps(256, heaps);
-  long long total = 0;
-  for (DWORD i = 0; i < n && i < 256; ++i) {
-    PROCESS_HEAP_ENTRY e{};
-    HeapLock(heaps[i]);
-    while (HeapWalk(heaps[i], &e))
-      if ((e.wFlags & PROCESS_HEAP_ENTRY_BUSY) != 0) total += e.cbData;
-    HeapUnlock(heaps[i]);
-  }
-  return total;
-}
 
 struct UnloadContext {
   PluginLibrary* plugin;
@@ -136,10 +122,10 @@ TEST_F(Unload, RepeatedLoadsKeepNoMemory) {
   };
   // The first loads fill what the process keeps once (the driver's, the system's caches).
   for (int i = 0; i < 10; ++i) cycle();
-  const long long before = HeapBytesInUse();
+  const long long before = vdx::support::HeapBytesInUse();
   constexpr int kCycles = 40;
   for (int i = 0; i < kCycles; ++i) cycle();
-  const long long perCycle = (HeapBytesInUse() - before) / kCycles;
+  const long long perCycle = (vdx::support::HeapBytesInUse() - before) / kCycles;
   EXPECT_LT(perCycle, 1024) << perCycle << " bytes kept per load and unload";
 }
 
