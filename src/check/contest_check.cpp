@@ -183,10 +183,10 @@ class Checker {
         last[c] = a;
         ++workers_[c];
         if (logs_.LogOfCall(c) == kNone && IsUr(c)) {
-          std::vector<Vote>& v = votes_[c];
-          auto it = std::find_if(v.begin(), v.end(), [&](const Vote& x) { return x.exchange == q_[i].received; });
-          if (it == v.end()) v.push_back({q_[i].received, 1});
-          else ++it->count;
+          const int n = ++votes_[VoteKey(c, q_[i].received)];
+          Tally& t = tallies_[c];
+          ++t.total;
+          if (n > t.top) t.top = n, t.topExchange = q_[i].received;
         }
       }
     }
@@ -200,18 +200,16 @@ class Checker {
 
   // The exchange that a clear majority of the other logs received from a UR station that sent
   // no log, or kNone. `mine` is this log's own vote (its first QSO with the station).
+  // Taking this log's vote away takes one from one exchange: the leader over every vote stays
+  // the leader or ties with another, and a tie is no clear majority; so that leader decides.
   std::uint32_t Majority(std::uint32_t call, std::uint32_t mine) const {
-    const auto it = votes_.find(call);
-    if (it == votes_.end()) return kNone;
-    int total = 0, top = 0;
-    std::uint32_t topExchange = kNone;
-    for (const Vote& v : it->second) {
-      const int n = v.count - (v.exchange == mine ? 1 : 0);
-      total += n;
-      if (n > top) top = n, topExchange = v.exchange;
-    }
+    const auto it = tallies_.find(call);
+    if (it == tallies_.end()) return kNone;
+    const Tally& t = it->second;
+    const int top = t.top - (mine == t.topExchange ? 1 : 0);
+    const int total = t.total - (votes_.contains(VoteKey(call, mine)) ? 1 : 0);
     if (top < kMajorityLogs || top * 3 < total * 2) return kNone;
-    return topExchange;
+    return t.topExchange;
   }
 
   void GiveStatuses() {
@@ -311,9 +309,14 @@ class Checker {
     return out;
   }
 
-  struct Vote {
-    std::uint32_t exchange;
-    int count;
+  // The logs' votes for what a UR station that sent no log sends: per station and exchange how
+  // many logs received it, and per station all votes and the exchange that most received.
+  static std::uint64_t VoteKey(std::uint32_t call, std::uint32_t exchange) {
+    return static_cast<std::uint64_t>(call) << 32 | exchange;
+  }
+  struct Tally {
+    int total = 0, top = 0;
+    std::uint32_t topExchange = kNone;
   };
 
   ContestLogs& logs_;
@@ -325,7 +328,8 @@ class Checker {
   std::vector<std::uint32_t> logOfQso_;
   std::vector<std::uint32_t> workers_;
   std::vector<std::uint8_t> ur_;  // per callsign: 0 no, 1 yes, 2 not yet looked up
-  std::unordered_map<std::uint32_t, std::vector<Vote>> votes_;
+  std::unordered_map<std::uint64_t, int> votes_;
+  std::unordered_map<std::uint32_t, Tally> tallies_;
 };
 
 }  // namespace
