@@ -982,6 +982,7 @@ TEST_F(ScoreOutputCli, AnOutputThatIsAnInputIsRefused) {
   std::filesystem::create_hard_link(log, dir.File("hard.adi"));
   std::filesystem::create_symlink("small.adi", dir.File("link.adi"));
   const std::string cty = Write("my-cty.dat", ReadFile("/usr/share/hamradio-files/cty.dat"));
+  const std::string prior = Write("prior.txt", "kept\n");
   const struct {
     Strings args;
     std::string message;
@@ -993,6 +994,11 @@ TEST_F(ScoreOutputCli, AnOutputThatIsAnInputIsRefused) {
       {{log, "--cabrillo", dir.Path().string() + "/./small.adi"}, "the same file as the log " + log},
       {{log, "--cty", cty, "--qsos", dir.File("my-cty.dat")}, "the same file as the country file " + cty},
       {{"import", log, dir.File("hard.adi")}, "import " + dir.File("hard.adi") + ": the same file as the log"},
+      // The two outputs in one file, there or to be made: only the second would be left.
+      {{log, "--cabrillo", dir.File("out.txt"), "--qsos", dir.Path().string() + "/./out.txt"},
+       "--qsos " + dir.Path().string() + "/./out.txt: the same file as --cabrillo " + dir.File("out.txt")},
+      {{log, "--cabrillo", prior, "--qsos", dir.Path().string() + "/./prior.txt"},
+       "the same file as --cabrillo " + prior},
   };
   const std::string logBytes = ReadFile(log), dbBytes = ReadFile(LogFile()), ctyBytes = ReadFile(cty);
   for (const auto& c : cases) {

@@ -306,9 +306,28 @@ LoadedLog FromDatabase(const DatabaseLog& source) {
   return {std::move(read.rows), false, std::move(read.station)};
 }
 
+// Whether two outputs would go into one file, where the second would take the place of the first:
+// by identity when the file is there, else by the path it would be made at. A device or pipe takes
+// both, one after the other.
+bool OneOutputFile(const Text& a, const Text& b) {
+  std::error_code ec;
+  if (std::filesystem::exists(logs::Utf8Path(a), ec) && !std::filesystem::is_regular_file(logs::Utf8Path(a), ec))
+    return false;
+  const std::optional<FileIdentity> ia = IdentifyFile(a), ib = IdentifyFile(b);
+  if (ia || ib) return ia == ib;
+  std::error_code ea, eb;
+  const auto ca = std::filesystem::weakly_canonical(logs::Utf8Path(a), ea);
+  const auto cb = std::filesystem::weakly_canonical(logs::Utf8Path(b), eb);
+  return ea || eb ? a == b : ca == cb;
+}
+
 // Refuses an output that is one of the files read, by the file's identity, not by its name: a
-// hard link, a symbolic link or "./log.db" name the log as well as "log.db" does.
+// hard link, a symbolic link or "./log.db" name the log as well as "log.db" does. Refuses the two
+// outputs in one file too.
 void RefuseOutputsOverInputs(const Options& o) {
+  if (!o.cabrillo.empty() && o.cabrillo != "-" && !o.qsos.empty() && o.qsos != "-" && OneOutputFile(o.cabrillo, o.qsos))
+    throw Failure("--qsos " + o.qsos + ": the same file as --cabrillo " + o.cabrillo +
+                  "; each output needs a file of its own");
   const std::pair<const char*, Text> inputs[] = {{"the log", o.file},
                                                  {"the country file", CtyPath(o)},
                                                  {"the domestic multiplier list", DomPath(o)},
