@@ -17,6 +17,7 @@
 
 #include "pg_fixture.h"
 #include "private_server.h"
+#include "tool_run.h"
 
 namespace vdx::pgtest {
 namespace {
@@ -27,18 +28,8 @@ struct Outcome {
   double seconds = 0;
 };
 
-std::string ShellQuote(const std::string& s) {
-  std::string out = "'";
-  for (char c : s) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return out + "'";
-}
-
-std::string ReadWhole(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using test::ReadWhole;
+using test::ShellQuote;
 
 Outcome Score(const std::vector<std::string>& args) {
   const std::string base = std::string(VDX_PG_PRIVATE_STATE) + "-cli-" + std::to_string(getpid());

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "sqlite_fixture.h"
+#include "tool_run.h"
 
 namespace vdx::check {
 namespace {
@@ -25,24 +26,14 @@ struct Outcome {
   std::string out, err;
 };
 
-std::string Quote(const std::string& s) {
-  std::string out = "'";
-  for (const char c : s) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return out + "'";
-}
-
-std::string Slurp(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using test::ReadWhole;
+using test::ShellQuote;
 
 // Every file under a folder with its content.
 std::map<std::string, std::string> Tree(const fs::path& dir) {
   std::map<std::string, std::string> files;
   for (const auto& e : fs::recursive_directory_iterator(dir))
-    if (e.is_regular_file()) files[fs::relative(e.path(), dir).string()] = Slurp(e.path());
+    if (e.is_regular_file()) files[fs::relative(e.path(), dir).string()] = ReadWhole(e.path());
   return files;
 }
 
@@ -71,12 +62,12 @@ class CheckCli : public ::testing::Test {
     std::ofstream(Logs() / name, std::ios::binary) << text;
   }
   Outcome Run(const std::vector<std::string>& args) const {
-    std::string cmd = Quote(VDX_SCORE_BIN) + " check";
-    for (const std::string& a : args) cmd += " " + Quote(a);
+    std::string cmd = ShellQuote(VDX_SCORE_BIN) + " check";
+    for (const std::string& a : args) cmd += " " + ShellQuote(a);
     const fs::path out = dir.Path() / "stdout.txt", err = dir.Path() / "stderr.txt";
-    cmd += " >" + Quote(out.string()) + " 2>" + Quote(err.string()) + " </dev/null";
+    cmd += " >" + ShellQuote(out.string()) + " 2>" + ShellQuote(err.string()) + " </dev/null";
     const int raw = std::system(cmd.c_str());
-    return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, Slurp(out), Slurp(err)};
+    return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, ReadWhole(out), ReadWhole(err)};
   }
   TempFolder dir;
 };

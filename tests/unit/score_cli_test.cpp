@@ -25,6 +25,7 @@
 
 #include "lock_holder.h"
 #include "sqlite_fixture.h"
+#include "tool_run.h"
 #include "vondrel_version.h"
 
 namespace vdx::sqlitetest {
@@ -175,18 +176,8 @@ struct Outcome {
   }
 };
 
-std::string ShellQuote(const std::string& s) {
-  std::string out = "'";
-  for (char c : s) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return out + "'";
-}
-
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using test::ReadWhole;
+using test::ShellQuote;
 
 class ScoreCli : public ::testing::Test {
  protected:
@@ -212,8 +203,8 @@ class ScoreCli : public ::testing::Test {
     Outcome o;
     const int raw = std::system(cmd.c_str());
     o.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    o.out = ReadFile(out);
-    o.err = ReadFile(err);
+    o.out = ReadWhole(out);
+    o.err = ReadWhole(err);
     return o;
   }
   // Scored with no error: status 0, and stderr holds warnings only.
@@ -519,7 +510,7 @@ TEST_F(ScoreFileCli, PerQsoReportSaysWhyTheScoreIsWhatItIs) {
   EXPECT_NE(o.err.find("Score: 20*(1+6)=140"), std::string::npos) << "the grid goes to stderr";
   // To a file, with the grid on stdout as usual.
   const Outcome f = Run({log, "--qsos", dir.File("q.csv")});
-  EXPECT_EQ(ReadFile(dir.File("q.csv")), o.out);
+  EXPECT_EQ(ReadWhole(dir.File("q.csv")), o.out);
   EXPECT_NE(f.out.find("Score: 20*(1+6)=140"), std::string::npos);
 }
 
@@ -598,7 +589,7 @@ TEST_F(ScoreFileCli, FormatByContentOrByOption) {
   EXPECT_EQ(empty.status, 0) << empty.err;
   EXPECT_NE(empty.out.find("Score: 0*(0+0)=0\n0 records read"), std::string::npos) << empty.out;
   // Another cty.dat: the same file by another path gives the same figures.
-  const std::string cty = Write("my-cty.dat", ReadFile("/usr/share/hamradio-files/cty.dat"));
+  const std::string cty = Write("my-cty.dat", ReadWhole("/usr/share/hamradio-files/cty.dat"));
   EXPECT_NE(Run({adi, "--cty", cty}).out.find("Score: 20*(1+6)=140"), std::string::npos);
   // --own-call overrides the log's own station; DL1ZZZ makes the Germans 1 point and UX1AA 10.
   EXPECT_NE(Run({adi, "--own-call", "dl1zzz"}).out.find("Score: 27*(1+6)=189"), std::string::npos);
@@ -610,7 +601,7 @@ TEST_F(ScoreFileCli, CabrilloRoundTripGivesTheSameScore) {
   const Outcome first = Run({sample, "--json", "--cabrillo", out});
   ASSERT_EQ(first.status, 2) << first.err;
   const Json a = JsonReader::Parse(first.out);
-  const std::string cabrillo = ReadFile(out);
+  const std::string cabrillo = ReadWhole(out);
   EXPECT_EQ(cabrillo.rfind(
                 "START-OF-LOG: 3.0\r\nCONTEST: VONDREL-DX\r\nCALLSIGN: UT0ZZ\r\nCLAIMED-SCORE: " + a["score"].text +
                     "\r\nCREATED-BY: vondrel-score " VDX_VERSION
@@ -652,9 +643,9 @@ TEST_F(ScoreFileCli, ClaimedScoreIsTheScoreOfTheQsoLinesWritten) {
   const Outcome o = Run({log, "--cabrillo", out, "--qsos", dir.File("q.csv")});
   EXPECT_EQ(o.status, 0) << o.err;
   EXPECT_NE(o.out.find("Score: 58*(0+6)=348"), std::string::npos) << o.out;
-  EXPECT_NE(ReadFile(dir.File("q.csv")).find("\n4,UT6AB,14,FT4,UR,EU,,10,no,no\n"), std::string::npos)
+  EXPECT_NE(ReadWhole(dir.File("q.csv")).find("\n4,UT6AB,14,FT4,UR,EU,,10,no,no\n"), std::string::npos)
       << "FT4 under MFSK is FT4, no dupe of the FT8 QSO";
-  const std::string cabrillo = ReadFile(out);
+  const std::string cabrillo = ReadWhole(out);
   EXPECT_TRUE(Has(HeaderLines(cabrillo), "CLAIMED-SCORE: 155")) << cabrillo;
   EXPECT_NE(cabrillo.find("QSO: 7195  PH 2024-11-02 1315 DL1ZZZ"), std::string::npos) << "AM is phone";
   EXPECT_EQ(cabrillo.find("0000-00-00"), std::string::npos);
@@ -685,7 +676,7 @@ TEST_F(ScoreFileCli, CabrilloHeaderFromTheHeaderFileAndTheQsos) {
                                    "SOAPBOX: second line\n");
   const std::string log = Write("small.log", kSmallCabrillo), out = dir.File("s.log");
   const Outcome o = Run({log, "--cabrillo", out, "--header", header});
-  const Strings lines = HeaderLines(ReadFile(out));
+  const Strings lines = HeaderLines(ReadWhole(out));
   const Strings want = {"START-OF-LOG: 3.0",
                         "CONTEST: VONDREL-DX",
                         "CALLSIGN: UT0ZZ",
@@ -826,7 +817,7 @@ TEST_F(ScoreFileCli, ImportWritesTheHostsTableThatScoresAlike) {
   // A file that is no database is not touched.
   const std::string notes = Write("notes.txt", "my notes\n");
   EXPECT_EQ(Run({"import", sample, notes}).status, 1);
-  EXPECT_EQ(ReadFile(notes), "my notes\n");
+  EXPECT_EQ(ReadWhole(notes), "my notes\n");
 }
 
 // The own station and what a Cabrillo file needs go into the database with the log, so that the
@@ -931,8 +922,8 @@ class ScoreOutputCli : public ScoreFileCli {
     std::filesystem::remove(out);
     Outcome o;
     o.status = Wait(Start(args, out, err, how));
-    o.out = ReadFile(out);
-    o.err = ReadFile(err);
+    o.out = ReadWhole(out);
+    o.err = ReadWhole(err);
     return o;
   }
   // The names in the test's folder: what a run left there.
@@ -965,7 +956,7 @@ TEST_F(ScoreOutputCli, TwoImportsIntoOneNewDatabaseLeaveTheWinnersFile) {
     const int a = status[2 * static_cast<size_t>(i)], b = status[2 * static_cast<size_t>(i) + 1];
     EXPECT_EQ(std::min(a, b), 1);
     EXPECT_EQ(std::max(a, b), 2);
-    const std::string loser = ReadFile(dir.File("pair" + std::to_string(i) + (a == 1 ? "a" : "b") + ".err"));
+    const std::string loser = ReadWhole(dir.File("pair" + std::to_string(i) + (a == 1 ? "a" : "b") + ".err"));
     EXPECT_TRUE(loser.find("a table \"Log\" is there already") != std::string::npos ||
                 loser.find(made + ": made by another program meanwhile") != std::string::npos)
         << loser;
@@ -981,7 +972,7 @@ TEST_F(ScoreOutputCli, AnOutputThatIsAnInputIsRefused) {
   const std::string log = Write("small.adi", kSmallAdif);
   std::filesystem::create_hard_link(log, dir.File("hard.adi"));
   std::filesystem::create_symlink("small.adi", dir.File("link.adi"));
-  const std::string cty = Write("my-cty.dat", ReadFile("/usr/share/hamradio-files/cty.dat"));
+  const std::string cty = Write("my-cty.dat", ReadWhole("/usr/share/hamradio-files/cty.dat"));
   const std::string prior = Write("prior.txt", "kept\n");
   const struct {
     Strings args;
@@ -1000,7 +991,7 @@ TEST_F(ScoreOutputCli, AnOutputThatIsAnInputIsRefused) {
       {{log, "--cabrillo", prior, "--qsos", dir.Path().string() + "/./prior.txt"},
        "the same file as --cabrillo " + prior},
   };
-  const std::string logBytes = ReadFile(log), dbBytes = ReadFile(LogFile()), ctyBytes = ReadFile(cty);
+  const std::string logBytes = ReadWhole(log), dbBytes = ReadWhole(LogFile()), ctyBytes = ReadWhole(cty);
   for (const auto& c : cases) {
     SCOPED_TRACE(c.message);
     const Outcome o = Run(c.args);
@@ -1009,9 +1000,9 @@ TEST_F(ScoreOutputCli, AnOutputThatIsAnInputIsRefused) {
     EXPECT_EQ(o.ErrLines().size(), 1u) << o.err;
     EXPECT_NE(o.err.find(c.message), std::string::npos) << o.err;
   }
-  EXPECT_EQ(ReadFile(log), logBytes);
-  EXPECT_EQ(ReadFile(LogFile()), dbBytes);
-  EXPECT_EQ(ReadFile(cty), ctyBytes);
+  EXPECT_EQ(ReadWhole(log), logBytes);
+  EXPECT_EQ(ReadWhole(LogFile()), dbBytes);
+  EXPECT_EQ(ReadWhole(cty), ctyBytes);
 }
 
 TEST_F(ScoreOutputCli, AFullDiskLeavesTheFileThatWasThereWhole) {
@@ -1025,7 +1016,7 @@ TEST_F(ScoreOutputCli, AFullDiskLeavesTheFileThatWasThereWhole) {
     EXPECT_EQ(o.status, 1);
     EXPECT_NE(o.err.find("vondrel-score: " + good + ": cannot be written: File too large\n"), std::string::npos)
         << o.err;
-    EXPECT_EQ(ReadFile(good), "START-OF-LOG: 3.0\nCALLSIGN: UT0ZZ\nEND-OF-LOG:\n");
+    EXPECT_EQ(ReadWhole(good), "START-OF-LOG: 3.0\nCALLSIGN: UT0ZZ\nEND-OF-LOG:\n");
     Strings after = FolderNames();
     std::erase_if(after, [](const std::string& n) { return n == "out.txt" || n == "err.txt"; });
     EXPECT_EQ(after, before) << "no half-written file beside it";
@@ -1046,7 +1037,7 @@ TEST_F(ScoreOutputCli, AReplacedOutputKeepsItsPermissionsAndItsLink) {
   std::filesystem::create_symlink("elsewhere/claimed.log", dir.File("claimed.log"));
   EXPECT_EQ(Run({log, "--cabrillo", dir.File("claimed.log")}).status, 2);
   EXPECT_TRUE(std::filesystem::is_symlink(dir.File("claimed.log")));
-  EXPECT_EQ(ReadFile(target).rfind("START-OF-LOG: 3.0\r\n", 0), 0u);
+  EXPECT_EQ(ReadWhole(target).rfind("START-OF-LOG: 3.0\r\n", 0), 0u);
   EXPECT_EQ(std::filesystem::status(target).permissions(), std::filesystem::perms::owner_read |
                                                                std::filesystem::perms::owner_write |
                                                                std::filesystem::perms::group_read);
@@ -1073,9 +1064,9 @@ TEST_F(ScoreOutputCli, OutputThatCannotBeWrittenFailsTheRun) {
       EXPECT_EQ(err.back(), std::string("vondrel-score: standard output: cannot be written: ") + s.cause);
     }
   // The database is not where the output went, though its file was opened after stdout was closed.
-  const std::string dbBytes = ReadFile(LogFile());
+  const std::string dbBytes = ReadWhole(LogFile());
   RunSpawned({LogFile()}, {.out = Spawn::Stdout::Closed});
-  EXPECT_EQ(ReadFile(LogFile()), dbBytes);
+  EXPECT_EQ(ReadWhole(LogFile()), dbBytes);
 }
 
 // Whether s is valid UTF-8 (RFC 3629: no overlong form, no surrogate, nothing past U+10FFFF).
