@@ -1,5 +1,6 @@
 #include "logs/log_record.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace vdx::logs {
@@ -25,6 +26,25 @@ bool AsTheHostHoldsIt(FileQso& q, Text& why) {
     if (text->size() > 255) text->resize(255);
   }
   return true;
+}
+
+void KeepWhatTheHostHolds(LogRead& log) {
+  std::vector<FileQso> held;
+  held.reserve(log.Qsos.size());
+  bool skipped = false;
+  for (FileQso& q : log.Qsos) {
+    Text why;
+    if (AsTheHostHoldsIt(q, why)) {
+      held.push_back(std::move(q));
+    } else {
+      log.Skipped.push_back({q.Line, std::move(why)});
+      skipped = true;
+    }
+  }
+  log.Qsos = std::move(held);
+  if (skipped)
+    std::stable_sort(log.Skipped.begin(), log.Skipped.end(),
+                     [](const LogSkip& a, const LogSkip& b) { return a.Line < b.Line; });
 }
 
 }  // namespace vdx::logs

@@ -48,5 +48,8 @@ struct LogRead {
 // record with a NUL byte in a text: a database driver cuts a text at its NUL when reading it back,
 // so such a record is skipped on every way to the plug-in.
 bool AsTheHostHoldsIt(FileQso& q, Text& why);
+// Every record of the log brought to what the host holds; one it cannot hold becomes a skip, and
+// the skips stay in line order.
+void KeepWhatTheHostHolds(LogRead& log);
 
 }  // namespace vdx::logs

@@ -2,9 +2,7 @@
 // _GetScore then _AddQSO, as a logger calls the plug-in while the operator logs; the worked
 // station's country from cty.dat, the own station's from the log's own callsign; then the line
 // of counts and the score line the statistics window shows.
-#include <algorithm>
 #include <cstdio>
-#include <vector>
 
 #include "logs/qso_row.h"
 #include "logs/cty_file.h"
@@ -40,20 +38,12 @@ vdx::logs::CtyDat LoadCty(const std::string& option) {
 void Session::ReplayFile(const std::string& path) {
   using namespace vdx::logs;
   const std::string bytes = ReadLogBytes(path);
-  const std::optional<LogRead> read = ReadLog(bytes, DetectLogFormat(bytes));
+  std::optional<LogRead> read = ReadLog(bytes, DetectLogFormat(bytes));
   if (!read) throw Failure(path + ": not an ADIF or Cabrillo log");
-  LogRead log = *read;
   // The texts as the host's record holds them; a record it could not hold is skipped, as the
   // scorer and its import skip it.
-  std::vector<FileQso> held;
-  for (FileQso& q : log.Qsos) {
-    vdx::Text why;
-    if (AsTheHostHoldsIt(q, why)) held.push_back(std::move(q));
-    else log.Skipped.push_back({q.Line, why});
-  }
-  log.Qsos = std::move(held);
-  std::stable_sort(log.Skipped.begin(), log.Skipped.end(),
-                   [](const LogSkip& a, const LogSkip& b) { return a.Line < b.Line; });
+  LogRead log = std::move(*read);
+  KeepWhatTheHostHolds(log);
   const CtyDat cty = LoadCty(options_.cty);
   if (!log.OwnCall.empty()) {
     const CtyCountry own = cty.Lookup(log.OwnCall);

@@ -1,6 +1,5 @@
 #include "log_rows.h"
 
-#include <algorithm>
 #include <utility>
 
 #include "logs/band_mode.h"
@@ -24,20 +23,9 @@ const char* const kTableLayout =
 
 LogRows RowsFromFile(logs::LogRead read, const logs::CtyDat& cty) {
   LogRows out;
+  logs::KeepWhatTheHostHolds(read);
+  out.Qsos = std::move(read.Qsos);
   out.Skipped = std::move(read.Skipped);
-  bool skippedHere = false;
-  for (logs::FileQso& q : read.Qsos) {
-    Text why;
-    if (logs::AsTheHostHoldsIt(q, why)) {
-      out.Qsos.push_back(std::move(q));
-    } else {
-      out.Skipped.push_back({q.Line, why});
-      skippedHere = true;
-    }
-  }
-  if (skippedHere)
-    std::stable_sort(out.Skipped.begin(), out.Skipped.end(),
-                     [](const logs::LogSkip& a, const logs::LogSkip& b) { return a.Line < b.Line; });
   out.Notes = std::move(read.Notes);
   out.OwnCall = std::move(read.OwnCall);
   out.Rows.reserve(out.Qsos.size());
