@@ -248,34 +248,16 @@ class Checker {
     }
   }
 
-  // A nil QSO that the other log holds on another band or mode: that QSO, for the report. Per
-  // band and mode of the other log's QSOs with us, a bisection to the window, so a pair of logs
-  // with many such QSOs costs no more than their count.
+  // A nil QSO that the other log holds on another band or mode: that QSO, for the report. A log
+  // has one QSO that is no dupe per callsign, band and mode, so per pair of logs this reads the
+  // other's QSOs with us at most once per band and mode.
   void NoteOtherBand(std::uint32_t i, std::uint32_t other, std::uint32_t ourCall) {
-    if (q_[i].time == kNoTime) return;
-    const std::span<const std::uint32_t> with = index_.WithCall(other, ourCall);
-    const std::span<const std::int32_t> times = index_.TimesOf(other, with);
-    const std::int64_t from = Corrected(i) + offset_[other] - o_.WindowMinutes;
     std::uint32_t best = kNone;
     std::int64_t bestGap = 0;
-    for (size_t k = 0; k < with.size();) {
-      const std::uint32_t bandMode = q_[with[k]].bandMode;
-      const size_t end =
-          static_cast<size_t>(std::partition_point(with.begin() + static_cast<std::ptrdiff_t>(k), with.end(),
-                                                   [&](std::uint32_t r) { return q_[r].bandMode == bandMode; }) -
-                              with.begin());
-      if (bandMode != q_[i].bandMode) {
-        const auto t0 = times.begin();
-        for (auto t =
-                 std::lower_bound(t0 + static_cast<std::ptrdiff_t>(k), t0 + static_cast<std::ptrdiff_t>(end), from);
-             t != t0 + static_cast<std::ptrdiff_t>(end); ++t) {
-          const std::uint32_t r = with[static_cast<size_t>(t - t0)];
-          if (!Near(i, r)) break;
-          const std::int64_t gap = std::llabs(Corrected(r) - Corrected(i));
-          if (best == kNone || gap < bestGap) best = r, bestGap = gap;
-        }
-      }
-      k = end;
+    for (const std::uint32_t r : index_.WithCall(other, ourCall)) {
+      if (q_[r].bandMode == q_[i].bandMode || !Near(i, r)) continue;
+      const std::int64_t gap = std::llabs(Corrected(r) - Corrected(i));
+      if (best == kNone || gap < bestGap) best = r, bestGap = gap;
     }
     if (best == kNone) return;
     q_[i].partner = best;
