@@ -54,7 +54,7 @@ long ResidentKiB() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 3) Fail("usage: soak_wine.exe DLL /unix/path/log.db [cycles]");
+  if (argc < 3) Fail("usage: soak_wine.exe DLL /unix/path/log.db [cycles [reload]]");
   const int cycles = argc > 3 ? std::max(1, std::atoi(argv[3])) : 300;
   const bool reload = argc > 4 && std::string_view(argv[4]) == "reload";
   if (reload && cycles < 20) Fail("reload takes 20 cycles or more");
