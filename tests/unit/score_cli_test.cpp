@@ -840,6 +840,10 @@ TEST_F(ScoreFileCli, ADatabaseLogKeepsTheOwnStationAndTheCabrilloFields) {
       << "in time order, with frequency and reports: " << written.out;
   // --own-call stands over what the table keeps: UT0ZZ, a UR station.
   EXPECT_NE(Run({out, "--own-call", "UT0ZZ"}).out.find("Score: 23*(0+6)=138"), std::string::npos);
+  // The table by another spelling of its name, which SQLite finds: the station kept with it too.
+  const Outcome otherCase = Run({out, "--table", "LOG", "--strict"});
+  EXPECT_EQ(otherCase.status, 0) << otherCase.err;
+  EXPECT_NE(otherCase.out.find("Score: 58*(0+6)=348"), std::string::npos) << otherCase.out;
 
   // A log without its own callsign is imported with a warning, and scores with one.
   const std::string bare = Write("bare.adi", "<CALL:5>UX1AA<BAND:3>20m<MODE:2>CW<EOR>");

@@ -1,6 +1,7 @@
 #include "own_station.h"
 
 #include <exception>
+#include <utility>
 
 #include "logdb/logquery.h"
 
@@ -17,11 +18,16 @@ std::optional<StoredStation> ReadStoredStation(void* connection, const Text& log
     query.Open();
     const int table = query.FieldIndex("LogTable"), call = query.FieldIndex("CallSign"),
               prefix = query.FieldIndex("DXCCPrefix"), continent = query.FieldIndex("Continent");
-    std::optional<StoredStation> found;
-    for (; query.Active() && !query.Eof() && !found; query.Next())
-      if (query.FieldView(table) == logTable)
-        found =
-            StoredStation{Text(query.FieldView(call)), Text(query.FieldView(prefix)), Text(query.FieldView(continent))};
+    // The table as named, else as the database finds it by that name: SQLite's names ignore case.
+    std::optional<StoredStation> found, sameIgnoringCase;
+    for (; query.Active() && !query.Eof(); query.Next()) {
+      const std::string_view name = query.FieldView(table);
+      if (name != logTable && (sameIgnoringCase || !EqualsIgnoringAsciiCase(name, logTable))) continue;
+      (name == logTable ? found : sameIgnoringCase) =
+          StoredStation{Text(query.FieldView(call)), Text(query.FieldView(prefix)), Text(query.FieldView(continent))};
+      if (found) break;
+    }
+    if (!found) found = std::move(sameIgnoringCase);
     query.Close();
     return found;
   } catch (const std::exception&) {
