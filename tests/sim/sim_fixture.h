@@ -14,15 +14,11 @@
 #include "logs/cty_dat.h"
 #include "output.h"
 #include "stations.h"
+#include "tool_run.h"
 
 namespace vdx::sim::test {
 
-inline std::string ReadText(const std::filesystem::path& p) {
-  std::ifstream f(p, std::ios::binary);
-  std::ostringstream s;
-  s << f.rdbuf();
-  return s.str();
-}
+inline std::string ReadText(const std::filesystem::path& p) { return vdx::test::ReadWhole(p); }
 
 inline const std::string& CtyText() {
   static const std::string text = ReadText("/usr/share/hamradio-files/cty.dat");
@@ -38,12 +34,8 @@ inline const logs::CtyDat& Cty() {
 // when given, its standard error to the test's. The exit status, or -1.
 inline int RunProgram(const std::vector<std::string>& args, const std::filesystem::path* out = nullptr) {
   std::string cmd;
-  for (const std::string& a : args) {
-    cmd += " '";
-    for (char ch : a) cmd += ch == '\'' ? std::string("'\\''") : std::string(1, ch);
-    cmd += '\'';
-  }
-  cmd += out ? " >'" + out->string() + "'" : std::string(" >/dev/null");
+  for (const std::string& a : args) cmd += " " + vdx::test::ShellQuote(a);
+  cmd += out ? " >" + vdx::test::ShellQuote(out->string()) : std::string(" >/dev/null");
   const int raw = std::system(cmd.c_str());
   return raw >= 0 && WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
 }
