@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <exception>
 #include <filesystem>
 #include <optional>
 #include <random>
@@ -240,6 +241,9 @@ check::ContestLogs ReadLogs(const std::vector<std::string>& files, Progress& pro
   if (!batches.empty()) readBatch(0);
   for (size_t b = 0; b < batches.size(); ++b) {
     progress.Show("reading logs " + std::to_string(batches[b].first) + "/" + std::to_string(files.size()));
+    // Whatever the reader of the next batch raises (out of memory, say) is raised here, after
+    // the join, rather than ending the process from its thread.
+    std::exception_ptr nextFailure;
     std::thread next;
     struct Joiner {  // the next batch's reader is joined however this one ends
       std::thread& t;
@@ -248,7 +252,14 @@ check::ContestLogs ReadLogs(const std::vector<std::string>& files, Progress& pro
       }
     } joiner{next};
     const bool alone = batches[b].bytes > kBatchBytes || (b + 1 < batches.size() && batches[b + 1].bytes > kBatchBytes);
-    if (b + 1 < batches.size() && !alone) next = std::thread(readBatch, b + 1);
+    if (b + 1 < batches.size() && !alone)
+      next = std::thread([&, b] {
+        try {
+          readBatch(b + 1);
+        } catch (...) {
+          nextFailure = std::current_exception();
+        }
+      });
     Read& r = buffers[b % 2];
     const size_t first = batches[b].first, count = batches[b].count;
     for (size_t k = 0; k < count; ++k) {
@@ -274,6 +285,8 @@ check::ContestLogs ReadLogs(const std::vector<std::string>& files, Progress& pro
         std::fprintf(stderr, "vondrel-score: warning: two logs of %s: %s is replaced by %s, given later\n",
                      log.Call.c_str(), replaced.c_str(), file.c_str());
     }
+    if (next.joinable()) next.join();
+    if (nextFailure) std::rethrow_exception(nextFailure);
     if (b + 1 < batches.size() && alone) readBatch(b + 1);
   }
   return logs;
