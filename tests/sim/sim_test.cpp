@@ -143,6 +143,22 @@ void CheckReadBack(Shape kind, int stations, double meanQsos, double errors, boo
   EXPECT_LT(intoStation, statuses["busted_call"] / 2);
 }
 
+// Bad arguments: the usage's status, and no contest written.
+TEST(Simulator, RefusesWhatIsNoNumber) {
+  TempDir dir;
+  const fs::path out = dir.path() / "contest";
+  for (const char* bad :
+       {"--mean-qsos=nan", "--mean-qsos=inf", "--errors=inf", "--log-share=nan", "--stations=-5", "--seed=x"}) {
+    SCOPED_TRACE(bad);
+    const std::string arg = bad;
+    const size_t eq = arg.find('=');
+    EXPECT_EQ(
+        RunProgram({VDX_SIM_BIN, "--out", out.string(), "--stations", "10", arg.substr(0, eq), arg.substr(eq + 1)}),
+        64);
+    EXPECT_FALSE(fs::exists(out));
+  }
+}
+
 TEST(Simulator, LogsReadBackAsTheTruthSays) {
   struct Case {
     Shape Kind;

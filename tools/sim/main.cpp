@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -88,7 +89,8 @@ int main(int argc, char** argv) {
         const std::string v = value();
         char* end = nullptr;
         const double d = std::strtod(v.c_str(), &end);
-        if (v.empty() || *end || d < 0) throw std::invalid_argument(a + ": '" + v + "' is no number");
+        if (v.empty() || *end || !std::isfinite(d) || d < 0)
+          throw std::invalid_argument(a + ": '" + v + "' is no number");
         return d;
       };
       if (a == "--help" || a == "-h") {
