@@ -855,6 +855,9 @@ TEST_F(ScoreFileCli, ADatabaseLogKeepsTheOwnStationAndTheCabrilloFields) {
   EXPECT_EQ(Run({dir.File("bare.db"), "--strict"}).status, 2);
   EXPECT_EQ(Run({"import", bare, dir.File("own.db"), "--own-call", "UT0ZZ"}).err, "");
   EXPECT_EQ(Run({dir.File("own.db"), "--strict"}).status, 0);
+  // A table written anew without an own callsign keeps none of the station it replaced.
+  EXPECT_EQ(Run({"import", bare, dir.File("own.db"), "--replace", "--table", "LOG"}).status, 0);
+  EXPECT_EQ(Run({dir.File("own.db"), "--strict"}).status, 2);
 
   // The host's own table: the station assumed, and no Cabrillo file without dates.
   EXPECT_EQ(Run({LogFile(), "--strict"}).status, 2);

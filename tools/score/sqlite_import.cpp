@@ -94,8 +94,16 @@ void Import(const LogRows& log, const std::optional<StoredStation>& station, con
     }
     insert.Execute();
   }
+  // The station a table of this name had before goes with it, kept or not anew.
+  const Text stations = QuoteIdentifier(kStationTable, "\"");
+  if (TableExists(db->Handle(), Text(kStationTable))) {
+    Prepared drop(db->Handle());
+    drop.Prepare("DELETE FROM " + stations + " WHERE lower(\"LogTable\") = lower(?)");
+    SQLLEN length = 0;
+    drop.BindText(1, table, length);
+    drop.Execute();
+  }
   if (station) {
-    const Text stations = QuoteIdentifier(kStationTable, "\"");
     db->Exec("CREATE TABLE IF NOT EXISTS " + stations +
              " (\"LogTable\" TEXT PRIMARY KEY, \"CallSign\" TEXT, \"DXCCPrefix\" TEXT, \"Continent\" TEXT)");
     Prepared put(db->Handle());
