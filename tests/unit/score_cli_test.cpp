@@ -1033,6 +1033,10 @@ TEST_F(ScoreOutputCli, AFullDiskLeavesTheFileThatWasThereWhole) {
   EXPECT_EQ(full.status, 1);
   EXPECT_NE(full.err.find("vondrel-score: /dev/full: cannot be written: No space left on device\n"), std::string::npos)
       << full.err;
+  // A run that fails prints nothing on stdout, though the other output was to go there.
+  const Outcome withCsv = Run({sample, "--qsos", "-", "--cabrillo", "/dev/full"});
+  EXPECT_EQ(withCsv.status, 1);
+  EXPECT_EQ(withCsv.out, "");
 }
 
 TEST_F(ScoreOutputCli, AReplacedOutputKeepsItsPermissionsAndItsLink) {

@@ -511,18 +511,17 @@ int Score(const Options& o, const Streams& io) {
     for (const std::string& q : cabrillo->Differences) io.Say("otherwise in the Cabrillo file: " + q);
   }
 
+  // The files first: a run that fails on one has printed nothing on stdout.
+  if (!o.qsos.empty() && o.qsos != "-") WriteFile(o.qsos, QsoReportCsv(log.rows, run));
+  if (cabrillo && o.cabrillo != "-") WriteFile(o.cabrillo, cabrillo->Text);
   std::FILE* gridOut = io.out;
   if (o.qsos == "-") {
     io.Put(io.out, QsoReportCsv(log.rows, run));
     gridOut = io.err;
-  } else if (!o.qsos.empty()) {
-    WriteFile(o.qsos, QsoReportCsv(log.rows, run));
   }
   if (o.cabrillo == "-") {
     io.Put(io.out, cabrillo->Text);
     gridOut = io.err;
-  } else if (cabrillo) {
-    WriteFile(o.cabrillo, cabrillo->Text);
   }
   io.Put(gridOut, o.json ? JsonText(r, warnings.Items()) : GridText(r));
   const bool flagged = !log.rows.Skipped.empty() || (o.strict && !warnings.Items().empty());
