@@ -53,10 +53,12 @@ Text InfoText(SQLHDBC dbc, SQLUSMALLINT info) {
   return Text(reinterpret_cast<const char*>(buf));
 }
 
-Text SqliteConnectionString(const Text& unixPath, bool mayCreate, const Text& driver) {
+Text SqliteConnectionString(const Text& unixPath, bool mayCreate, int lockWaitMs, const Text& driver) {
   if (unixPath.find(';') != Text::npos)
     throw EDatabaseError(unixPath + ": a path with ';' cannot be passed to the driver");
-  return "Driver={" + driver + "};Database=" + unixPath + (mayCreate ? ";" : ";NoCreat=1;");
+  Text cs = "Driver={" + driver + "};Database=" + unixPath + (mayCreate ? ";" : ";NoCreat=1;");
+  if (lockWaitMs > 0) cs += "Timeout=" + std::to_string(lockWaitMs) + ";";
+  return cs;
 }
 
 Statement::Statement(SQLHDBC dbc) {

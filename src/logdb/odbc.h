@@ -33,8 +33,10 @@ Text InfoText(SQLHDBC dbc, SQLUSMALLINT info);
 // The SQLite3 driver's connection string for the file at a Unix path (under Wine too: its odbc32
 // hands the string to the Linux driver unchanged). Without mayCreate a missing file fails instead
 // of becoming an empty database. The driver splits at ';' and knows no quoting: a path with ';'
-// raises EDatabaseError. `driver` is the name the driver is registered under.
-Text SqliteConnectionString(const Text& unixPath, bool mayCreate, const Text& driver = "SQLite3");
+// raises EDatabaseError. A lockWaitMs above 0 is the driver's wait for another program's lock
+// (its own default is 100 s, spent once by the connect itself). `driver` is the name the driver is
+// registered under.
+Text SqliteConnectionString(const Text& unixPath, bool mayCreate, int lockWaitMs = 0, const Text& driver = "SQLite3");
 
 // One statement on a connection, freed with the object.
 class Statement {

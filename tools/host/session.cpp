@@ -70,10 +70,8 @@ void Session::Connect() {
         throw Failure(std::string("ODBC: create the log table: ") + e.what());
       }
     } else {
-      // The driver's default lock wait is 100 s, spent once by the connect itself.
-      std::string cs = vdx::odbc::SqliteConnectionString(vdx::support::SqliteDriverPath(options_.db), false);
-      if (options_.waitSeconds > 0) cs += "Timeout=" + std::to_string(options_.waitSeconds * 1000) + ";";
-      db_ = std::make_unique<vdx::odbc::Connection>(cs);
+      db_ = std::make_unique<vdx::odbc::Connection>(vdx::odbc::SqliteConnectionString(
+          vdx::support::SqliteDriverPath(options_.db), false, options_.waitSeconds * 1000));
     }
   } catch (const vdx::EDatabaseError& e) {
     throw Failure(std::string("ODBC: cannot connect: ") + e.what());

@@ -22,12 +22,8 @@ std::unique_ptr<odbc::Connection> ConnectSqlite(const std::string& path, bool ma
   const char* const drivers[] = {"SQLite3", "SQLite3 ODBC Driver"};
   for (size_t i = 0;; ++i) {
     try {
-      std::string cs = odbc::SqliteConnectionString(support::SqliteDriverPath(path), mayCreate, drivers[i]);
-      if (lockWaitMs > 0) {
-        if (cs.back() != ';') cs += ';';
-        cs.append("Timeout=").append(std::to_string(lockWaitMs)).append(";");
-      }
-      return std::make_unique<odbc::Connection>(cs);
+      return std::make_unique<odbc::Connection>(
+          odbc::SqliteConnectionString(support::SqliteDriverPath(path), mayCreate, lockWaitMs, drivers[i]));
     } catch (const EDatabaseError& f) {
       // IM002: no such driver
       if (f.SqlState() != "IM002" || i + 1 == std::size(drivers))
