@@ -77,6 +77,49 @@ Text FoldCaseCodePage(unsigned page, std::string_view s) {
   return out;
 }
 
+unsigned LogCodePage() { return IsKnownCodePage(SelectedCodePage()) ? SelectedCodePage() : 1252; }
+
+namespace {
+
+// C1 controls and noncharacters: characters for a program's use, never a text's.
+bool IsNoTextCharacter(char32_t c) {
+  return (c >= 0x80 && c <= 0x9F) || (c >= 0xFDD0 && c <= 0xFDEF) || (c & 0xFFFE) == 0xFFFE;
+}
+
+// The code point of a whole, valid UTF-8 sequence of n bytes (n from 2 to 4).
+char32_t DecodeUtf8(std::string_view s, size_t n) {
+  char32_t c = static_cast<unsigned char>(s[0]) & (0x7F >> n);
+  for (size_t i = 1; i < n; ++i) c = c << 6 | (static_cast<unsigned char>(s[i]) & 0x3F);
+  return c;
+}
+
+}  // namespace
+
+LogCharacter NextLogCharacter(std::string_view s, unsigned page) {
+  const auto c = static_cast<unsigned char>(s[0]);
+  if (c < 0x80) return {1, 0};
+  if (const size_t n = Utf8SequenceLength(s); n > 0) return {n, IsNoTextCharacter(DecodeUtf8(s, n)) ? U'\uFFFD' : 0};
+  const char32_t ch = CharOfCodePage(page, c);
+  return {1, ch == 0 || IsNoTextCharacter(ch) ? U'\uFFFD' : ch};
+}
+
+void AppendLogTextUtf8(Text& out, std::string_view s) {
+  const unsigned page = LogCodePage();
+  for (size_t i = 0; i < s.size();) {
+    const LogCharacter ch = NextLogCharacter(s.substr(i), page);
+    if (ch.Replacement == 0) out.append(s.substr(i, ch.Bytes));
+    else AppendUtf8(out, ch.Replacement);
+    i += ch.Bytes;
+  }
+}
+
+Text LogTextUtf8(std::string_view s) {
+  Text out;
+  out.reserve(s.size());
+  AppendLogTextUtf8(out, s);
+  return out;
+}
+
 size_t Utf8SequenceLength(std::string_view s) {
   if (s.empty()) return 0;
   const auto b = [&](size_t i) { return static_cast<unsigned char>(s[i]); };

@@ -24,6 +24,25 @@ char32_t CharOfCodePage(unsigned page, unsigned char byte);
 // The length of the UTF-8 sequence that starts s, or 0 when none does (a stray or overlong byte,
 // a surrogate, past U+10FFFF): a log's texts are UTF-8 or a code page's bytes, told apart so.
 size_t Utf8SequenceLength(std::string_view s);
+// A log's texts are UTF-8 or in the Windows code page of the logger that wrote them, and one
+// file may mix both: what reads as UTF-8 is UTF-8, any other byte from 0x80 is a character of
+// LogCodePage(). Characters no text should hold are U+FFFD: a byte the page leaves free, a C1
+// control (what iconv reads for cp1252's free bytes; no page has them as text and HTML refuses
+// them, even as references) and a noncharacter, so that every file made of these texts is
+// valid UTF-8 that HTML takes as it stands.
+//
+// The page a log's bytes that are no UTF-8 are read in: the one texts compare in
+// (SelectedCodePage), or 1252 when that is no page known here.
+unsigned LogCodePage();
+struct LogCharacter {
+  size_t Bytes = 0;          // how many bytes of the text it takes
+  char32_t Replacement = 0;  // 0: its bytes are written as they are; else the character written
+};
+// The character of a log's text that starts s (s not empty), its bytes read in `page`.
+LogCharacter NextLogCharacter(std::string_view s, unsigned page);
+// The log's text as UTF-8 (appended to out): bytes below 0x80 and good UTF-8 as they are.
+void AppendLogTextUtf8(Text& out, std::string_view s);
+Text LogTextUtf8(std::string_view s);
 // The fold of a text of a known code page, as UTF-8 of the weights (so that concatenated folds
 // of characters never run into one another); the page must be known.
 Text FoldCaseCodePage(unsigned page, std::string_view s);

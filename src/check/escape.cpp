@@ -1,9 +1,11 @@
 #include "check/escape.h"
 
 #include <array>
+#include <cstdint>
 #include <cstdio>
 
 #include "base/code_page.h"
+#include "base/csv.h"
 
 namespace vdx::check {
 namespace {
@@ -25,16 +27,9 @@ bool Reserved(std::string_view name) {
 }  // namespace
 
 void AppendCsvField(Text& out, std::string_view s) {
-  if (s.find_first_of(",\"\r\n") == std::string_view::npos) {
-    out.append(s);
-    return;
-  }
-  out += '"';
-  for (const char c : s) {
-    if (c == '"') out += '"';
-    out += c;
-  }
-  out += '"';
+  for (const char c : s)
+    if (static_cast<unsigned char>(c) >= 0x80) return AppendCsvText(out, LogTextUtf8(s));
+  AppendCsvText(out, s);
 }
 
 Text CsvField(std::string_view s) {
@@ -45,27 +40,21 @@ Text CsvField(std::string_view s) {
 
 namespace {
 
-// The code page a log's bytes that are no UTF-8 are read in (the one texts compare in).
-unsigned LogCodePage() { return IsKnownCodePage(SelectedCodePage()) ? SelectedCodePage() : 1252; }
-
-// Hands each character of a log's text to `plain` (a byte below 0x80, as it is), `utf8` (a valid
-// UTF-8 sequence, as its bytes) or `other` (a byte of the code page, as its Unicode character;
-// U+FFFD for a byte the page leaves free).
+// Hands each character of a log's text to `plain` (a byte below 0x80, as it is), `utf8` (a UTF-8
+// sequence kept as its bytes) or `other` (a character written anew: the code page's character of
+// a byte, or U+FFFD).
 template <typename Plain, typename Utf8, typename Other>
 void ForEachCharacter(std::string_view s, Plain plain, Utf8 utf8, Other other) {
   const unsigned page = LogCodePage();
   for (size_t i = 0; i < s.size();) {
-    const auto c = static_cast<unsigned char>(s[i]);
-    if (c < 0x80) {
+    if (static_cast<unsigned char>(s[i]) < 0x80) {
       plain(s[i++]);
-    } else if (const size_t n = Utf8SequenceLength(s.substr(i)); n > 0) {
-      utf8(s.substr(i, n));
-      i += n;
-    } else {
-      const char32_t ch = CharOfCodePage(page, c);
-      other(ch != 0 ? ch : U'\uFFFD');
-      ++i;
+      continue;
     }
+    const LogCharacter ch = NextLogCharacter(s.substr(i), page);
+    if (ch.Replacement == 0) utf8(s.substr(i, ch.Bytes));
+    else other(ch.Replacement);
+    i += ch.Bytes;
   }
 }
 
@@ -137,6 +126,19 @@ Text SafeFileName(std::string_view call) {
       AppendHex(out, c);
     }
   }
+  if (out.size() <= kMaxFileName) return out;
+  // Too long for every file system (a name of 255 bytes at most, a path of 260 characters on
+  // Windows): the name's start, cut before an escape rather than inside one, and the hash of the
+  // whole callsign (FNV-1a, 64 bits: the same on every system and build).
+  constexpr size_t kHashText = 1 + 16;
+  size_t keep = kMaxFileName - kHashText;
+  if (out[keep - 1] == '%') keep -= 1;
+  else if (out[keep - 2] == '%') keep -= 2;
+  out.resize(keep);
+  std::uint64_t hash = 0xcbf29ce484222325u;
+  for (const char c : call) hash = (hash ^ static_cast<unsigned char>(c)) * 0x100000001b3u;
+  out += '~';
+  for (int shift = 60; shift >= 0; shift -= 4) out += kHex[hash >> shift & 15];
   return out;
 }
 

@@ -7,14 +7,15 @@
 
 namespace vdx::check {
 
-// A CSV field: quoted (with its quotes doubled) when it holds a comma, quote or line break.
+// A log's texts are UTF-8 or in the Windows code page of the logger that wrote them: every file
+// has them as UTF-8, by the rule of base/code_page.h (what reads as UTF-8 stays, any other byte
+// is read in LogCodePage(), a character no text should hold is U+FFFD), whatever the bytes.
+//
+// A CSV field (base/csv.h): quoted when it holds a comma, quote or line break, with a leading
+// apostrophe when a spreadsheet would run it as a formula.
 Text CsvField(std::string_view s);
 // The same, appended to out (no text of its own made).
 void AppendCsvField(Text& out, std::string_view s);
-// A log's texts are UTF-8 or in the Windows code page of the logger that wrote them: what reads
-// as UTF-8 stays as it is, any other byte from 0x80 is read in the code page texts compare in
-// (SelectedCodePage, cp1252 by default), so that the files are valid UTF-8 whatever the bytes.
-//
 // A JSON string with its quotes: control bytes and the code page's characters as \u escapes.
 Text JsonString(std::string_view s);
 // HTML text or attribute value: & < > " ' as entities, the code page's characters as character
@@ -23,8 +24,11 @@ Text HtmlText(std::string_view s);
 // A file name (without extension) for a callsign, the same on every system: capital letters,
 // digits and '-' stay, '/' becomes '_', every other byte %XX (small letters too, as Windows
 // does not tell their names from capitals); a name Windows reserves (CON, COM1, ...)
-// gets its first letter escaped. Different callsigns give different names; no name is "." or
-// "..", holds a separator, or is empty ("%" for an empty callsign).
+// gets its first letter escaped. A name longer than kMaxFileName keeps its first bytes and ends in
+// '~' and a hash of the whole callsign, a character no other name holds. Different callsigns give
+// different names (long ones as far as their hashes differ); no name is "." or "..", holds a
+// separator, or is empty ("%" for an empty callsign).
+constexpr size_t kMaxFileName = 80;
 Text SafeFileName(std::string_view call);
 // The name as a relative URL path segment ('%' written as %25).
 Text UrlSegment(std::string_view fileName);

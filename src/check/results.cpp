@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <unordered_map>
 
+#include "base/code_page.h"
 #include "check/escape.h"
 #include "check/output_file.h"
 #include "check/parallel.h"
@@ -148,7 +149,9 @@ Text LogReport(const ContestLogs& logs, const CheckResult& result, std::uint32_t
   out += removed.empty() ? Text("none\n") : removed;
   out += "\nUnique QSOs (counted, no other log worked the station)\n";
   out += uniques.empty() ? Text("none\n") : uniques;
-  return out;
+  // Each text from the log stands between ASCII of the report's own, so the whole report reads
+  // as its texts do one by one.
+  return LogTextUtf8(out);
 }
 
 namespace {

@@ -16,7 +16,7 @@ namespace vdx::check {
 // descending, callsign on a tie; equal scores share a rank). Sets each LogResult's Rank.
 std::vector<std::uint32_t> RankLogs(const ContestLogs& logs, CheckResult& result);
 
-// The report of one log, as text.
+// The report of one log, as UTF-8 text.
 Text LogReport(const ContestLogs& logs, const CheckResult& result, std::uint32_t log);
 
 // Writes every file into the folder, which exists and is empty. Raises OutputError.

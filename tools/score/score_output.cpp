@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "base/code_page.h"
+#include "base/csv.h"
 #include "base/text.h"
 #include "scoring/totals_grid.h"
 
@@ -39,14 +40,6 @@ std::string JsonString(std::string_view s) {
       out += s[i++];
     }
   }
-  return out + "\"";
-}
-
-// A CSV field, quoted when it holds a separator, a quote or a line break.
-std::string CsvField(std::string_view s) {
-  if (s.find_first_of(",\"\r\n") == std::string_view::npos) return std::string(s);
-  std::string out = "\"";
-  for (const char c : s) out += c == '"' ? std::string("\"\"") : std::string(1, c);
   return out + "\"";
 }
 
@@ -127,9 +120,9 @@ std::string QsoReportCsv(const LogRows& rows, const ScoreRun& run) {
   for (size_t i = 0; i < rows.Rows.size(); ++i) {
     const LogRow& r = rows.Rows[i];
     const QsoOutcome& o = run.Outcomes[i];
-    out += std::to_string(r.Line) + "," + CsvField(r[LogColumn::CallSign]) + "," + CsvField(r[LogColumn::Band]) + "," +
-           CsvField(r[LogColumn::Mode]) + "," + CsvField(r[LogColumn::DxccPrefix]) + "," +
-           CsvField(r[LogColumn::Continent]) + "," + CsvField(o.Oblast) + "," +
+    out += std::to_string(r.Line) + "," + CsvText(r[LogColumn::CallSign]) + "," + CsvText(r[LogColumn::Band]) + "," +
+           CsvText(r[LogColumn::Mode]) + "," + CsvText(r[LogColumn::DxccPrefix]) + "," +
+           CsvText(r[LogColumn::Continent]) + "," + CsvText(o.Oblast) + "," +
            (o.Points < 0 ? std::string("dupe") : std::to_string(o.Points)) + "," + (o.NewOblast ? "yes" : "no") + "," +
            (o.NewDxcc ? "yes" : "no") + "\n";
   }
