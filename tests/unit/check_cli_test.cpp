@@ -8,10 +8,13 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <regex>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "base/code_page.h"
 #include "sqlite_fixture.h"
 #include "tool_run.h"
 
@@ -28,6 +31,13 @@ struct Outcome {
 
 using test::ReadWhole;
 using test::ShellQuote;
+
+// A file name as the pages link to it.
+std::string UrlSegmentOf(const std::string& name) {
+  std::string out;
+  for (const char c : name) out += c == '%' ? std::string("%25") : std::string(1, c);
+  return out;
+}
 
 // Every file under a folder with its content.
 std::map<std::string, std::string> Tree(const fs::path& dir) {
@@ -155,6 +165,132 @@ TEST_F(CheckCli, BadInputIsNamedAndSkipped) {
   EXPECT_NE(files.at("index.html").find(">DL&#xC4;Z</a>"), std::string::npos);
   EXPECT_NE(files.at("index.html").find(">DL\xC3\x84Y</a>"), std::string::npos);
   EXPECT_TRUE(files.contains("reports/DL%C4Z.txt"));
+}
+
+// Callsigns too long for a file name: every log gets its files, under names of a bounded length
+// that long calls differing only at their end do not share, and the pages link to them.
+TEST_F(CheckCli, LongCallsGetBoundedNamesOfTheirOwn) {
+  const std::string z248(248, 'Z');
+  std::string cyrillic;
+  for (int i = 0; i < 42; ++i) cyrillic += "\xD0\x96";
+  const std::vector<std::string> calls = {"DL" + z248 + "A", "DL" + z248 + "B", cyrillic, "DL1ZZZ/QRP"};
+  std::vector<std::string> worked;
+  for (size_t k = 0; k < calls.size(); ++k) {
+    const std::string time = std::to_string(1400 + k);
+    Put("long" + std::to_string(k) + ".log",
+        Log(calls[k], {"14025 CW 2026-12-19 " + time + " " + calls[k] + " 599 001 UT0ZZ 599 UR05"}));
+    worked.push_back("14025 CW 2026-12-19 " + time + " UT0ZZ 599 UR05 " + calls[k] + " 599 001");
+  }
+  Put("ut0zz.log", Log("UT0ZZ", worked));
+  const Outcome o = Run({Logs().string(), "--out", Out().string()});
+  ASSERT_EQ(o.status, 0) << o.err;
+  const std::map<std::string, std::string> files = Tree(Out());
+  std::set<std::string> reports, pages;
+  for (const auto& [name, text] : files) {
+    const fs::path p(name);
+    if (p.parent_path() == "reports") reports.insert(p.stem().string());
+    if (p.parent_path() == "logs") pages.insert(p.stem().string());
+    EXPECT_LE(p.filename().string().size(), 85u) << name;
+  }
+  EXPECT_EQ(reports.size(), 7u) << "DL1ZZZ, DL1ABC, UT0ZZ and the four above";
+  EXPECT_EQ(pages, reports);
+  for (const char* ordinary : {"UT0ZZ", "DL1ZZZ", "DL1ABC", "DL1ZZZ_QRP"}) EXPECT_TRUE(reports.contains(ordinary));
+  // Each call's own report, and a link from the index to each page.
+  for (const std::string& name : reports)
+    EXPECT_NE(files.at("index.html").find("href=\"logs/" + UrlSegmentOf(name) + ".html\""), std::string::npos) << name;
+  for (const std::string& call : calls) {
+    size_t found = 0;
+    for (const std::string& name : reports)
+      found += files.at("reports/" + name + ".txt").find("log check of " + call + "\n") != std::string::npos;
+    EXPECT_EQ(found, 1u) << call;
+  }
+}
+
+// Texts a spreadsheet would run are text in both CSV files; the numbers of the check stay numbers
+// (a clock an hour behind is -60).
+TEST_F(CheckCli, CellsASpreadsheetWouldRunAreText) {
+  std::vector<std::string> mine;
+  for (int k = 1; k <= 3; ++k) {
+    const std::string call = "UT" + std::to_string(k) + "ZZ", serial = "00" + std::to_string(k);
+    Put(call + ".log",
+        Log(call, {"14025 CW 2026-12-19 12" + std::to_string(k) + "0 " + call + " 599 UR05 =1+2 599 " + serial}));
+    mine.push_back("14025 CW 2026-12-19 11" + std::to_string(k) + "0 =1+2 599 " + serial + " " + call + " 599 UR05");
+  }
+  mine.push_back("14025 CW 2026-12-19 1150 =1+2 599 004 -ZZ 599 @A1");
+  std::string log = Log("=1+2", mine);
+  log.replace(log.find("SINGLE-OP"), 9, "+CMD|' /C calc'!A0");
+  Put("formula.log", log);
+  const Outcome o = Run({Logs().string(), "--out", Out().string()});
+  ASSERT_EQ(o.status, 0) << o.err;
+  const std::map<std::string, std::string> files = Tree(Out());
+  EXPECT_NE(files.at("results.csv").find("\n1,\"'=1+2\",\"'+CMD|' /C CALC'!A0 ALL CW\",93,4,4,0,0,0,0,0,1,"),
+            std::string::npos)
+      << files.at("results.csv");
+  EXPECT_NE(files.at("results.csv").find(",-60\n"), std::string::npos) << files.at("results.csv");
+  const std::string& qsos = files.at("qsos.csv");
+  EXPECT_NE(qsos.find("\n\"'=1+2\",6,ok,UT1ZZ,14,CW,2026-12-19 1110,,,6\n"), std::string::npos) << qsos;
+  EXPECT_NE(qsos.find("\n\"'=1+2\",9,unique,\"'-ZZ\",14,CW,2026-12-19 1150,,,\n"), std::string::npos) << qsos;
+  EXPECT_NE(qsos.find("\nUT2ZZ,6,ok,\"'=1+2\",14,CW,2026-12-19 1220,,,7\n"), std::string::npos) << qsos;
+  EXPECT_TRUE(files.contains("reports/%3D1%2B2.txt"));
+}
+
+// One contest of logs in a code page and in UTF-8: every file holds their texts as UTF-8, and a
+// byte the page leaves free as U+FFFD, never as a C1 control, which HTML refuses.
+TEST_F(CheckCli, EveryFileHoldsTheLogsTextsAsUtf8) {
+  struct Case {
+    std::string page, letter, utf8;  // the page, a letter of it as its byte and as UTF-8
+    std::string free, freeName;      // a byte the page leaves free, and its file name
+  };
+  for (const Case& c :
+       {Case{"1252", "\xC4", "\xC3\x84", "\x90", "DL%90X"}, Case{"1251", "\xC6", "\xD0\x96", "\x98", "DL%98X"}}) {
+    SCOPED_TRACE("cp" + c.page);
+    const std::string paged = "DL" + c.letter + "Z", inUtf8 = "DL" + c.utf8 + "Y", free = "DL" + c.free + "X";
+    std::string log = Log(paged, {"14025 CW 2026-12-19 1240 " + paged + " 599 1 UT0ZZ 599 UR05"});
+    log.replace(log.find("SINGLE-OP"), 9, "SINGLE-OP-" + c.letter);
+    Put("paged.log", log);
+    // One line of both: the log's own call in UTF-8, the call worked in the code page.
+    Put("utf8.log", Log(inUtf8, {"14025 CW 2026-12-19 1250 " + inUtf8 + " 599 1 UT0ZZ 599 UR05",
+                                 "14025 CW 2026-12-19 1251 " + inUtf8 + " 599 2 " + paged + " 599 1"}));
+    Put("free.log", Log(free, {"14025 CW 2026-12-19 1255 " + free + " 599 1 UT0ZZ 599 UR05"}));
+    const Outcome o = Run({Logs().string(), "--out", Out().string(), "--codepage", c.page});
+    ASSERT_EQ(o.status, 0) << o.err;
+    const std::map<std::string, std::string> files = Tree(Out());
+    for (const auto& [name, text] : files) {
+      SCOPED_TRACE(name);
+      for (size_t i = 0; i < text.size();) {
+        const auto b = static_cast<unsigned char>(text[i]);
+        const size_t n = b < 0x80 ? 1 : Utf8SequenceLength(std::string_view(text).substr(i));
+        ASSERT_GT(n, 0u) << "no UTF-8 at byte " << i;
+        EXPECT_FALSE(b == 0xC2 && static_cast<unsigned char>(text[i + 1]) < 0xA0) << "a C1 control at " << i;
+        i += n;
+      }
+      EXPECT_FALSE(std::regex_search(text, std::regex("&#x0*[89][0-9A-Fa-f];"))) << "a C1 control reference";
+    }
+    const std::string letterZ = "DL" + c.utf8 + "Z", replaced = "DL\xEF\xBF\xBDX";
+    for (const std::string& call : {letterZ, inUtf8, replaced}) {
+      EXPECT_NE(files.at("qsos.csv").find("\n" + call + ","), std::string::npos) << call;
+      EXPECT_NE(files.at("results.csv").find("," + call + ","), std::string::npos) << call;
+    }
+    EXPECT_NE(files.at("results.csv").find("," + letterZ + ",SINGLE-OP-" + c.utf8 + " ALL CW,"), std::string::npos);
+    EXPECT_NE(files.at("qsos.csv").find("\n" + inUtf8 + ",7,nil," + letterZ + ",14,CW,"), std::string::npos)
+        << files.at("qsos.csv");
+    // File names are made of the bytes, as before.
+    const std::string& report = files.at("reports/DL%" + std::string(c.page == "1252" ? "C4" : "C6") + "Z.txt");
+    EXPECT_NE(report.find("log check of " + letterZ + "\nCategory: SINGLE-OP-" + c.utf8 + " ALL CW\n"),
+              std::string::npos)
+        << report;
+    const std::string& mixed = files.at("reports/DL%" + std::string(c.page == "1252" ? "C3%84" : "D0%96") + "Y.txt");
+    EXPECT_NE(mixed.find("line     7  " + letterZ + "         14   CW   2026-12-19 1251  not in " + letterZ + "'s log"),
+              std::string::npos)
+        << mixed;
+    EXPECT_NE(files.at("reports/" + c.freeName + ".txt").find("log check of " + replaced + "\n"), std::string::npos);
+    // The pages write the page's letters as references, and the free byte as U+FFFD's.
+    EXPECT_NE(files.at("index.html").find(">DL&#x" + std::string(c.page == "1252" ? "C4" : "416") + ";Z</a>"),
+              std::string::npos);
+    EXPECT_NE(files.at("index.html").find(">" + inUtf8 + "</a>"), std::string::npos);
+    EXPECT_NE(files.at("logs/" + c.freeName + ".html").find("<h1>DL&#xFFFD;X</h1>"), std::string::npos);
+    EXPECT_NE(files.at("results.json").find("\"call\": \"DL\\ufffdX\""), std::string::npos);
+  }
 }
 
 // More logs than one batch of reading: the logs are read side by side, and the results are the
