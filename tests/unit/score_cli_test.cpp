@@ -514,6 +514,21 @@ TEST_F(ScoreFileCli, PerQsoReportSaysWhyTheScoreIsWhatItIs) {
   EXPECT_NE(f.out.find("Score: 20*(1+6)=140"), std::string::npos);
 }
 
+// Texts a spreadsheet would run (a callsign of =..., -...) are text cells; the points stay numbers.
+TEST_F(ScoreFileCli, PerQsoReportWritesFormulaTextsAsText) {
+  const std::string log = Write("formula.adi",
+                                "<CALL:5>=1+2A<BAND:3>20m<MODE:2>CW<RST_RCVD:3>599<SRX_STRING:4>UR05<EOR>\n"
+                                "<CALL:4>-DL1<BAND:3>20m<MODE:2>CW<RST_RCVD:3>599<SRX_STRING:3>001<EOR>\n"
+                                "<CALL:5>@DL1A<BAND:3>20m<MODE:2>CW<RST_RCVD:3>599<SRX_STRING:3>002<EOR>\n");
+  const Outcome o = Run({log, "--own-call", "UT0ZZ", "--qsos", "-"});
+  EXPECT_EQ(o.status, 0) << o.err;
+  EXPECT_EQ(o.out,
+            "line,callsign,band,mode,dxcc_prefix,continent,oblast,points,new_oblast,new_dxcc\n"
+            "1,\"'=1+2A\",14,CW,,,UR05,5,yes,yes\n"
+            "2,\"'-DL1\",14,CW,,,,5,no,no\n"
+            "3,\"'@DL1A\",14,CW,,,,5,no,no\n");
+}
+
 TEST_F(ScoreFileCli, WarningsOncePerKindAndStrict) {
   const std::string log = Write("small.adi", kSmallAdif);
   const Outcome o = Run({log});
