@@ -6,7 +6,6 @@
 
 #include "logs/band_mode.h"
 #include "logs/callsign.h"
-#include "scoring/oblast_code.h"
 
 namespace vdx::logs {
 namespace {
@@ -27,8 +26,8 @@ bool IsTransmitter(std::string_view s) {
   return !s.empty() && s.size() <= 2 && s.find_first_not_of("0123456789") == std::string_view::npos;
 }
 
-bool LooksLikeExchange(std::string_view s) {
-  return s == "-" || s.find_first_not_of("0123456789") == std::string_view::npos || OblastCodeOfReport(s);
+bool LooksLikeExchange(std::string_view s, const ContestRules& rules) {
+  return s == "-" || s.find_first_not_of("0123456789") == std::string_view::npos || rules.DomesticCode(s);
 }
 
 // One past the received exchange: a transmitter number after it is not part of it, where the
@@ -44,12 +43,12 @@ Text Joined(const std::vector<std::string_view>& f, size_t from, size_t to) {
   return out;
 }
 
-// The received fields joined, the last one holding an oblast code moved to the end, where the
+// The received fields joined, the last one holding a domestic code moved to the end, where the
 // contest's rule looks for it ("599 UR07 017" reads as "599 017 UR07").
-Text ReportOf(const std::vector<std::string_view>& f, size_t from, size_t to) {
+Text ReportOf(const std::vector<std::string_view>& f, size_t from, size_t to, const ContestRules& rules) {
   size_t oblast = to;
   for (size_t i = to; i-- > from;)
-    if (OblastCodeOfReport(f[i])) {
+    if (rules.DomesticCode(f[i])) {
       oblast = i;
       break;
     }
@@ -60,7 +59,7 @@ Text ReportOf(const std::vector<std::string_view>& f, size_t from, size_t to) {
   return out;
 }
 
-std::optional<size_t> CallField(const std::vector<std::string_view>& f) {
+std::optional<size_t> CallField(const std::vector<std::string_view>& f, const ContestRules& rules) {
   if (f.size() < 8) return std::nullopt;
   const size_t exchange = f.size() - 5;  // sent + call + received (+ transmitter)
   // A field of callsign form elsewhere in the exchanges makes a shape's pick that lacks the form
@@ -72,7 +71,7 @@ std::optional<size_t> CallField(const std::vector<std::string_view>& f) {
     const size_t sides = exchange - transmitter;
     if (sides % 2 == 0 || sides < 3) continue;
     const size_t call = 5 + sides / 2;
-    if (HasCallsignForm(f[call]) || (formed == 0 && !LooksLikeExchange(f[call]))) return call;
+    if (HasCallsignForm(f[call]) || (formed == 0 && !LooksLikeExchange(f[call], rules))) return call;
   }
   for (size_t i = 6; i + 1 < f.size(); ++i)
     if (HasCallsignForm(f[i])) return i;
@@ -81,13 +80,13 @@ std::optional<size_t> CallField(const std::vector<std::string_view>& f) {
 
 }  // namespace
 
-std::optional<CabrilloSplit> SplitCabrilloQso(const std::vector<std::string_view>& fields) {
-  const std::optional<size_t> call = CallField(fields);
+std::optional<CabrilloSplit> SplitCabrilloQso(const std::vector<std::string_view>& fields, const ContestRules& rules) {
+  const std::optional<size_t> call = CallField(fields, rules);
   if (!call) return std::nullopt;
   return CabrilloSplit{*call, ReceivedEnd(fields, *call)};
 }
 
-LogRead ReadCabrillo(std::string_view bytes) {
+LogRead ReadCabrillo(std::string_view bytes, const ContestRules& rules) {
   LogRead out;
   if (bytes.starts_with("\xEF\xBB\xBF")) bytes.remove_prefix(3);
   std::vector<std::string_view> f;
@@ -121,7 +120,7 @@ LogRead ReadCabrillo(std::string_view bytes) {
                                          "sent exchange, callsign, received exchange)"});
       continue;
     }
-    const std::optional<CabrilloSplit> split = SplitCabrilloQso(f);
+    const std::optional<CabrilloSplit> split = SplitCabrilloQso(f, rules);
     if (!split) {
       out.Skipped.push_back({lineNo, "a QSO line whose worked callsign cannot be told among its " +
                                          std::to_string(f.size() - 5) + " exchange fields"});
@@ -146,7 +145,7 @@ LogRead ReadCabrillo(std::string_view bytes) {
     const size_t received = split->Call + 1, receivedEnd = split->ReceivedEnd;
     q.RstReceived = Text(f[received]);
     q.ExchangeReceived = Joined(f, received + 1, receivedEnd);
-    q.ReportReceived = ReportOf(f, received, receivedEnd);
+    q.ReportReceived = ReportOf(f, received, receivedEnd, rules);
     out.Qsos.push_back(std::move(q));
   }
   return out;
