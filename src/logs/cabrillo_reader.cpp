@@ -4,6 +4,7 @@
 #include <optional>
 #include <vector>
 
+#include "base/lines.h"
 #include "logs/band_mode.h"
 #include "logs/callsign.h"
 
@@ -90,14 +91,10 @@ LogRead ReadCabrillo(std::string_view bytes, const ContestRules& rules) {
   LogRead out;
   if (bytes.starts_with("\xEF\xBB\xBF")) bytes.remove_prefix(3);
   std::vector<std::string_view> f;
-  int lineNo = 0;
-  size_t pos = 0;
-  while (pos < bytes.size()) {
-    // A line ends in LF, CR LF or a lone CR (as old Macintosh editors write).
-    const size_t end = std::min(bytes.find_first_of("\r\n", pos), bytes.size());
-    const std::string_view line = bytes.substr(pos, end - pos);
-    pos = end + (bytes.substr(end, 2) == "\r\n" ? 2 : 1);
-    ++lineNo;
+  bool inHeader = true;
+  LineReader lines(bytes);
+  for (std::string_view line; lines.Next(line);) {
+    const int lineNo = lines.Number();
     const Text trimmed = TrimControl(line);
     if (trimmed.empty()) continue;
     const size_t colon = trimmed.find(':');
@@ -108,6 +105,8 @@ LogRead ReadCabrillo(std::string_view bytes, const ContestRules& rules) {
     }
     const Text tag = UpperAscii(TrimControl(std::string_view(trimmed).substr(0, colon)));
     const std::string_view value = std::string_view(trimmed).substr(colon + 1);
+    if (tag == "QSO" || tag == "X-QSO") inHeader = false;
+    if (inHeader) out.Header.push_back({lineNo, tag, TrimControl(value)});
     if (tag == "CALLSIGN") {
       out.OwnCall = NormaliseCall(value);
       continue;
