@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "base/lines.h"
+#include "base/text.h"
 #include "check/log_file.h"
 #include "logs/cabrillo_reader.h"
 
@@ -38,6 +40,27 @@ TEST(LineReader, EndsLinesAtLfCrLfAndLoneCr) {
   while (reader.Next(line)) {
   }
   EXPECT_EQ(reader.Number(), 3);
+}
+
+TEST(BoundedNumber, TakesDigitsOnlyUpToTheBound) {
+  const struct {
+    const char* text;
+    size_t max;
+    std::optional<long long> value;
+  } cases[] = {
+      {"5", 4, 5},
+      {"0300", 4, 300},
+      {"12345", 4, std::nullopt},  // one digit too many
+      {"", 4, std::nullopt},
+      {"-1", 4, std::nullopt},
+      {"+1", 4, std::nullopt},  // no sign
+      {" 1", 4, std::nullopt},
+      {"1 ", 4, std::nullopt},
+      {"1e3", 4, std::nullopt},
+      {"999999999999999999", 18, 999999999999999999},
+      {"1234567890123456789", 19, std::nullopt},  // no wrap
+  };
+  for (const auto& c : cases) EXPECT_EQ(BoundedNumber(c.text, c.max), c.value) << "'" << c.text << "' max " << c.max;
 }
 
 // The header is read once, with the QSOs, whatever the line ends: the check's category of a
