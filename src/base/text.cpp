@@ -35,4 +35,14 @@ bool TryTextToInt(std::string_view s, long long& out) {
   return ec == std::errc() && p == e;
 }
 
+std::optional<long long> BoundedNumber(std::string_view s, std::size_t maxDigits) {
+  if (s.empty() || s.size() > maxDigits || s.size() > 18) return std::nullopt;
+  long long v = 0;
+  for (const char c : s) {
+    if (c < '0' || c > '9') return std::nullopt;
+    v = v * 10 + (c - '0');
+  }
+  return v;
+}
+
 }  // namespace vdx

@@ -2,6 +2,7 @@
 // Texts are single-byte strings in the system code page. Unless said otherwise two texts
 // compare ordinally: byte by byte as unsigned values (std::string's own comparison).
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -69,5 +70,8 @@ int CompareLocaleWithCase(std::string_view a, std::string_view b);
 Text IntToText(long long v);
 // Whole decimal number (optional sign, optional blanks around it); false when the text is no number.
 bool TryTextToInt(std::string_view s, long long& out);
+// A number of at most maxDigits decimal digits (at most 18) and nothing else, no sign and no
+// blank, as an option's seconds, minutes or code page are written; nullopt for any other text.
+std::optional<long long> BoundedNumber(std::string_view s, std::size_t maxDigits);
 
 }  // namespace vdx

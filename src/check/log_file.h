@@ -24,7 +24,8 @@ struct SubmittedLog {
 
 // Raises LogFileError.
 SubmittedLog ReadSubmittedLog(const Text& path);
-// The category of a Cabrillo log's header (before its first QSO line).
-Text CabrilloCategory(std::string_view bytes);
+// The category of a log by its header's CATEGORY-OPERATOR, -BAND and -MODE; "UNKNOWN" when it
+// has none (ADIF).
+Text CategoryOf(const logs::LogRead& read);
 
 }  // namespace vdx::check

@@ -1,25 +1,15 @@
 #include "domfile/dom_list.h"
 
 #include "base/files.h"
+#include "base/lines.h"
 
 namespace vdx {
 
 void SplitDomLines(std::string_view text, TStringList& lines) {
   const size_t nul = text.find('\0');
   if (nul != std::string_view::npos) text = text.substr(0, nul);
-  size_t start = 0;
-  size_t i = 0;
-  while (i < text.size()) {
-    const char c = text[i];
-    if (c == '\r' || c == '\n') {
-      lines.Add(Text(text.substr(start, i - start)));
-      i += (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ? 2 : 1;
-      start = i;
-    } else {
-      ++i;
-    }
-  }
-  if (start < text.size()) lines.Add(Text(text.substr(start)));
+  LineReader reader(text);
+  for (std::string_view line; reader.Next(line);) lines.Add(Text(line));
 }
 
 void LoadDomFile(const Text& path, TStringList& lines) {

@@ -4,9 +4,9 @@
 #include <optional>
 #include <vector>
 
+#include "base/lines.h"
 #include "logs/band_mode.h"
 #include "logs/callsign.h"
-#include "scoring/oblast_code.h"
 
 namespace vdx::logs {
 namespace {
@@ -27,8 +27,8 @@ bool IsTransmitter(std::string_view s) {
   return !s.empty() && s.size() <= 2 && s.find_first_not_of("0123456789") == std::string_view::npos;
 }
 
-bool LooksLikeExchange(std::string_view s) {
-  return s == "-" || s.find_first_not_of("0123456789") == std::string_view::npos || OblastCodeOfReport(s);
+bool LooksLikeExchange(std::string_view s, const ContestRules& rules) {
+  return s == "-" || s.find_first_not_of("0123456789") == std::string_view::npos || rules.DomesticCode(s);
 }
 
 // One past the received exchange: a transmitter number after it is not part of it, where the
@@ -44,12 +44,12 @@ Text Joined(const std::vector<std::string_view>& f, size_t from, size_t to) {
   return out;
 }
 
-// The received fields joined, the last one holding an oblast code moved to the end, where the
+// The received fields joined, the last one holding a domestic code moved to the end, where the
 // contest's rule looks for it ("599 UR07 017" reads as "599 017 UR07").
-Text ReportOf(const std::vector<std::string_view>& f, size_t from, size_t to) {
+Text ReportOf(const std::vector<std::string_view>& f, size_t from, size_t to, const ContestRules& rules) {
   size_t oblast = to;
   for (size_t i = to; i-- > from;)
-    if (OblastCodeOfReport(f[i])) {
+    if (rules.DomesticCode(f[i])) {
       oblast = i;
       break;
     }
@@ -60,7 +60,7 @@ Text ReportOf(const std::vector<std::string_view>& f, size_t from, size_t to) {
   return out;
 }
 
-std::optional<size_t> CallField(const std::vector<std::string_view>& f) {
+std::optional<size_t> CallField(const std::vector<std::string_view>& f, const ContestRules& rules) {
   if (f.size() < 8) return std::nullopt;
   const size_t exchange = f.size() - 5;  // sent + call + received (+ transmitter)
   // A field of callsign form elsewhere in the exchanges makes a shape's pick that lacks the form
@@ -72,7 +72,7 @@ std::optional<size_t> CallField(const std::vector<std::string_view>& f) {
     const size_t sides = exchange - transmitter;
     if (sides % 2 == 0 || sides < 3) continue;
     const size_t call = 5 + sides / 2;
-    if (HasCallsignForm(f[call]) || (formed == 0 && !LooksLikeExchange(f[call]))) return call;
+    if (HasCallsignForm(f[call]) || (formed == 0 && !LooksLikeExchange(f[call], rules))) return call;
   }
   for (size_t i = 6; i + 1 < f.size(); ++i)
     if (HasCallsignForm(f[i])) return i;
@@ -81,24 +81,20 @@ std::optional<size_t> CallField(const std::vector<std::string_view>& f) {
 
 }  // namespace
 
-std::optional<CabrilloSplit> SplitCabrilloQso(const std::vector<std::string_view>& fields) {
-  const std::optional<size_t> call = CallField(fields);
+std::optional<CabrilloSplit> SplitCabrilloQso(const std::vector<std::string_view>& fields, const ContestRules& rules) {
+  const std::optional<size_t> call = CallField(fields, rules);
   if (!call) return std::nullopt;
   return CabrilloSplit{*call, ReceivedEnd(fields, *call)};
 }
 
-LogRead ReadCabrillo(std::string_view bytes) {
+LogRead ReadCabrillo(std::string_view bytes, const ContestRules& rules) {
   LogRead out;
   if (bytes.starts_with("\xEF\xBB\xBF")) bytes.remove_prefix(3);
   std::vector<std::string_view> f;
-  int lineNo = 0;
-  size_t pos = 0;
-  while (pos < bytes.size()) {
-    // A line ends in LF, CR LF or a lone CR (as old Macintosh editors write).
-    const size_t end = std::min(bytes.find_first_of("\r\n", pos), bytes.size());
-    const std::string_view line = bytes.substr(pos, end - pos);
-    pos = end + (bytes.substr(end, 2) == "\r\n" ? 2 : 1);
-    ++lineNo;
+  bool inHeader = true;
+  LineReader lines(bytes);
+  for (std::string_view line; lines.Next(line);) {
+    const int lineNo = lines.Number();
     const Text trimmed = TrimControl(line);
     if (trimmed.empty()) continue;
     const size_t colon = trimmed.find(':');
@@ -109,6 +105,8 @@ LogRead ReadCabrillo(std::string_view bytes) {
     }
     const Text tag = UpperAscii(TrimControl(std::string_view(trimmed).substr(0, colon)));
     const std::string_view value = std::string_view(trimmed).substr(colon + 1);
+    if (tag == "QSO" || tag == "X-QSO") inHeader = false;
+    if (inHeader) out.Header.push_back({lineNo, tag, TrimControl(value)});
     if (tag == "CALLSIGN") {
       out.OwnCall = NormaliseCall(value);
       continue;
@@ -121,7 +119,7 @@ LogRead ReadCabrillo(std::string_view bytes) {
                                          "sent exchange, callsign, received exchange)"});
       continue;
     }
-    const std::optional<CabrilloSplit> split = SplitCabrilloQso(f);
+    const std::optional<CabrilloSplit> split = SplitCabrilloQso(f, rules);
     if (!split) {
       out.Skipped.push_back({lineNo, "a QSO line whose worked callsign cannot be told among its " +
                                          std::to_string(f.size() - 5) + " exchange fields"});
@@ -146,7 +144,7 @@ LogRead ReadCabrillo(std::string_view bytes) {
     const size_t received = split->Call + 1, receivedEnd = split->ReceivedEnd;
     q.RstReceived = Text(f[received]);
     q.ExchangeReceived = Joined(f, received + 1, receivedEnd);
-    q.ReportReceived = ReportOf(f, received, receivedEnd);
+    q.ReportReceived = ReportOf(f, received, receivedEnd, rules);
     out.Qsos.push_back(std::move(q));
   }
   return out;

@@ -7,7 +7,8 @@
 // Contests differ in how many exchange fields they have, so the worked callsign is found by the
 // line's shape (as many fields sent as received, an optional transmitter number last), else as
 // the first field after the sent RST that has a callsign's form. The received report is the
-// received fields joined by blanks, the last one holding an oblast code put at the end.
+// received fields joined by blanks, the last one holding the contest's domestic code (an oblast)
+// put at the end.
 // X-QSO: lines are QSOs the operator struck out and count for nothing. A QSO line that cannot be
 // split so, or a frequency that is no number, becomes a skip with its line, never a guess.
 #include <optional>
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "logs/log_record.h"
+#include "scoring/contest_rules.h"
 
 namespace vdx::logs {
 
@@ -24,8 +26,9 @@ namespace vdx::logs {
 struct CabrilloSplit {
   size_t Call = 0, ReceivedEnd = 0;
 };
-std::optional<CabrilloSplit> SplitCabrilloQso(const std::vector<std::string_view>& fields);
+std::optional<CabrilloSplit> SplitCabrilloQso(const std::vector<std::string_view>& fields,
+                                              const ContestRules& rules = VondrelDx());
 
-LogRead ReadCabrillo(std::string_view bytes);
+LogRead ReadCabrillo(std::string_view bytes, const ContestRules& rules = VondrelDx());
 
 }  // namespace vdx::logs

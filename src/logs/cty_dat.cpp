@@ -5,6 +5,7 @@
 #include <utility>
 #include <charconv>
 
+#include "base/lines.h"
 #include "logs/callsign.h"
 
 namespace vdx::logs {
@@ -19,26 +20,6 @@ bool ParseInt(std::string_view s, int& out) {
   const auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
   return ec == std::errc() && p == s.data() + s.size();
 }
-
-// Reads the file line by line, keeping the line number for messages.
-class Lines {
- public:
-  explicit Lines(std::string_view s) : s_(s) {}
-  bool Next(std::string_view& line) {
-    if (pos_ >= s_.size()) return false;
-    const size_t nl = s_.find('\n', pos_);
-    line = s_.substr(pos_, nl == std::string_view::npos ? std::string_view::npos : nl - pos_);
-    pos_ = nl == std::string_view::npos ? s_.size() : nl + 1;
-    ++number_;
-    return true;
-  }
-  int Number() const { return number_; }
-
- private:
-  std::string_view s_;
-  size_t pos_ = 0;
-  int number_ = 0;
-};
 
 }  // namespace
 
@@ -90,7 +71,7 @@ void CtyDat::Table::Insert(std::string_view key, const Entry& e) {
 
 CtyDat CtyDat::Parse(std::string_view bytes) {
   CtyDat db;
-  Lines lines(bytes);
+  LineReader lines(bytes);
   std::string_view line;
   while (lines.Next(line)) {
     if (TrimView(line).empty()) continue;

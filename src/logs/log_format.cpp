@@ -45,7 +45,8 @@ bool ClaimsAdif(std::string_view, std::string_view content) {
 constexpr LogFormatEntry kFormats[] = {
     {LogFormat::Sqlite, "sqlite", ClaimsSqlite, nullptr},
     {LogFormat::Cabrillo, "cabrillo", ClaimsCabrillo, ReadCabrillo},
-    {LogFormat::Adif, "adif", ClaimsAdif, ReadAdif},
+    // ADIF keeps each exchange in a field of its own: no rule of the contest reads it apart.
+    {LogFormat::Adif, "adif", ClaimsAdif, [](std::string_view bytes, const ContestRules&) { return ReadAdif(bytes); }},
 };
 
 const LogFormatEntry* EntryOf(LogFormat f) {
@@ -78,10 +79,10 @@ std::string_view LogFormatName(LogFormat f) {
   return e != nullptr ? e->Name : "unknown";
 }
 
-std::optional<LogRead> ReadLog(std::string_view bytes, LogFormat format) {
+std::optional<LogRead> ReadLog(std::string_view bytes, LogFormat format, const ContestRules& rules) {
   const LogFormatEntry* e = EntryOf(format);
   if (e == nullptr || e->Read == nullptr) return std::nullopt;
-  return e->Read(bytes);
+  return e->Read(bytes, rules);
 }
 
 }  // namespace vdx::logs

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "logs/log_record.h"
+#include "scoring/contest_rules.h"
 
 namespace vdx::logs {
 
@@ -18,8 +19,9 @@ struct LogFormatEntry {
   // Whether the file is of this format: bytes as read, content the same after a UTF-8 byte-order
   // mark and leading blanks.
   bool (*Claims)(std::string_view bytes, std::string_view content);
-  // The records of the file's bytes; nullptr for a database, which is read through the log query.
-  LogRead (*Read)(std::string_view bytes);
+  // The records of the file's bytes, the received exchange normalised by the contest's rules;
+  // nullptr for a database, which is read through the log query.
+  LogRead (*Read)(std::string_view bytes, const ContestRules& rules);
 };
 
 // In the order they are tried: SQLite (the database header "SQLite format 3"), Cabrillo
@@ -34,6 +36,6 @@ LogFormat LogFormatByName(std::string_view name);
 std::string_view LogFormatName(LogFormat f);
 // The records of a file's bytes read by the reader of the format; nullopt when the format has
 // no reader of bytes (Unknown, Sqlite).
-std::optional<LogRead> ReadLog(std::string_view bytes, LogFormat format);
+std::optional<LogRead> ReadLog(std::string_view bytes, LogFormat format, const ContestRules& rules = VondrelDx());
 
 }  // namespace vdx::logs

@@ -47,4 +47,10 @@ void KeepWhatTheHostHolds(LogRead& log) {
                      [](const LogSkip& a, const LogSkip& b) { return a.Line < b.Line; });
 }
 
+std::string_view LogRead::HeaderValue(std::string_view tag) const {
+  for (auto it = Header.rbegin(); it != Header.rend(); ++it)
+    if (it->Tag == tag) return it->Value;
+  return {};
+}
+
 }  // namespace vdx::logs

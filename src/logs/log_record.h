@@ -36,11 +36,23 @@ struct LogNote {
   Text Example;
 };
 
+// A line of a Cabrillo log's header (the TAG: value lines before its first QSO line): the tag
+// upper-cased and trimmed, the value trimmed.
+struct HeaderTag {
+  int Line = 0;
+  Text Tag;
+  Text Value;
+};
+
 struct LogRead {
   std::vector<FileQso> Qsos;
   std::vector<LogSkip> Skipped;
   std::vector<LogNote> Notes;
-  Text OwnCall;  // the own station as the file gives it, trimmed and upper-cased
+  Text OwnCall;                   // the own station as the file gives it, trimmed and upper-cased
+  std::vector<HeaderTag> Header;  // in file order; none for a log without a header (ADIF)
+
+  // The value of the header's last line with the tag (upper-case), or the empty text.
+  std::string_view HeaderValue(std::string_view tag) const;
 };
 
 // Brings a record to what the host's record (and a log table read back) holds: every text cut

@@ -1,8 +1,5 @@
 #include "scoring/contest.h"
 
-#include "scoring/oblast_code.h"
-#include "scoring/points.h"
-
 namespace vdx {
 
 QsoFields FieldsOfLogRow(const LogRow& r, const OwnStation& own) {
@@ -13,9 +10,9 @@ QsoFields FieldsOfLogRow(const LogRow& r, const OwnStation& own) {
 int TContest::Score(const QsoFields& f, bool count) {
   // With counting, the duplicate test and the registration are one look-up of the callsign.
   if (count ? !register_.AddIfAbsent(f.CallSign, f.Band, f.Mode) : IsDuplicate(f)) return -1;
-  const int points = QsoPoints({f.OwnDxccPrefix, f.OwnContinent, f.DxccPrefix, f.Continent});
+  const int points = rules_->Points(*rules_, {f.OwnDxccPrefix, f.OwnContinent, f.DxccPrefix, f.Continent});
   if (!count) return points;
-  const auto code = OblastCodeOfReport(f.ReportReceived);
+  const auto code = rules_->DomesticCode(f.ReportReceived);
   const bool newOblast = code && oblastKeys_.AddIfAbsent(f.Band, *code);
   const bool newDxcc = dxccKeys_.AddIfAbsent(f.Band, f.DxccPrefix);
   statistics_.AddQso(f.Band, points, newOblast, newDxcc);

@@ -14,6 +14,7 @@
 #include <string_view>
 
 #include "host/log_columns.h"
+#include "scoring/contest_rules.h"
 #include "scoring/multiplier_keys.h"
 #include "scoring/qso_register.h"
 #include "scoring/statistic.h"
@@ -43,6 +44,10 @@ QsoFields FieldsOfLogRow(const LogRow& row, const OwnStation& own);
 
 class TContest {
  public:
+  // The contest whose rules score the QSOs; the record must outlive the core.
+  explicit TContest(const ContestRules& rules = VondrelDx()) : rules_(&rules) {}
+  const ContestRules& Rules() const { return *rules_; }
+
   // -1 for a duplicate (same callsign, band and mode already registered), otherwise the QSO's
   // points (1, 2, 5 or 10). With count, a QSO that is no duplicate is registered: its band's
   // statistic gains the QSO and its points, and an oblast (from the report) or DXCC prefix not
@@ -62,6 +67,7 @@ class TContest {
   const TMultiplierKeys& DxccKeys() const { return dxccKeys_; }
 
  private:
+  const ContestRules* rules_;  // never null
   TQsoRegister register_;
   TStatistics statistics_;
   TMultiplierKeys oblastKeys_;

@@ -4,23 +4,19 @@
 
 namespace vdx {
 
-namespace {
-// Texts upper-cased and trimmed of bytes 0..32 before they compare, without allocating.
-// ":UR:" holds ":p:" exactly when p is "UR".
-bool InPrefixList(std::string_view trimmed) { return EqualsIgnoringAsciiCase(trimmed, "UR"); }
-}  // namespace
-
-int QsoPoints(const StationPair& p) {
+// Texts upper-cased and trimmed of bytes 0..32 before they compare, without allocating. The
+// home prefix list holds one prefix, so ":UR:" holds ":p:" exactly when p is the prefix itself.
+int QsoPoints(const StationPair& p, std::string_view homePrefix) {
   const std::string_view ownPrefix = TrimView(p.OwnDxccPrefix);
   const std::string_view workedPrefix = TrimView(p.DxccPrefix);
-  const bool ownUr = InPrefixList(ownPrefix);
-  const bool workedUr = InPrefixList(workedPrefix);
+  const bool ownHome = EqualsIgnoringAsciiCase(ownPrefix, homePrefix);
+  const bool workedHome = EqualsIgnoringAsciiCase(workedPrefix, homePrefix);
   const bool sameContinent = EqualsIgnoringAsciiCase(p.OwnContinent, p.Continent);
-  if (ownUr) {
-    if (workedUr) return 1;
+  if (ownHome) {
+    if (workedHome) return 1;
     return sameContinent ? 2 : 5;
   }
-  if (workedUr) return 10;
+  if (workedHome) return 10;
   if (EqualsIgnoringAsciiCase(ownPrefix, workedPrefix)) return 1;
   return sameContinent ? 2 : 5;
 }

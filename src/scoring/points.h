@@ -11,6 +11,10 @@ struct StationPair {
   std::string_view Continent;
 };
 
-int QsoPoints(const StationPair& p);
+// The home station's side decides first: a home station (DXCC prefix homePrefix) gets 1 for
+// another home station and 2 or 5 for the world by continent; a guest gets 10 for a home
+// station, 1 inside its own country and 2 or 5 by continent. The contest's rules record
+// (contest_rules.h) gives the home prefix.
+int QsoPoints(const StationPair& p, std::string_view homePrefix);
 
 }  // namespace vdx

@@ -1,5 +1,7 @@
 #include "scoring/statistic.h"
 
+#include "scoring/contest_rules.h"
+
 namespace vdx {
 
 void TStatistics::AddQso(std::string_view band, std::int32_t points, bool newOblast, bool newDxcc) {
@@ -25,6 +27,8 @@ void TStatistics::AddQso(std::string_view band, std::int32_t points, bool newObl
   total_.Oblasts += newOblast ? 1 : 0;
   total_.Dxcc += newDxcc ? 1 : 0;
 }
+
+std::int64_t Totals::Score() const { return VondrelDx().Score(*this); }
 
 const TStatistic* TStatistics::Find(std::string_view band) const {
   const auto it = index_.find(band);

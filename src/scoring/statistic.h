@@ -30,8 +30,8 @@ struct TStatistic {
 
 struct Totals {
   std::int64_t Qsos = 0, Points = 0, Oblasts = 0, Dxcc = 0;
-  // P x (O + D), in 64 bits so that no log can wrap it.
-  std::int64_t Score() const { return Points * (Oblasts + Dxcc); }
+  // The contest score of these totals, by the contest's rules (VondrelDx's formula).
+  std::int64_t Score() const;
 };
 
 class TStatistics {

@@ -6,6 +6,7 @@
 
 #include "base/text.h"
 #include "scoring/band_table.h"
+#include "scoring/contest_rules.h"
 #include "scoring/statistic.h"
 
 namespace vdx {
@@ -16,8 +17,9 @@ inline constexpr int GridRowCount = 8;
 // The header row and the label of each band row and of the total row: set(col, row, text).
 template <typename SetCell>
 void WriteGridLabels(SetCell&& set) {
-  static constexpr std::string_view kHeaders[] = {"Band", "QSOs", "Points", "UR Oblast", "DXCC"};
-  for (int c = 0; c < GridColCount; ++c) set(c, 0, Text(kHeaders[c]));
+  const ContestRules& rules = VondrelDx();
+  const std::string_view headers[] = {"Band", "QSOs", "Points", rules.DomesticName, rules.DxccName};
+  for (int c = 0; c < GridColCount; ++c) set(c, 0, Text(headers[c]));
   for (const BandInfo& b : BandTable)
     if (b.GridRow != 0) set(0, b.GridRow, Text(b.RowLabel));
   set(0, TotalRow, Text("Total"));

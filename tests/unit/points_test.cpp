@@ -2,7 +2,7 @@
 
 #include <ostream>
 
-#include "scoring/points.h"
+#include "scoring/contest_rules.h"
 
 namespace vdx {
 namespace {
@@ -23,7 +23,7 @@ class PointsRules : public ::testing::TestWithParam<PointsCase> {};
 
 TEST_P(PointsRules, GiveThePointsOfTheTable) {
   const PointsCase& c = GetParam();
-  EXPECT_EQ(QsoPoints({c.ownPrefix, c.ownContinent, c.prefix, c.continent}), c.points)
+  EXPECT_EQ(VondrelDx().Points(VondrelDx(), {c.ownPrefix, c.ownContinent, c.prefix, c.continent}), c.points)
       << "own '" << c.ownPrefix << "'/'" << c.ownContinent << "' worked '" << c.prefix << "'/'" << c.continent << "'";
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 
+#include "base/text.h"
 #include "output.h"
 #include "support/program_files.h"
 
@@ -24,9 +25,9 @@ const std::map<std::string, Arity>& Commands() {
 }  // namespace
 
 DWORD Milliseconds(const std::string& s) {
-  if (s.empty() || s.size() > 9 || s.find_first_not_of("0123456789") != std::string::npos)
-    throw Failure("not a number of milliseconds: " + s);
-  return static_cast<DWORD>(std::stoul(s));
+  const auto n = BoundedNumber(s, 9);
+  if (!n) throw Failure("not a number of milliseconds: " + s);
+  return static_cast<DWORD>(*n);
 }
 
 void ParseCommandLine(const std::vector<std::string>& args, Options& options, std::vector<Command>& commands) {
@@ -52,9 +53,9 @@ void ParseCommandLine(const std::vector<std::string>& args, Options& options, st
     }
     if (args[i] == "--timeout") {
       const std::string v = i + 1 < argc ? args[i + 1] : "";
-      if (v.empty() || v.size() > 6 || v.find_first_not_of("0123456789") != std::string::npos)
-        throw Failure("--timeout takes a whole number of seconds, not " + v);
-      options.waitSeconds = std::stoi(v);
+      const auto seconds = BoundedNumber(v, 6);
+      if (!seconds) throw Failure("--timeout takes a whole number of seconds, not " + v);
+      options.waitSeconds = static_cast<int>(*seconds);
       continue;
     }
     const auto it = valued.find(args[i]);

@@ -5,10 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "scoring/contest_rules.h"
+
 namespace vdx::host {
 
 struct Options {
-  std::string db, odbc, table = "Log", dll, ownPrefix = "UR", ownContinent = "EU", caption = "Host", cty;
+  std::string db, odbc, table = "Log", dll, ownPrefix = Text(VondrelDx().HomePrefix),
+                        ownContinent = Text(VondrelDx().HomeContinent), caption = "Host", cty;
   bool dismissDialogs = false;
   // How long the host's own connect waits: for a lock another program holds on the log file (the
   // SQLite driver's Timeout, which then bounds the host's connection as its owner's setting), or

@@ -5,6 +5,7 @@
 #include <tuple>
 #include <utility>
 
+#include "base/lines.h"
 #include "failure.h"
 #include "logs/band_mode.h"
 #include "logs/cabrillo_reader.h"
@@ -28,12 +29,9 @@ struct HeaderFile {
 HeaderFile ParseHeader(std::string_view bytes, const std::string& name) {
   HeaderFile h;
   if (bytes.starts_with("\xEF\xBB\xBF")) bytes.remove_prefix(3);
-  int lineNo = 0;
-  for (size_t pos = 0; pos < bytes.size();) {
-    const size_t nl = bytes.find('\n', pos);
-    const std::string_view line = bytes.substr(pos, nl == std::string_view::npos ? std::string_view::npos : nl - pos);
-    pos = nl == std::string_view::npos ? bytes.size() : nl + 1;
-    ++lineNo;
+  LineReader lines(bytes);
+  for (std::string_view line; lines.Next(line);) {
+    const int lineNo = lines.Number();
     const Text trimmed = TrimControl(line);
     if (trimmed.empty()) continue;
     const size_t colon = trimmed.find(':');
