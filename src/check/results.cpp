@@ -6,7 +6,8 @@
 #include <unordered_map>
 
 #include "base/code_page.h"
-#include "check/escape.h"
+#include "base/escape.h"
+#include "check/file_names.h"
 #include "check/output_file.h"
 #include "check/parallel.h"
 #include "check/web_page.h"

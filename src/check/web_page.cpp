@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <map>
 
-#include "check/escape.h"
+#include "base/escape.h"
+#include "check/file_names.h"
 #include "scoring/band_table.h"
 
 namespace vdx::check {

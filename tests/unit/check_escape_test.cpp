@@ -7,8 +7,9 @@
 #include <string>
 
 #include "base/code_page.h"
-#include "base/csv.h"
-#include "check/escape.h"
+#include "base/escape.h"
+#include "base/escape.h"
+#include "check/file_names.h"
 
 namespace vdx::check {
 namespace {
@@ -113,6 +114,9 @@ TEST(LogText, CharactersNoTextHoldsAreTheReplacementCharacter) {
   ASSERT_TRUE(SelectCodePage(1251, why)) << why;
   EXPECT_EQ(LogTextUtf8("\xC6 \x98"), "\xD0\x96 \xEF\xBF\xBD");  // cp1251 leaves 0x98 free
   ASSERT_TRUE(SelectCodePage(1252, why)) << why;
+  // Control bytes and DEL never reach a file raw: the scorer's JSON and the check's alike.
+  EXPECT_EQ(JsonString("A\x7F\x01\"\\"), "\"A\\u007f\\u0001\\\"\\\\\"");
+  EXPECT_EQ(HtmlText("A\x7F\x01\t"), "A&#xFFFD;&#xFFFD;\t");
 }
 
 }  // namespace

@@ -5,45 +5,12 @@
 #include <string_view>
 
 #include "base/code_page.h"
-#include "base/csv.h"
+#include "base/escape.h"
 #include "base/text.h"
 #include "scoring/totals_grid.h"
 
 namespace vdx::score {
-namespace {
-
-// A JSON string of a log's text, valid UTF-8 whatever the text's bytes. A log's texts are UTF-8
-// (ADIF files of today) or in the Windows code page of the logger that wrote them: what reads as
-// UTF-8 is kept as it is, and any other byte is read in the code page the texts compare in
-// (--codepage; cp1252 by default), written as its \u escape.
-std::string JsonString(std::string_view s) {
-  const unsigned page = IsKnownCodePage(SelectedCodePage()) ? SelectedCodePage() : 1252;
-  std::string out = "\"";
-  for (size_t i = 0; i < s.size();) {
-    const auto c = static_cast<unsigned char>(s[i]);
-    if (c == '"' || c == '\\') {
-      out += '\\';
-      out += s[i++];
-    } else if (c < 0x20 || c >= 0x80) {
-      if (const size_t n = c >= 0x80 ? Utf8SequenceLength(s.substr(i)) : 0) {
-        out.append(s.substr(i, n));
-        i += n;
-        continue;
-      }
-      const char32_t ch = c >= 0x80 ? CharOfCodePage(page, c) : 0;
-      const auto code = static_cast<unsigned>(ch != 0 ? ch : c);
-      char buf[8];
-      std::snprintf(buf, sizeof buf, "\\u%04x", code);
-      out += buf;
-      ++i;
-    } else {
-      out += s[i++];
-    }
-  }
-  return out + "\"";
-}
-
-}  // namespace
+namespace {}  // namespace
 
 Result MakeResult(const ScoreRun& run, const LogRows& rows) {
   Result r;

@@ -1,0 +1,32 @@
+#pragma once
+// Texts put into the files the programs write, each file kind quoting what it must, so that no
+// byte a log holds can change a file's structure: CSV cells, JSON strings, HTML text.
+//
+// A log's texts are UTF-8 or in the Windows code page of the logger that wrote them: the log-text
+// functions give them as UTF-8 by the rule of base/code_page.h (what reads as UTF-8 stays, any
+// other byte is read in LogCodePage(), a character no text should hold is U+FFFD), whatever the
+// bytes.
+#include <string_view>
+
+#include "base/text.h"
+
+namespace vdx {
+
+// A text as one CSV cell: quoted, with its quotes doubled, when it holds a comma, quote or line
+// break. A text a spreadsheet would run as a formula (one that starts with = + - @, a tab or a
+// CR) is quoted and given a leading apostrophe, the mark spreadsheets take for "this is text".
+// For texts only: a number the program writes itself goes as it is, so that -60 stays a number.
+// The bytes are written as they are.
+void AppendCsvText(Text& out, std::string_view s);
+Text CsvText(std::string_view s);
+// A log's text as a CSV cell, by the rule above, in UTF-8.
+Text CsvField(std::string_view s);
+void AppendCsvField(Text& out, std::string_view s);
+// A log's text as a JSON string with its quotes: control bytes and DEL as \u escapes, the code
+// page's characters as \u escapes, UTF-8 kept.
+Text JsonString(std::string_view s);
+// A log's text as HTML text or attribute value: & < > " ' as entities, the code page's
+// characters as character references, control bytes other than tab and line breaks as U+FFFD.
+Text HtmlText(std::string_view s);
+
+}  // namespace vdx
