@@ -24,24 +24,27 @@ int CallEdits(std::string_view a, std::string_view b, int limit) {
   if (gap > static_cast<size_t>(limit)) return limit + 1;
   if (n == 0 || m == 0) return static_cast<int>(std::max(n, m));
   if (n > 32 || m > 32) return limit + 1;  // no callsign
-  // Rows of the optimal string alignment distance, capped at limit + 1.
-  const int cap = limit + 1;
-  std::array<int, 33> before{}, last{}, row{};
-  for (size_t j = 0; j <= m; ++j) last[j] = std::min(static_cast<int>(j), cap);
+  // Damerau's distance without restriction (Lowrance and Wagner): a swap may follow another
+  // edit, as in EM0TIL logged EMI0L. h is offset by one row and column for the swaps' origin.
+  const int far = static_cast<int>(n + m);
+  std::array<std::array<int, 34>, 34> h{};
+  h[0][0] = far;
+  for (size_t i = 0; i <= n; ++i) h[i + 1][0] = far, h[i + 1][1] = static_cast<int>(i);
+  for (size_t j = 0; j <= m; ++j) h[0][j + 1] = far, h[1][j + 1] = static_cast<int>(j);
+  std::array<size_t, 128> lastRow{};  // per character the last row of a that held it
+  auto slot = [](char c) { return static_cast<size_t>(static_cast<unsigned char>(c) & 0x7F); };
   for (size_t i = 1; i <= n; ++i) {
-    row[0] = std::min(static_cast<int>(i), cap);
-    int best = row[0];
+    size_t lastColumn = 0;
     for (size_t j = 1; j <= m; ++j) {
-      int d = std::min({last[j] + 1, row[j - 1] + 1, last[j - 1] + (a[i - 1] == b[j - 1] ? 0 : 1)});
-      if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1]) d = std::min(d, before[j - 2] + 1);
-      row[j] = std::min(d, cap);
-      best = std::min(best, row[j]);
+      const size_t i1 = lastRow[slot(b[j - 1])], j1 = lastColumn;
+      const int cost = a[i - 1] == b[j - 1] ? 0 : 1;
+      if (cost == 0) lastColumn = j;
+      h[i + 1][j + 1] = std::min({h[i][j] + cost, h[i + 1][j] + 1, h[i][j + 1] + 1,
+                                  h[i1][j1] + static_cast<int>(i - i1 - 1) + 1 + static_cast<int>(j - j1 - 1)});
     }
-    if (best >= cap) return cap;
-    before = last;
-    last = row;
+    lastRow[slot(a[i - 1])] = i;
   }
-  return last[m];
+  return std::min(h[n + 1][m + 1], limit + 1);
 }
 
 std::string_view BaseCall(std::string_view call) {
