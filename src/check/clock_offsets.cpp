@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <tuple>
 
 #include "check/parallel.h"
 
@@ -83,31 +84,63 @@ std::vector<int> ClockOffsets(const ContestLogs& logs, const LogIndex& index) {
   }
   found = {};
 
-  // A difference between two logs says that one of them was off, not which. The logs that most
-  // of their partners agree about are settled first, so that a partner with no other evidence
-  // is then found to be right, not off by the opposite amount.
-  std::vector<int> offset(n, 0);
-  std::vector<int> values;
-  auto median = [&](std::uint32_t a) {
-    values.clear();
-    for (std::uint32_t k = start[a]; k < start[a + 1]; ++k)
-      values.push_back(grouped[k].minutes + offset[grouped[k].partner]);
-    if (values.empty()) return 0;
-    const int m = Median(values);
-    return std::abs(m) < kSmallestOffset ? 0 : m;
+  // A difference between two logs says that one of them was off, not which. Each partner has
+  // one vote, its median difference corrected by its own offset, however many QSOs it made with
+  // the log: a log is off when more than half of its partners agree on it, so a right clock is
+  // never blamed for the one wrong partner it worked most. The logs whose partners agree most
+  // widely are settled first, so that a partner with no other evidence is then found to be
+  // right, not off by the opposite amount.
+  struct Vote {
+    std::uint32_t partner, qsos;
+    int minutes;  // the median of our times minus theirs
   };
-  std::vector<std::pair<std::uint32_t, std::uint32_t>> order;  // (support, log)
+  std::vector<std::uint32_t> voteStart(n + 1, 0);
+  std::vector<Vote> votes;
+  std::vector<int> values;
   for (std::uint32_t a = 0; a < n; ++a) {
-    const int m = median(a);
-    if (m == 0) continue;
-    std::uint32_t support = 0;
-    for (const int v : values) support += std::abs(v - m) <= 1;
-    if (support >= kLeastSupport) order.emplace_back(support, a);
+    const auto begin = grouped.begin() + start[a], end = grouped.begin() + start[a + 1];
+    std::stable_sort(begin, end, [](const Difference& x, const Difference& y) { return x.partner < y.partner; });
+    for (auto it = begin; it != end;) {
+      auto e = it;
+      values.clear();
+      while (e != end && e->partner == it->partner) values.push_back((e++)->minutes);
+      votes.push_back({it->partner, static_cast<std::uint32_t>(values.size()), Median(values)});
+      it = e;
+    }
+    voteStart[a + 1] = static_cast<std::uint32_t>(votes.size());
   }
-  std::sort(order.begin(), order.end(),
-            [](const auto& x, const auto& y) { return x.first != y.first ? x.first > y.first : x.second < y.second; });
+  grouped = {};
+  std::vector<int> offset(n, 0);
+  // The offset the partners of a agree on, with how many partners and QSOs agree; 0 when no
+  // more than half of them do.
+  struct Finding {
+    int minutes = 0;
+    std::uint32_t partners = 0, qsos = 0;
+  };
+  auto find = [&](std::uint32_t a) {
+    values.clear();
+    for (std::uint32_t k = voteStart[a]; k < voteStart[a + 1]; ++k)
+      values.push_back(votes[k].minutes + offset[votes[k].partner]);
+    Finding f;
+    if (values.empty()) return f;
+    const int m = Median(values);
+    for (std::uint32_t k = voteStart[a]; k < voteStart[a + 1]; ++k)
+      if (std::abs(votes[k].minutes + offset[votes[k].partner] - m) <= 1) ++f.partners, f.qsos += votes[k].qsos;
+    if (std::abs(m) < kSmallestOffset || f.partners * 2 <= voteStart[a + 1] - voteStart[a] || f.qsos < kLeastSupport)
+      return Finding{};
+    f.minutes = m;
+    return f;
+  };
+  std::vector<std::tuple<std::uint32_t, std::uint32_t, std::uint32_t>> order;  // (partners, QSOs, log)
+  for (std::uint32_t a = 0; a < n; ++a)
+    if (const Finding f = find(a); f.minutes != 0) order.emplace_back(f.partners, f.qsos, a);
+  std::sort(order.begin(), order.end(), [](const auto& x, const auto& y) {
+    if (std::get<0>(x) != std::get<0>(y)) return std::get<0>(x) > std::get<0>(y);
+    if (std::get<1>(x) != std::get<1>(y)) return std::get<1>(x) > std::get<1>(y);
+    return std::get<2>(x) < std::get<2>(y);
+  });
   for (int round = 0; round < 2; ++round)
-    for (const auto& [support, a] : order) offset[a] = median(a);
+    for (const auto& [partners, qsos, a] : order) offset[a] = find(a).minutes;
   return offset;
 }
 

@@ -3,12 +3,14 @@
 //
 // For every pair of logs that worked each other on a band and mode, each QSO of the one is
 // paired with the other's QSO nearest in time (two time-ordered lists, one merge), and the
-// difference kept when it is under kPairingMinutes. A log's offset is the median of its
-// differences, each corrected by the partner's own offset: a log whose clock was off shifts its
-// partners' medians by one difference among many, and is itself shifted by all of its own. The
-// logs that seem off are settled in the order of how many differences agree with them, so a
-// partner with no other evidence is judged against a settled log. Linear in the QSO lines
-// (apart from sorting the logs that seem off); memory: one difference per pair found.
+// difference kept when it is under kPairingMinutes. Each partner then gives one vote, the median
+// of its differences corrected by the partner's own offset; a log's offset is the median of its
+// votes when more than half of its partners agree on it (within a minute), so a log whose clock
+// was off shifts each partner by one vote among many, and a right clock is never blamed for the
+// one wrong partner it worked most. The logs that seem off are settled in the order of how many
+// partners agree with them, so a partner with no other evidence is judged against a settled
+// log. Linear in the QSO lines (apart from sorting each log's differences by partner and the
+// logs that seem off); memory: one difference per pair found.
 #include <cstdint>
 #include <vector>
 

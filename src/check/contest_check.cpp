@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <span>
+#include <string_view>
 #include <unordered_map>
 
 #include "check/call_edit.h"
@@ -16,12 +18,32 @@ namespace {
 // Working marks in CheckQso::flags.
 constexpr std::uint8_t kDupe = 1;       // repeats an earlier QSO of its log
 constexpr std::uint8_t kOutside = 2;    // outside the period
-constexpr std::uint8_t kWrongCall = 4;  // matched, with its callsign one edit from the right one
+constexpr std::uint8_t kWrongCall = 4;  // matched, with its callsign some edits from the right one
 
 // At most this many QSOs of a log around one minute are looked at for a busted call.
 constexpr size_t kScanLimit = 256;
+// At most this many of the partner's QSOs logged under our callsign, the nearest in time, are
+// candidates for one QSO (more only in a log of many dupes).
+constexpr size_t kExactLimit = 4;
+// At most this many logs whose callsigns are one edit from a callsign are looked at for a double
+// bust.
+constexpr size_t kNeighbourLimit = 64;
 // A clear majority: at least this many logs, and at least two thirds of those that tell.
 constexpr int kMajorityLogs = 3;
+// What a pairing of two QSO lines costs, the cheapest pairings made first: per edit of a
+// callsign, per exchange that does not agree with what the other side sent, per minute apart.
+// An edit weighs a little more than an exchange copied wrong: a line with the right callsign
+// but nothing else agreeing loses to a QSO whose callsign was busted and the rest fits.
+constexpr int kEditCost = 5, kExchangeCost = 4, kMinuteCost = 1;
+// A pairing with a busted callsign needs its edits and wrong exchanges together to be at most
+// this: one edit and one wrong exchange, two edits and both exchanges right.
+constexpr int kMostDoubt = 2;
+
+struct Pairing {
+  std::uint32_t x, y;  // QSO lines of two logs
+  std::uint8_t cost;
+  std::uint8_t editsX, editsY;  // edits of each side's callsign from the other log's
+};
 
 class Checker {
  public:
@@ -40,10 +62,11 @@ class Checker {
       if (log.Superseded) continue;
       for (std::uint32_t i = log.First; i < log.First + log.Count; ++i) logOfQso_[i] = l;
     }
-    MarkPeriodAndDupes();
-    MatchPairs();
-    MatchBustedCalls(2);
-    MatchBustedCalls(1);
+    NameLogs();
+    MarkPeriod();
+    MatchLines();
+    MatchDoubleBusts();
+    MarkDupes();
     CountWorkers();
     GiveStatuses();
     return Results();
@@ -60,112 +83,259 @@ class Checker {
     if (q_[a].time == kNoTime || q_[b].time == kNoTime) return false;
     return std::llabs(Corrected(a) - Corrected(b)) <= o_.WindowMinutes;
   }
-  void Join(std::uint32_t a, std::uint32_t b) {
-    q_[a].partner = b;
-    q_[b].partner = a;
-  }
+  // The log a callsign names: the log sent under it, else the log of the same station with or
+  // without a portable part (UT0ZZ for UT0ZZ/P, UT0ZZ/P for UT0ZZ, UR/UT0ZZ) where cty.dat puts
+  // both in one country; kNone when none.
+  std::uint32_t LogFor(std::uint32_t call) const { return logFor_[call]; }
 
-  void MarkPeriodAndDupes() {
-    for (std::uint32_t l = 0; l < logs_.Logs.size(); ++l) {
-      if (logs_.Logs[l].Superseded) continue;
-      const std::span<const std::uint32_t> s = index_.ByCall(l);
-      for (const std::uint32_t i : s) {
-        if (!o_.PeriodStart && !o_.PeriodEnd) break;
-        const bool outside = q_[i].time == kNoTime || (o_.PeriodStart && Corrected(i) < *o_.PeriodStart) ||
-                             (o_.PeriodEnd && Corrected(i) >= *o_.PeriodEnd);
-        if (outside) q_[i].flags |= kOutside;
+  void NameLogs() {
+    const std::uint32_t calls = static_cast<std::uint32_t>(logs_.Calls.Size());
+    logFor_.assign(calls, kNone);
+    std::unordered_map<std::string_view, std::vector<std::uint32_t>> byBase;
+    for (std::uint32_t l = 0; l < logs_.Logs.size(); ++l)
+      if (!logs_.Logs[l].Superseded) byBase[BaseCall(logs_.Logs[l].Call)].push_back(l);
+    for (std::uint32_t c = 0; c < calls; ++c) {
+      if (const std::uint32_t l = logs_.LogOfCall(c); l != kNone) {
+        logFor_[c] = l;
+        continue;
       }
-      // Within a run of one callsign, band and mode, the first line of the log inside the
-      // period is the QSO; every later one inside it repeats it.
-      for (size_t i = 0; i < s.size();) {
-        size_t e = i;
-        std::uint32_t first = kNone;
-        while (e < s.size() && q_[s[e]].call == q_[s[i]].call && q_[s[e]].bandMode == q_[s[i]].bandMode) {
-          if ((q_[s[e]].flags & kOutside) == 0 && s[e] < first) first = s[e];
-          ++e;
+      const auto it = byBase.find(BaseCall(logs_.Calls[c]));
+      if (it == byBase.end()) continue;
+      const Text country(cty_.Lookup(logs_.Calls[c]).DxccPrefix);
+      if (country.empty()) continue;
+      for (const std::uint32_t l : it->second)
+        if (cty_.Lookup(logs_.Logs[l].Call).DxccPrefix == country) {
+          logFor_[c] = l;
+          break;
         }
-        for (size_t k = i; k < e; ++k)
-          if ((q_[s[k]].flags & kOutside) == 0 && s[k] != first) q_[s[k]].flags |= kDupe;
-        i = e;
+    }
+    namesOf_.assign(logs_.Logs.size(), {});
+    for (std::uint32_t c = 0; c < calls; ++c)
+      if (logFor_[c] != kNone) namesOf_[logFor_[c]].push_back(c);
+  }
+
+  // Edits from a logged callsign to a log's (0 when it names that log), at most limit + 1.
+  int EditsTo(std::uint32_t call, std::uint32_t log, int limit) const {
+    if (logFor_[call] == log) return 0;
+    const std::string_view a = logs_.Calls[call], b = logs_.Logs[log].Call;
+    int d = CallEdits(a, b, limit);
+    const std::string_view ba = BaseCall(a), bb = BaseCall(b);
+    if (d > 0 && ba != bb && (ba.size() != a.size() || bb.size() != b.size()))
+      d = std::min(d, CallEdits(ba, bb, limit));
+    return d;
+  }
+  int Mismatches(std::uint32_t x, std::uint32_t y) const {
+    return (q_[x].received != q_[y].sent ? 1 : 0) + (q_[y].received != q_[x].sent ? 1 : 0);
+  }
+  std::optional<Pairing> Price(std::uint32_t x, std::uint32_t y, int editsX, int editsY) const {
+    const int mismatches = Mismatches(x, y);
+    if (editsX + editsY > 0 && editsX + editsY + mismatches > kMostDoubt) return std::nullopt;
+    const std::int64_t gap = std::min<std::int64_t>(std::llabs(Corrected(x) - Corrected(y)), o_.WindowMinutes);
+    const int cost = kEditCost * (editsX + editsY) + kExchangeCost * mismatches + kMinuteCost * static_cast<int>(gap);
+    return Pairing{x, y, static_cast<std::uint8_t>(std::min(cost, 255)), static_cast<std::uint8_t>(editsX),
+                   static_cast<std::uint8_t>(editsY)};
+  }
+
+  void MarkPeriod() {
+    if (!o_.PeriodStart && !o_.PeriodEnd) return;
+    for (std::uint32_t i = 0; i < q_.size(); ++i) {
+      if (logOfQso_[i] == kNone) continue;
+      const bool outside = q_[i].time == kNoTime || (o_.PeriodStart && Corrected(i) < *o_.PeriodStart) ||
+                           (o_.PeriodEnd && Corrected(i) >= *o_.PeriodEnd);
+      if (outside) q_[i].flags |= kOutside;
+    }
+  }
+
+  // The candidates of one QSO line x of log a whose callsign names log b: b's lines on the band
+  // and mode within the window logged under our callsign (dupes included, the nearest in time);
+  // and, unless one of those fits without doubt, b's lines around that minute logged under a
+  // callsign up to two edits from ours. A pairing where our callsign is the busted one is found
+  // from the other side, whose callsign names our log.
+  void CandidatesOf(std::uint32_t a, std::uint32_t x, std::uint32_t b, std::vector<Pairing>& out) const {
+    const CheckQso& qx = q_[x];
+    const std::int64_t at = Corrected(x) + offset_[b];  // the minute on b's clock
+    int best = INT32_MAX;
+    for (const std::uint32_t name : namesOf_[a]) {
+      const std::span<const std::uint32_t> theirs = index_.Pair(b, name, qx.bandMode);
+      if (theirs.empty()) continue;
+      const std::span<const std::int32_t> times = index_.TimesOf(b, theirs);
+      // Outwards from the first one not before our minute, nearest first.
+      size_t hi = static_cast<size_t>(std::lower_bound(times.begin(), times.end(), at) - times.begin()), lo = hi;
+      for (size_t taken = 0; taken < kExactLimit; ++taken) {
+        const bool left = lo > 0 && times[lo - 1] != kNoTime && at - times[lo - 1] <= o_.WindowMinutes;
+        const bool right = hi < times.size() && times[hi] - at <= o_.WindowMinutes;
+        size_t k = 0;
+        if (left && (!right || at - times[lo - 1] <= times[hi] - at)) k = --lo;
+        else if (right) k = hi++;
+        else break;
+        if (const auto p = Price(x, theirs[k], 0, 0)) {
+          out.push_back(*p);
+          best = std::min<int>(best, p->cost);
+        }
+      }
+    }
+    if (best <= kMinuteCost) return;
+    const std::int64_t from = at - o_.WindowMinutes;
+    size_t looked = 0;
+    for (const std::uint32_t y :
+         index_.From(b, qx.bandMode, static_cast<std::int32_t>(std::max<std::int64_t>(from, INT32_MIN + 1)))) {
+      if (++looked > kScanLimit || q_[y].time > at + o_.WindowMinutes) break;
+      if (LogFor(q_[y].call) == a || q_[y].call == logs_.Logs[b].CallId) continue;
+      const int e = EditsTo(q_[y].call, a, kMostDoubt);
+      if (e == 0 || e > kMostDoubt) continue;
+      if (const auto p = Price(x, y, 0, e)) out.push_back(*p);
+    }
+  }
+
+  // Pairs the candidates cheapest first, each line at most once (the order within one cost
+  // is the order found, which is the logs' order).
+  void Pair(std::vector<Pairing>& all) {
+    std::vector<std::uint32_t> start(257, 0);
+    for (const Pairing& p : all) ++start[p.cost + 1u];
+    for (size_t c = 0; c < 256; ++c) start[c + 1] += start[c];
+    std::vector<std::uint32_t> order(all.size());
+    for (std::uint32_t k = 0; k < all.size(); ++k) order[start[all[k].cost]++] = k;
+    for (const std::uint32_t k : order) {
+      const Pairing& p = all[k];
+      if (!Free(p.x) || !Free(p.y)) continue;
+      q_[p.x].partner = p.y;
+      q_[p.y].partner = p.x;
+      if (p.editsX > 0) {
+        q_[p.x].flags |= kWrongCall;
+        q_[p.x].correct = logs_.Logs[logOfQso_[p.y]].CallId;
+      }
+      if (p.editsY > 0) {
+        q_[p.y].flags |= kWrongCall;
+        q_[p.y].correct = logs_.Logs[logOfQso_[p.x]].CallId;
       }
     }
   }
 
-  // Pairs QSOs of two time-ordered lists within the window, each at most once: a QSO takes the
-  // earliest free one of the other list that is not too early for it (which pairs as many as
-  // any pairing can).
-  template <typename TakeA, typename TakeB>
-  void Merge(std::span<const std::uint32_t> a, std::span<const std::uint32_t> b, TakeA takeA, TakeB takeB) {
-    size_t j = 0;
-    for (const std::uint32_t x : a) {
-      if (!takeA(x) || q_[x].time == kNoTime) continue;
-      while (j < b.size() &&
-             (!takeB(b[j]) || q_[b[j]].time == kNoTime || Corrected(b[j]) < Corrected(x) - o_.WindowMinutes))
-        ++j;
-      if (j < b.size() && Near(x, b[j])) Join(x, b[j++]);
-    }
-  }
-
-  void MatchPairs() {
-    for (std::uint32_t a = 0; a < logs_.Logs.size(); ++a) {
+  // Every line whose callsign names another log, with its candidates; then the pairing of all.
+  void MatchLines() {
+    std::vector<std::vector<Pairing>> found(logs_.Logs.size());
+    ParallelFor(logs_.Logs.size(), [&](unsigned, std::size_t l) {
+      const std::uint32_t a = static_cast<std::uint32_t>(l);
       const CheckLog& la = logs_.Logs[a];
-      if (la.Superseded) continue;
-      const std::span<const std::uint32_t> s = index_.ByCall(a);
-      for (size_t i = 0; i < s.size();) {
-        size_t e = i;
-        while (e < s.size() && q_[s[e]].call == q_[s[i]].call && q_[s[e]].bandMode == q_[s[i]].bandMode) ++e;
-        const std::uint32_t b = logs_.LogOfCall(q_[s[i]].call);
-        if (b != kNone && b > a) {
-          const std::span<const std::uint32_t> mine = s.subspan(i, e - i);
-          const std::span<const std::uint32_t> theirs = index_.Pair(b, la.CallId, q_[s[i]].bandMode);
-          auto freeQso = [&](std::uint32_t x) { return Candidate(x) && Free(x); };
-          auto freeDupe = [&](std::uint32_t x) { return !Candidate(x) && Free(x); };
-          Merge(mine, theirs, freeQso, freeQso);
-          // A QSO left over is still confirmed by a repeat of it in the other log.
-          Merge(mine, theirs, freeQso, freeDupe);
-          Merge(theirs, mine, freeQso, freeDupe);
-        }
-        i = e;
+      if (la.Superseded) return;
+      for (std::uint32_t i = la.First; i < la.First + la.Count; ++i) {
+        if (q_[i].time == kNoTime) continue;
+        const std::uint32_t b = LogFor(q_[i].call);
+        if (b == kNone || b == a) continue;
+        CandidatesOf(a, i, b, found[l]);
       }
+    });
+    std::vector<Pairing> all;
+    size_t total = 0;
+    for (const auto& f : found) total += f.size();
+    all.reserve(total);
+    for (auto& f : found) {
+      all.insert(all.end(), f.begin(), f.end());
+      f = {};
     }
+    Pair(all);
   }
 
-  // A QSO left over whose worked station sent a log: that log's QSO left over around the same
-  // minute, on the band and mode, logged with a callsign one edit from ours, was made with us.
-  // What each side received must agree with what the other sent, in both directions (`agreeing`
-  // 2) or at least one (1): two stations one edit apart on one band in one minute happen in a
-  // busy contest, and the exchanges tell which one the QSO was with. The pass with both first, so
-  // that a loose pairing cannot take a QSO that a sure one needs.
-  void MatchBustedCalls(int agreeing) {
+  // A line left over whose callsign is one edit from another log's, which holds a line left
+  // over around that minute under a callsign one edit from ours, the exchanges agreeing both
+  // ways: each side busted the other's callsign. The logs one edit away are found by the texts
+  // with one character dropped (a replaced, dropped, added or swapped character leaves one such
+  // text in common), for the lines left over only.
+  void MatchDoubleBusts() {
+    std::unordered_map<Text, std::vector<std::uint32_t>> byDrop;
+    auto drops = [](std::string_view call, auto&& f) {
+      f(Text(call));
+      for (size_t k = 0; k < call.size(); ++k) {
+        if (k > 0 && call[k] == call[k - 1]) continue;
+        Text t(call.substr(0, k));
+        t.append(call.substr(k + 1));
+        f(t);
+      }
+    };
+    std::vector<Pairing> all;
+    std::vector<std::uint32_t> near;
     for (std::uint32_t a = 0; a < logs_.Logs.size(); ++a) {
       const CheckLog& la = logs_.Logs[a];
       if (la.Superseded) continue;
       for (std::uint32_t i = la.First; i < la.First + la.Count; ++i) {
-        if (!Candidate(i) || !Free(i) || q_[i].time == kNoTime) continue;
-        const std::uint32_t l = logs_.LogOfCall(q_[i].call);
-        if (l == kNone || l == a) continue;
-        const std::int64_t from = Corrected(i) + offset_[l] - o_.WindowMinutes;
-        const std::span<const std::uint32_t> around =
-            index_.From(l, q_[i].bandMode, static_cast<std::int32_t>(std::max<std::int64_t>(from, INT32_MIN + 1)));
-        std::uint32_t best = kNone;
-        std::int64_t bestGap = 0;
+        if (!Free(i) || q_[i].time == kNoTime || (q_[i].flags & kOutside)) continue;
+        if (byDrop.empty())
+          for (std::uint32_t l = 0; l < logs_.Logs.size(); ++l)
+            if (!logs_.Logs[l].Superseded)
+              drops(logs_.Logs[l].Call, [&](const Text& t) {
+                std::vector<std::uint32_t>& v = byDrop[t];
+                if (v.empty() || v.back() != l) v.push_back(l);
+              });
+        near.clear();
+        drops(logs_.Calls[q_[i].call], [&](const Text& t) {
+          const auto it = byDrop.find(t);
+          if (it == byDrop.end()) return;
+          for (const std::uint32_t l : it->second)
+            if (near.size() < kNeighbourLimit && l != a && l != LogFor(q_[i].call) &&
+                std::find(near.begin(), near.end(), l) == near.end() && EditsTo(q_[i].call, l, 1) == 1)
+              near.push_back(l);
+        });
         size_t looked = 0;
-        for (const std::uint32_t r : around) {
-          if (++looked > kScanLimit) break;
-          const std::int64_t gap = std::llabs(Corrected(r) - Corrected(i));
-          if (Corrected(r) > Corrected(i) + o_.WindowMinutes) break;
-          if (!Candidate(r) || !Free(r) || q_[r].call == la.CallId) continue;
-          if (!OneEditApart(logs_.Calls[q_[r].call], la.Call)) continue;
-          const int agree = (q_[i].received == q_[r].sent ? 1 : 0) + (q_[r].received == q_[i].sent ? 1 : 0);
-          if (agree < agreeing) continue;
-          if (best == kNone || gap < bestGap) best = r, bestGap = gap;
+        for (const std::uint32_t b : near) {
+          const std::int64_t at = Corrected(i) + offset_[b];
+          for (const std::uint32_t y :
+               index_.From(b, q_[i].bandMode,
+                           static_cast<std::int32_t>(std::max<std::int64_t>(at - o_.WindowMinutes, INT32_MIN + 1)))) {
+            if (++looked > kScanLimit || q_[y].time > at + o_.WindowMinutes) break;
+            if (!Free(y) || LogFor(q_[y].call) == a || EditsTo(q_[y].call, a, 1) != 1) continue;
+            if (const auto p = Price(i, y, 1, 1)) all.push_back(*p);
+          }
         }
-        if (best == kNone) continue;
-        Join(i, best);
-        q_[best].flags |= kWrongCall;
-        q_[best].correct = la.CallId;
       }
     }
+    Pair(all);
+  }
+
+  // Within one worked station (a callsign and its portable forms count as one), band and mode,
+  // the line of the log inside the period that was matched, else its first, is the QSO; every
+  // other one inside it repeats it. A busted callsign is no repeat of anything, nor repeated.
+  void MarkDupes() {
+    for (std::uint32_t l = 0; l < logs_.Logs.size(); ++l) {
+      if (logs_.Logs[l].Superseded) continue;
+      const std::span<const std::uint32_t> s = index_.ByCall(l);
+      for (size_t i = 0; i < s.size();) {
+        size_t e = i;
+        const std::uint32_t call = q_[s[i]].call, bandMode = q_[s[i]].bandMode;
+        while (e < s.size() && q_[s[e]].call == call && q_[s[e]].bandMode == bandMode) ++e;
+        const std::uint32_t named = LogFor(call);
+        if (named == kNone || namesOf_[named].size() == 1) {
+          const std::span<const std::uint32_t> one[] = {s.subspan(i, e - i)};
+          MarkGroup(one);
+        } else if (FirstName(l, named, bandMode) == call) {
+          // Each of the station's callsigns that this log used on the band and mode, as one.
+          std::vector<std::span<const std::uint32_t>> parts;
+          for (const std::uint32_t name : namesOf_[named]) parts.push_back(index_.Pair(l, name, bandMode));
+          MarkGroup(parts);
+        }
+        i = e;
+      }
+    }
+  }
+  // The first of a log's callsigns of one station, by callsign number, with lines on the band
+  // and mode: the one whose run marks the station's dupes.
+  std::uint32_t FirstName(std::uint32_t log, std::uint32_t station, std::uint32_t bandMode) const {
+    for (const std::uint32_t name : namesOf_[station])
+      if (!index_.Pair(log, name, bandMode).empty()) return name;
+    return kNone;
+  }
+  void MarkGroup(std::span<const std::span<const std::uint32_t>> parts) {
+    auto counts = [&](std::uint32_t i) { return (q_[i].flags & (kOutside | kWrongCall)) == 0; };
+    std::uint32_t matched = kNone, first = kNone;
+    for (const auto& part : parts)
+      for (const std::uint32_t i : part) {
+        if (!counts(i)) continue;
+        first = std::min(first, i);
+        if (!Free(i)) matched = std::min(matched, i);
+      }
+    const std::uint32_t qso = matched != kNone ? matched : first;
+    for (const auto& part : parts)
+      for (const std::uint32_t i : part)
+        if (counts(i) && i != qso) q_[i].flags |= kDupe;
   }
 
   // How many logs worked each callsign, and what the logs received from UR stations that sent
@@ -182,7 +352,7 @@ class Checker {
         if (last[c] == a) continue;
         last[c] = a;
         ++workers_[c];
-        if (logs_.LogOfCall(c) == kNone && IsUr(c)) {
+        if (LogFor(c) == kNone && IsUr(c)) {
           const int n = ++votes_[VoteKey(c, q_[i].received)];
           Tally& t = tallies_[c];
           ++t.total;
@@ -233,7 +403,7 @@ class Checker {
           } else {
             x.status = Status::Ok;
           }
-        } else if (const std::uint32_t l = logs_.LogOfCall(x.call); l != kNone) {
+        } else if (const std::uint32_t l = LogFor(x.call); l != kNone) {
           x.status = Status::Nil;
           if (l != a) NoteOtherBand(i, l, la.CallId);
         } else if (const std::uint32_t m = IsUr(x.call) ? Majority(x.call, firstWith[x.call]) : kNone;
@@ -308,6 +478,8 @@ class Checker {
   LogIndex index_;
   std::vector<int> offset_;
   std::vector<std::uint32_t> logOfQso_;
+  std::vector<std::uint32_t> logFor_;                // per callsign: the log it names (LogFor)
+  std::vector<std::vector<std::uint32_t>> namesOf_;  // per log: the callsigns that name it
   std::vector<std::uint32_t> workers_;
   std::vector<std::uint8_t> ur_;  // per callsign: 0 no, 1 yes, 2 not yet looked up
   std::unordered_map<std::uint64_t, int> votes_;

@@ -3,17 +3,26 @@
 // logs, and every log its clock offset and its checked score.
 //
 // Steps, each linear in the QSO lines apart from the per-log sorts of the index:
-// 1. each log's clock offset, from the time differences to its partners' logs (ClockOffsets);
-// 2. out_of_period by the corrected times, then the dupes among the rest;
-// 3. each QSO with the other log's QSO of the same pair, band and mode within the window, at
-//    most one each (a time-ordered merge of the two short lists);
-// 4. the busted calls: for a QSO left over, the worked station's log is searched around that
-//    minute for a QSO left over whose callsign is one edit from ours, and whose exchanges agree
-//    with ours (both ways first, then at least one way). Only the QSOs of one log
-//    within the window are looked at, never the callsigns one edit away, so no shape of
-//    callsigns makes this step grow faster than the QSOs (at most kScanLimit per QSO);
-// 5. the statuses, with the majority rule for UR stations that sent no log;
-// 6. the scores through the contest core.
+// 1. each log's clock offset, from the time differences to its partners' logs, settled by a
+//    majority of each log's partners (ClockOffsets);
+// 2. the log each callsign names: its own, else the same station's with or without a portable
+//    part (UT0ZZ and UT0ZZ/P, UR/UT0ZZ) where cty.dat puts both in one country. Logging the
+//    plain callsign of a portable station is accepted, as it scores the same;
+// 3. out_of_period by the corrected times;
+// 4. the candidates of each QSO line whose callsign names a log: that log's lines on the band
+//    and mode within the window under our callsign, dupes included (at most kExactLimit, the
+//    nearest); unless one of them fits without doubt, that log's lines around the minute under a
+//    callsign up to two edits from ours (Damerau: replace, drop, add, swap; at most kScanLimit
+//    lines looked at). Each pairing is priced by edits, exchanges that disagree and minutes
+//    apart; the cheapest are made first, one to one (a bucket sort by price), so a run that
+//    logged two similar calls as one pairs each line with the station really worked;
+// 5. double busts, for the lines left over only: logs one edit from the logged callsign (found
+//    by the texts with one character dropped, at most kNeighbourLimit), whose lines left over
+//    around the minute logged a callsign one edit from ours, the exchanges agreeing;
+// 6. the dupes among what is left: per worked station, band and mode the matched line, else the
+//    first, is the QSO; a busted callsign is no repeat;
+// 7. the statuses, with the majority rule for UR stations that sent no log;
+// 8. the scores through the contest core.
 #include <array>
 #include <cstdint>
 #include <optional>

@@ -22,7 +22,9 @@ struct Case {
 
 TEST(CheckAccuracy, SmallContestsAgainstTheirTruth) {
   const Case cases[] = {
-      // A contest with twice the usual errors: every rule has its cases.
+      // A contest with twice the usual errors: every rule has its cases (swapped letters,
+      // two-edit and double busts, busts of dupe lines, similar calls, portable calls logged
+      // without /P, clocks an hour off among right ones).
       {"contest", Shape::Contest, 150, 200, 2, 21},
       // Callsigns each one edit from some thirty others, five times the errors: busted calls
       // have many candidates.
@@ -50,13 +52,14 @@ TEST(CheckAccuracy, SmallContestsAgainstTheirTruth) {
     for (const char* s : {"ok", "dupe", "nil", "busted_call", "busted_exch", "unverified", "unique", "out_of_period"}) {
       const KindTally& t = a.Kinds.count(s) ? a.Kinds.at(s) : KindTally{};
       ASSERT_GT(t.Expected, 0) << s;
-      // A kind with few lines may miss one.
-      EXPECT_GE(t.Both, std::min(t.Expected - 1, static_cast<long>(0.97 * static_cast<double>(t.Expected)))) << s;
-      EXPECT_GE(t.Both, std::min(t.Given - 1, static_cast<long>(0.97 * static_cast<double>(t.Given)))) << s;
+      // Each status found and given right in at least 99.5 % of its lines (a kind with few
+      // lines may miss one).
+      EXPECT_GE(t.Both, std::min(t.Expected - 1, static_cast<long>(0.995 * static_cast<double>(t.Expected)))) << s;
+      EXPECT_GE(t.Both, std::min(t.Given - 1, static_cast<long>(0.995 * static_cast<double>(t.Given)))) << s;
     }
-    EXPECT_GE(a.Removals.Recall(), 0.99);
-    EXPECT_GE(a.Removals.Precision(), 0.99);
-    EXPECT_LE(a.ValidRemovedShare(), 0.002);
+    EXPECT_GE(a.Removals.Recall(), 0.997);
+    EXPECT_GE(a.Removals.Precision(), 0.995);
+    EXPECT_LE(a.ValidRemovedShare(), 0.0001);
     EXPECT_LE(a.PartnersWrong, a.PartnersChecked / 500);
 
     // Every clock off by more than a minute is found to the minute (a minute's drift may be

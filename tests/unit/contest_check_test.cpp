@@ -4,12 +4,14 @@
 // by hand.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "check/call_edit.h"
 #include "check/contest_check.h"
 #include "check/contest_logs.h"
 #include "check/log_file.h"
@@ -74,7 +76,9 @@ Checked CheckLogs(const std::vector<Log>& logs, const CheckOptions& options) {
   TempFolder folder;
   Checked out;
   for (const Log& l : logs) {
-    const fs::path file = folder.Path() / (l.call + ".log");
+    std::string name = l.call;
+    std::replace(name.begin(), name.end(), '/', '_');
+    const fs::path file = folder.Path() / (name + ".log");
     std::ofstream(file, std::ios::binary) << CabrilloOf(l);
     const SubmittedLog read = ReadSubmittedLog(file.string());
     out.byCall[read.Call] = static_cast<std::uint32_t>(out.logs.Logs.size());
@@ -148,10 +152,66 @@ const std::vector<Case> kCases = {
       {"DL1ABC", {{"14025", "CW", "1200", "001", "UT0ZZ", "UR05"}}},
       {"DL1ABX", {{"7025", "CW", "1500", "001", "UT1ZZ", "UR07"}}}},
      {{"UT0ZZ", 1, Status::BustedCall, "DL1ABC"}, {"DL1ABC", 1, Status::Ok}}},
-    {"a call two edits away is no busted call",
-     {{"UT0ZZ", {{"14025", "CW", "1200", "UR05", "DL1AXX", "001"}}},
+    {"a call two edits away, in the minute and both exchanges agreeing, is a busted call; three are none",
+     {{"UT0ZZ", {{"14025", "CW", "1200", "UR05", "DL1AXX", "001"}, {"7025", "CW", "1300", "UR05", "DL1XXX", "002"}}},
+      {"DL1ABC", {{"14025", "CW", "1200", "001", "UT0ZZ", "UR05"}, {"7025", "CW", "1300", "002", "UT0ZZ", "UR05"}}}},
+     {{"UT0ZZ", 1, Status::BustedCall, "DL1ABC"},
+      {"UT0ZZ", 2, Status::Unique},
+      {"DL1ABC", 1, Status::Ok},
+      {"DL1ABC", 2, Status::Nil}}},
+    {"two letters swapped is one edit",
+     {{"UT0ZZ", {{"14025", "CW", "1200", "UR05", "DL1BAC", "001"}}},
       {"DL1ABC", {{"14025", "CW", "1200", "001", "UT0ZZ", "UR05"}}}},
-     {{"UT0ZZ", 1, Status::Unique}, {"DL1ABC", 1, Status::Nil}}},
+     {{"UT0ZZ", 1, Status::BustedCall, "DL1ABC"}, {"DL1ABC", 1, Status::Ok}}},
+    {"a double bust: each side busted the other's callsign, both lines are busted",
+     {{"UT0ZZ", {{"14025", "CW", "1200", "UR05", "DL1ABX", "001"}}},
+      {"DL1ABC", {{"14025", "CW", "1200", "001", "UT0ZX", "UR05"}}}},
+     {{"UT0ZZ", 1, Status::BustedCall, "DL1ABC"}, {"DL1ABC", 1, Status::BustedCall, "UT0ZZ"}}},
+    {"a run logs two similar calls as one: each line pairs with the station really worked",
+     {{"UT0ZZ", {{"14025", "CW", "1200", "UR05", "DL1ABD", "001"}, {"14025", "CW", "1203", "UR05", "DL1ABD", "007"}}},
+      {"DL1ABC", {{"14025", "CW", "1200", "001", "UT0ZZ", "UR05"}}},
+      {"DL1ABD", {{"14025", "CW", "1203", "007", "UT0ZZ", "UR05"}}}},
+     {{"UT0ZZ", 1, Status::BustedCall, "DL1ABC"},
+      {"UT0ZZ", 2, Status::Ok},
+      {"DL1ABC", 1, Status::Ok},
+      {"DL1ABD", 1, Status::Ok}}},
+    {"a busted line makes no dupe of the real QSO with the station it names",
+     {{"UT0ZZ", {{"14025", "CW", "1200", "UR05", "DL1ABX", "001"}, {"14025", "CW", "1230", "UR05", "DL1ABX", "005"}}},
+      {"DL1ABC", {{"14025", "CW", "1200", "001", "UT0ZZ", "UR05"}}},
+      {"DL1ABX", {{"14025", "CW", "1230", "005", "UT0ZZ", "UR05"}}}},
+     {{"UT0ZZ", 1, Status::BustedCall, "DL1ABC"}, {"UT0ZZ", 2, Status::Ok}, {"DL1ABX", 1, Status::Ok}}},
+    {"a busted call with a wrong exchange on the other side: busted call and busted exchange",
+     {{"UT0ZZ", {{"14025", "CW", "1200", "UR05", "DL1ABX", "004"}}},
+      {"DL1ABC", {{"14025", "CW", "1201", "004", "UT0ZZ", "UR07"}}}},
+     {{"UT0ZZ", 1, Status::BustedCall, "DL1ABC"}, {"DL1ABC", 1, Status::BustedExch, "UR05"}}},
+    {"a busted call against the partner's dupe line",
+     {{"UT0ZZ", {{"14025", "CW", "1200", "UR05", "DL1ABC", "001"}, {"14025", "CW", "1300", "UR05", "DL1ABX", "009"}}},
+      {"DL1ABC", {{"14025", "CW", "1200", "001", "UT0ZZ", "UR05"}, {"14025", "CW", "1300", "009", "UT0ZZ", "UR05"}}}},
+     {{"UT0ZZ", 1, Status::Ok},
+      {"UT0ZZ", 2, Status::BustedCall, "DL1ABC"},
+      {"DL1ABC", 1, Status::Ok},
+      {"DL1ABC", 2, Status::Dupe}}},
+    {"a portable station's log: its call logged with or without /P, the same country, is one station",
+     {{"UT0ZZ/P",
+       {{"14025", "CW", "1200", "UR05", "DL1ZZZ", "001"},
+        {"14025", "CW", "1210", "UR05", "DL2ZZZ", "001"},
+        {"7025", "CW", "1220", "UR05", "DL2ZZZ", "002"}}},
+      {"DL1ZZZ", {{"14025", "CW", "1200", "001", "UT0ZZ", "UR05"}}},
+      {"DL2ZZZ",
+       {{"14025", "CW", "1210", "001", "UT0ZZ/P", "UR05"},
+        {"7025", "CW", "1220", "002", "UT0ZZ", "UR05"},
+        {"7025", "CW", "1230", "003", "UT0ZZ/P", "UR05"}}}},
+     {{"UT0ZZ/P", 1, Status::Ok},
+      {"UT0ZZ/P", 2, Status::Ok},
+      {"UT0ZZ/P", 3, Status::Ok},
+      {"DL1ZZZ", 1, Status::Ok},
+      {"DL2ZZZ", 1, Status::Ok},
+      {"DL2ZZZ", 2, Status::Ok},
+      {"DL2ZZZ", 3, Status::Dupe}}},
+    {"a prefix of another country makes another station",
+     {{"DL/UT0ZZ", {{"14025", "CW", "1200", "001", "DL1ZZZ", "001"}}},
+      {"DL1ZZZ", {{"14025", "CW", "1200", "001", "UT0ZZ", "001"}}}},
+     {{"DL/UT0ZZ", 1, Status::Nil}, {"DL1ZZZ", 1, Status::Unique}}},
     {"not in the other log",
      {{"UT0ZZ", {{"14025", "CW", "1200", "UR05", "DL1ZZZ", "001"}}},
       {"DL1ZZZ", {{"7025", "CW", "1500", "001", "UT1ZZ", "UR07"}}}},
@@ -203,6 +263,27 @@ const std::vector<Case> kCases = {
       {"DL3ZZZ", {{"14025", "CW", "0045", "001", "UT0ZZ", "UR05", "2026-12-20"}}}},
      {{"UT0ZZ", 1, Status::Ok}, {"UT0ZZ", 2, Status::Ok}, {"UT0ZZ", 3, Status::Ok}, {"DL2ZZZ", 1, Status::Ok}},
      {{"UT0ZZ", -60}, {"DL1ZZZ", 0}}},
+    {"a right clock is not blamed for the partner an hour ahead that it worked most",
+     {{"UT0ZZ",
+       {{"3525", "CW", "1200", "UR05", "DL1ZZZ", "001"},
+        {"7025", "CW", "1210", "UR05", "DL1ZZZ", "002"},
+        {"14025", "CW", "1220", "UR05", "DL1ZZZ", "003"},
+        {"21025", "CW", "1230", "UR05", "DL1ZZZ", "004"},
+        {"14025", "CW", "1300", "UR05", "DL2ZZZ", "001"},
+        {"7025", "CW", "1310", "UR05", "DL2ZZZ", "002"}}},
+      {"DL1ZZZ",
+       {{"3525", "CW", "1300", "001", "UT0ZZ", "UR05"},
+        {"7025", "CW", "1310", "002", "UT0ZZ", "UR05"},
+        {"14025", "CW", "1320", "003", "UT0ZZ", "UR05"},
+        {"21025", "CW", "1330", "004", "UT0ZZ", "UR05"}}},
+      {"DL2ZZZ", {{"14025", "CW", "1300", "001", "UT0ZZ", "UR05"}, {"7025", "CW", "1310", "002", "UT0ZZ", "UR05"}}}},
+     {{"UT0ZZ", 1, Status::Ok},
+      {"UT0ZZ", 5, Status::Ok},
+      {"UT0ZZ", 6, Status::Ok},
+      {"DL1ZZZ", 4, Status::Ok},
+      {"DL2ZZZ", 1, Status::Ok},
+      {"DL2ZZZ", 2, Status::Ok}},
+     {{"UT0ZZ", 0}, {"DL1ZZZ", 60}, {"DL2ZZZ", 0}}},
     {"a QSO of the other log matches at most one of ours",
      {{"UT0ZZ", {{"14025", "CW", "1200", "UR05", "DL1ABX", "001"}, {"14025", "CW", "1201", "UR05", "DL1ABY", "001"}}},
       {"DL1ABC", {{"14025", "CW", "1200", "001", "UT0ZZ", "UR05"}}}},
@@ -231,6 +312,26 @@ TEST(ContestCheck, EachRuleOnASmallContest) {
     for (const auto& [call, minutes] : c.offsets)
       EXPECT_EQ(r.result.Logs[r.byCall.at(call)].ClockOffset, minutes) << call;
   }
+}
+
+// Edits of a busted callsign, in any order (a swap after a dropped letter too), up to the limit.
+TEST(ContestCheck, CallEditsCountsDamerausEdits) {
+  struct Edit {
+    const char *a, *b;
+    int limit, edits;
+  };
+  for (const Edit& e : std::vector<Edit>{{"DL1ABC", "DL1ABC", 2, 0},
+                                         {"DL1ABC", "DL1BAC", 2, 1},
+                                         {"DL1ABC", "DL1AC", 2, 1},
+                                         {"DL1ABC", "DL1AXX", 2, 2},
+                                         {"EM0TIL", "EMI0L", 2, 2},
+                                         {"DL1ABC", "DL1XXX", 2, 3},
+                                         {"DL1ABC", "DL1AXX", 1, 2},
+                                         {"UT0ZZ", "", 2, 3}})
+    EXPECT_EQ(CallEdits(e.a, e.b, e.limit), e.edits) << e.a << " " << e.b;
+  EXPECT_EQ(BaseCall("UT0ZZ/P"), "UT0ZZ");
+  EXPECT_EQ(BaseCall("DL/UT0ZZ"), "UT0ZZ");
+  EXPECT_EQ(BaseCall("UT0ZZ"), "UT0ZZ");
 }
 
 // Own station UT0ZZ (UR, EU). Counted: DL1ZZZ on 20 m (2 points, DXCC DL), UR5AB unique on

@@ -11,7 +11,11 @@ namespace {
 
 // Error rates per event at Errors = 1.
 constexpr double kDrop = 0.02, kBustCall = 0.015, kBustExch = 0.012, kWrongBand = 0.003;
-constexpr double kDupe = 0.005, kOutOfPeriod = 0.003;
+constexpr double kDupe = 0.005, kOutOfPeriod = 0.003, kDoubleBust = 0.002;
+// Shares: of the busted calls, two edits; of the dupes, a busted call; of the QSOs with a
+// portable station, its callsign logged without /P; of the stations abroad, a callsign one
+// letter from an earlier station's.
+constexpr double kTwoEdits = 0.1, kDupeBust = 0.2, kPlain = 0.3, kSimilar = 0.05;
 // Share of the sent logs (of 10 QSOs or more) whose clock is off by minutes, by an hour.
 constexpr double kClockMinutes = 0.03, kClockHour = 0.01;
 // Share whose clock is a minute off, well inside the window.
@@ -73,7 +77,13 @@ std::string BustOf(const std::string& call, Rng& rng, const CallMaker& calls, Ac
           b[i] = c;
           break;
         }
-    } else if (r < 0.8) {
+    } else if (r < 0.7) {
+      // Two neighbours swapped, the commonest slip of a keyboard.
+      if (b.size() < 2) continue;
+      const size_t i = static_cast<size_t>(rng.Below(static_cast<int>(b.size()) - 1));
+      if (b[i] == b[i + 1]) continue;
+      std::swap(b[i], b[i + 1]);
+    } else if (r < 0.85) {
       if (b.size() <= 3) continue;
       b.erase(static_cast<size_t>(rng.Below(static_cast<int>(b.size()))), 1);
     } else {
@@ -163,7 +173,12 @@ void MakeStations(Contest& c, Rng& rng, CallMaker& calls) {
     } else if (rng.Chance(o.DomesticShare)) {
       s.Call = calls.Domestic(rng, s.Oblast);
     } else {
-      s.Call = calls.Foreign(rng);
+      // A callsign one letter from an earlier station's abroad: similar calls in one pile-up.
+      if (i > 0 && rng.Chance(kSimilar)) {
+        const Station& near = c.Stations[static_cast<size_t>(rng.Below(i))];
+        if (near.Oblast.empty()) s.Call = calls.Similar(rng, near.Call);
+      }
+      if (s.Call.empty()) s.Call = calls.Foreign(rng);
       if (rng.Chance(0.01)) {
         s.Call += "/P";
         calls.Take(s.Call);
@@ -306,6 +321,10 @@ void InjectErrors(Contest& c, Rng& rng, Slots& slots, CallMaker& calls) {
   for (size_t i = 0; i < n; ++i) {
     Event& e = c.Events[i];
     e.Jitter[rng.Below(2)] = static_cast<std::int8_t>(rng.Below(2));
+    for (int side = 0; side < 2; ++side) {
+      const std::string& worked = c.Stations[static_cast<size_t>(e.Station[1 - side])].Call;
+      if (worked.size() > 2 && worked.ends_with("/P") && rng.Chance(kPlain)) e.Plain[side] = true;
+    }
     const double r = rng.Uniform() / scale;
     e.Side = static_cast<std::int8_t>(rng.Below(2));
     const Station& me = c.Stations[static_cast<size_t>(e.Station[e.Side])];
@@ -322,15 +341,38 @@ void InjectErrors(Contest& c, Rng& rng, Slots& slots, CallMaker& calls) {
         return it != byCall.end() && it->second != self && slots.Free(self, it->second, e.Band, e.Mode);
       };
       if (intoExisting) e.Bust = NeighbourOf(other.Call, rng, another);
-      if (e.Bust.empty()) e.Bust = BustOf(other.Call, rng, calls, [](const std::string&) { return false; });
+      if (e.Bust.empty()) {
+        e.Bust = BustOf(other.Call, rng, calls, [](const std::string&) { return false; });
+        if (!e.Bust.empty() && rng.Chance(kTwoEdits)) {
+          std::string twice = BustOf(e.Bust, rng, calls, [](const std::string&) { return false; });
+          if (!twice.empty() && twice != other.Call && twice.size() >= 4) e.Bust = twice;
+        }
+      }
       if (!e.Bust.empty()) {
         if (const auto it = byCall.find(e.Bust); it != byCall.end()) slots.Use(self, it->second, e.Band, e.Mode);
         calls.Take(e.Bust);
         e.Kind = Fault::BustCall;
       }
-    } else if (r < kDrop + kBustCall + kBustExch) {
+    } else if (r < kDrop + kBustCall + kDoubleBust) {
+      const Station& s0 = c.Stations[static_cast<size_t>(e.Station[0])];
+      const Station& s1 = c.Stations[static_cast<size_t>(e.Station[1])];
+      if (s0.SendsLog && s1.SendsLog) {
+        auto none = [](const std::string&) { return false; };
+        e.Bust = BustOf(s1.Call, rng, calls, none);
+        e.OtherBust = BustOf(s0.Call, rng, calls, none);
+        if (!e.Bust.empty() && !e.OtherBust.empty()) {
+          calls.Take(e.Bust);
+          calls.Take(e.OtherBust);
+          e.Kind = Fault::DoubleBust;
+          e.Side = 0;
+        } else {
+          e.Bust.clear();
+          e.OtherBust.clear();
+        }
+      }
+    } else if (r < kDrop + kBustCall + kDoubleBust + kBustExch) {
       e.Kind = Fault::BustExch;  // the wrong text is chosen once the serials are known
-    } else if (r < kDrop + kBustCall + kBustExch + kWrongBand && me.BandMask == 0x3F) {
+    } else if (r < kDrop + kBustCall + kDoubleBust + kBustExch + kWrongBand && me.BandMask == 0x3F) {
       std::vector<int> free;
       for (int b = 0; b < BandCount; ++b)
         if (b != e.Band && slots.Free(e.Station[0], e.Station[1], b, e.Mode)) free.push_back(b);
@@ -353,6 +395,12 @@ void InjectErrors(Contest& c, Rng& rng, Slots& slots, CallMaker& calls) {
       if (d.Minute >= PeriodMinutes - kMargin) continue;
       d.Kind = Fault::Dupe;
       d.Jitter[0] = d.Jitter[1] = 0;
+      if (rng.Chance(kDupeBust)) {
+        d.Side = static_cast<std::int8_t>(rng.Below(2));
+        d.Bust = BustOf(c.Stations[static_cast<size_t>(d.Station[1 - d.Side])].Call, rng, calls,
+                        [](const std::string&) { return false; });
+        if (!d.Bust.empty()) calls.Take(d.Bust);
+      }
       c.Events.push_back(std::move(d));
     }
     if (rng.Chance(kOutOfPeriod * scale)) {
@@ -360,6 +408,7 @@ void InjectErrors(Contest& c, Rng& rng, Slots& slots, CallMaker& calls) {
       x.Kind = Fault::OutOfPeriod;
       x.Jitter[0] = x.Jitter[1] = 0;
       x.Bust.clear();
+      x.OtherBust.clear();
       x.LoggedBand = -1;
       x.Minute = rng.Chance(0.5) ? -rng.Between(6, 40) : PeriodMinutes + rng.Between(5, 40);
       const int bands = c.Stations[static_cast<size_t>(x.Station[0])].BandMask &
@@ -435,9 +484,11 @@ bool Logged(const Contest& c, const Event& e, int side) {
   return !(e.Kind == Fault::Drop && e.Side == side);
 }
 
-const std::string& LoggedCall(const Contest& c, const Event& e, int side) {
-  if (e.Kind == Fault::BustCall && e.Side == side) return e.Bust;
-  return c.Stations[static_cast<size_t>(e.Station[1 - side])].Call;
+std::string LoggedCall(const Contest& c, const Event& e, int side) {
+  if ((e.Kind == Fault::BustCall || (e.Kind == Fault::Dupe && !e.Bust.empty())) && e.Side == side) return e.Bust;
+  if (e.Kind == Fault::DoubleBust) return side == 0 ? e.Bust : e.OtherBust;
+  const std::string& call = c.Stations[static_cast<size_t>(e.Station[1 - side])].Call;
+  return e.Plain[side] ? call.substr(0, call.size() - 2) : call;
 }
 
 int LoggedBand(const Event& e, int side) {

@@ -7,13 +7,18 @@
 // logged line can be told from its event alone. An event carries at most one error:
 //   Drop      one side did not log it (the other side's line is not in the partner's log)
 //   BustCall  one side logged the other's callsign one edit wrong (a CW confusion, a letter
-//             dropped or added), never a callsign that exists
+//             dropped or added, two letters swapped; one in ten two such edits), never a
+//             callsign that exists unless that station was not worked in the slot
+//   DoubleBust each side logged the other's callsign one edit wrong
 //   BustExch  one side logged the exchange wrong
 //   WrongBand one side logged it on a band the pair works on nowhere else in that mode
-//   Dupe      the event repeats an earlier, error-free event of the same pair, band and mode
+//   Dupe      the event repeats an earlier, error-free event of the same pair, band and mode;
+//             in one of five, one side busted the callsign of the repeat (Bust)
 //   OutOfPeriod the event lies outside the contest period
 // On top, a sent log's clock may be off by minutes or by an hour, and each side's minute may lag
-// the other's by one.
+// the other's by one; a side may log a portable station's callsign without its /P (Plain),
+// which is no error; and some stations have callsigns one letter from another's (a pile-up of
+// similar calls).
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -41,7 +46,7 @@ struct Options {
   int PairQsos = 100000;
 };
 
-enum class Fault : std::uint8_t { None, Drop, BustCall, BustExch, WrongBand, Dupe, OutOfPeriod };
+enum class Fault : std::uint8_t { None, Drop, BustCall, BustExch, WrongBand, Dupe, OutOfPeriod, DoubleBust };
 
 struct Event {
   int Station[2];
@@ -52,9 +57,11 @@ struct Event {
   std::int8_t Jitter[2] = {0, 0};
   std::int8_t LoggedBand = -1;  // WrongBand: the band Side logged
   int Khz = 0, WrongKhz = 0;
-  int Serial[2] = {0, 0};  // each side's sent serial number
-  std::string Bust;        // BustCall: the callsign Side logged; BustExch: the exchange
-  int Line[2] = {0, 0};    // each side's line in its log; 0: not logged or no log
+  int Serial[2] = {0, 0};          // each side's sent serial number
+  std::string Bust;                // BustCall, Dupe: the callsign Side logged; BustExch: the exchange
+  std::string OtherBust;           // DoubleBust: the callsign the other side logged
+  bool Plain[2] = {false, false};  // the side logged its portable partner's callsign without /P
+  int Line[2] = {0, 0};            // each side's line in its log; 0: not logged or no log
 };
 
 struct Contest {
@@ -85,7 +92,7 @@ std::string PeriodText(int minute);
 std::string SentExchange(const Contest& c, const Event& e, int side);
 std::string ReceivedExchange(const Contest& c, const Event& e, int side);
 // The callsign side s logged for its partner.
-const std::string& LoggedCall(const Contest& c, const Event& e, int side);
+std::string LoggedCall(const Contest& c, const Event& e, int side);
 int LoggedBand(const Event& e, int side);
 bool Logged(const Contest& c, const Event& e, int side);
 

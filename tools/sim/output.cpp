@@ -68,7 +68,7 @@ std::vector<TruthRow> Truth(const Contest& c) {
   for (size_t st = 0; st < n; ++st)
     for (auto [ev, s] : c.Logs[st]) {
       const Event& e = c.Events[static_cast<size_t>(ev)];
-      const std::string& call = LoggedCall(c, e, s);
+      const std::string call = LoggedCall(c, e, s);
       Workers& w = worked[call];
       if (w.First < 0) w.First = static_cast<int>(st);
       else if (w.First != static_cast<int>(st)) w.More = true;
@@ -127,23 +127,32 @@ std::vector<TruthRow> Truth(const Contest& c) {
       r.Call = LoggedCall(c, e, s);
       r.Band = std::string(Bands[static_cast<size_t>(LoggedBand(e, s))].Text);
       r.Mode = std::string(ModeNames[static_cast<size_t>(e.Mode)]);
-      const bool mine = e.Side == s;
+      const bool mine = e.Side == s || e.Kind == Fault::DoubleBust;
+      // This side logged the partner's callsign wrong.
+      const bool busted =
+          (e.Kind == Fault::BustCall || e.Kind == Fault::DoubleBust || (e.Kind == Fault::Dupe && !e.Bust.empty())) &&
+          mine;
       switch (e.Kind) {
         case Fault::None: break;
         case Fault::Drop: r.Injected = mine ? "" : "dropped_by_partner"; break;
         case Fault::BustCall: r.Injected = mine ? "busted_call" : "busted_call_by_partner"; break;
         case Fault::BustExch: r.Injected = mine ? "busted_exch" : "busted_exch_by_partner"; break;
         case Fault::WrongBand: r.Injected = mine ? "wrong_band" : "wrong_band_by_partner"; break;
-        case Fault::Dupe: r.Injected = "dupe"; break;
+        case Fault::DoubleBust: r.Injected = "double_bust"; break;
+        case Fault::Dupe: r.Injected = busted ? "busted_call_on_dupe" : "dupe"; break;
         case Fault::OutOfPeriod: r.Injected = "out_of_period"; break;
       }
       const int t = e.Minute + e.Jitter[s];
       const bool partnerLine = partner.SendsLog && Logged(c, e, o);
-      if (!seen.insert(r.Call + '|' + r.Band + '|' + r.Mode).second) {
+      // A busted callsign that the partner's line shows is no repeat of anything, nor repeated;
+      // the station worked counts as one with or without its /P where it sent a log.
+      const bool shown = busted && partnerLine && t >= 0 && t < PeriodMinutes;
+      const std::string station = !busted && partner.SendsLog ? partner.Call : r.Call;
+      if (!shown && !seen.insert(station + '|' + r.Band + '|' + r.Mode).second) {
         r.Status = "dupe";
       } else if (t < 0 || t >= PeriodMinutes) {
         r.Status = "out_of_period";
-      } else if (e.Kind == Fault::BustCall && mine) {
+      } else if (busted) {
         if (partnerLine) {
           r.Status = "busted_call";
           r.CorrectCall = partner.Call;

@@ -112,6 +112,22 @@ std::string CallMaker::Foreign(Rng& rng) {
   }
 }
 
+std::string CallMaker::Similar(Rng& rng, const std::string& call) {
+  const size_t digit = call.find_last_of("0123456789");
+  if (digit == std::string::npos || digit + 1 >= call.size() || call.find('/') != std::string::npos) return {};
+  const std::string_view country = check_ ? check_->Lookup(call).DxccPrefix : std::string_view();
+  for (int attempt = 0; attempt < 10; ++attempt) {
+    std::string x = call;
+    x[digit + 1 + static_cast<size_t>(rng.Below(static_cast<int>(call.size() - digit - 1)))] =
+        static_cast<char>('A' + rng.Below(26));
+    if (x != call && !Taken(x) && (!check_ || check_->Lookup(x).DxccPrefix == country)) {
+      used_.insert(x);
+      return x;
+    }
+  }
+  return {};
+}
+
 std::string CallMaker::Domestic(Rng& rng, std::string& oblast) {
   for (;;) {
     const auto& [prefix, code] = domestic_[static_cast<size_t>(rng.Below(static_cast<int>(domestic_.size())))];

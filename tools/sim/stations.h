@@ -40,6 +40,9 @@ class CallMaker {
   std::string Foreign(Rng& rng);
   // A domestic callsign and its oblast code.
   std::string Domestic(Rng& rng, std::string& oblast);
+  // An unused callsign one letter of the suffix away from call, in the same country (recorded
+  // as used); empty when a few tries find none. For the similar callsigns of a pile-up.
+  std::string Similar(Rng& rng, const std::string& call);
   // Records a callsign as taken (calls made elsewhere, busted calls).
   void Take(const std::string& call) { used_.insert(call); }
   bool Taken(const std::string& call) const { return used_.count(call) != 0; }
