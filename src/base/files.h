@@ -4,11 +4,17 @@
 
 namespace vdx {
 
+// Paths are UTF-8 on Windows, so that a folder whose name the ANSI code page cannot hold is still
+// found, and the system's bytes elsewhere. Texts are in the system code page: a path that becomes
+// part of a text goes through PathAsText, which gives that page's form ('?' where it has no letter).
+Text PathAsText(const Text& path);
+
 // Full path of the running process's main executable (the host), not of the plug-in's module.
 Text HostExecutablePath();
 // Folder of the host executable with its trailing separator.
 Text HostExecutableFolder();
-// File name of the host executable without folder and extension ("host" for D:\Log\host.exe).
+// File name of the host executable without folder and extension ("host" for D:\Log\host.exe), as
+// a text (PathAsText).
 Text HostExecutableBaseName();
 // The native path separator: "\" on Windows, "/" elsewhere.
 char PathSeparator();

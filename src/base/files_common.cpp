@@ -28,7 +28,7 @@ Text HostExecutableBaseName() {
   const Text p = HostExecutablePath();
   const Text name = p.substr(HostExecutableFolder().size());
   const size_t dot = name.find_last_of('.');
-  return dot == Text::npos || dot == 0 ? name : name.substr(0, dot);
+  return PathAsText(dot == Text::npos || dot == 0 ? name : name.substr(0, dot));
 }
 
 }  // namespace vdx

@@ -22,6 +22,8 @@ Text PlatformHostExecutablePath() {
 
 char PathSeparator() { return '/'; }
 
+Text PathAsText(const Text& path) { return path; }
+
 bool IsRegularFile(const Text& path) {
   struct stat st {};
   return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);

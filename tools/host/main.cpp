@@ -10,6 +10,7 @@
 #include "command_line.h"
 #include "output.h"
 #include "session.h"
+#include "support/console_text.h"
 #include "support/dialog_watcher.h"
 #include "support/program_files.h"
 #include "vondrel_version.h"
@@ -74,6 +75,8 @@ constexpr const char* kHelp =
 }  // namespace
 
 int main(int argc, char** argv) {
+  // A Windows console gets the text as UTF-16, whatever its code page; files and pipes the bytes.
+  const vdx::support::ConsoleText console;
   const std::vector<std::string> args = vdx::support::Utf8Arguments(argc, argv);
   if (args.size() == 1 && args[0] == "--version") {
     std::printf("vondrel-host %s\n%s\n", VDX_VERSION, vdx::support::CtyDatLine().c_str());

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "scorer.h"
+#include "support/console_text.h"
 #include "support/program_files.h"
 
 int main(int argc, char** argv) {
@@ -40,6 +41,8 @@ int main(int argc, char** argv) {
   // not a signal that ends the process before it can remove its half-written file.
   std::signal(SIGXFSZ, SIG_IGN);
 #endif
+  // A Windows console gets the text as UTF-16, whatever its code page; files and pipes the bytes.
+  const vdx::support::ConsoleText console;
   // The arguments as UTF-8, as every path of the program is (on Windows argv is in the ANSI code
   // page and has lost what it cannot hold).
   std::vector<std::string> args = vdx::support::Utf8Arguments(argc, argv);

@@ -7,6 +7,7 @@
 #include "base/errors.h"
 #include "base/file_output.h"
 #include "base/win32/handles.h"
+#include "base/win32/wide_text.h"
 
 namespace vdx {
 namespace {
@@ -25,19 +26,7 @@ Text BesideName(const Text& target, unsigned attempt) {
 
 HANDLE AsHandle(std::intptr_t h) { return reinterpret_cast<HANDLE>(h); }
 
-// The path for the wide API: paths are UTF-8; one that is no UTF-8 is read in the ANSI code page,
-// as the C runtime's narrow functions read it.
-std::wstring Wide(const Text& path) {
-  for (const UINT page : {static_cast<UINT>(CP_UTF8), static_cast<UINT>(CP_ACP)}) {
-    const DWORD flags = page == CP_UTF8 ? MB_ERR_INVALID_CHARS : 0;
-    const int n = MultiByteToWideChar(page, flags, path.data(), static_cast<int>(path.size()), nullptr, 0);
-    if (n <= 0 && !path.empty()) continue;
-    std::wstring wide(static_cast<size_t>(n), L'\0');
-    MultiByteToWideChar(page, flags, path.data(), static_cast<int>(path.size()), wide.data(), n);
-    return wide;
-  }
-  return {};
-}
+std::wstring Wide(const Text& path) { return win32::WidePath(path); }
 
 bool WriteAll(HANDLE h, std::string_view bytes) {
   while (!bytes.empty()) {

@@ -1,16 +1,11 @@
 #include <windows.h>
 
+#include "base/win32/wide_text.h"
 #include "support/wine_paths.h"
 
 namespace vdx::support {
 
 namespace {
-std::string Narrow(UINT codePage, const std::wstring& w) {
-  const int n = WideCharToMultiByte(codePage, 0, w.data(), static_cast<int>(w.size()), nullptr, 0, nullptr, nullptr);
-  std::string s(n > 0 ? static_cast<size_t>(n) : 0, '\0');
-  if (n > 0) WideCharToMultiByte(codePage, 0, w.data(), static_cast<int>(w.size()), s.data(), n, nullptr, nullptr);
-  return s;
-}
 // Wine's own exports of kernel32; null on Windows itself.
 template <typename F>
 F WineExport(const char* name) {
@@ -26,16 +21,11 @@ std::string ExecutablePath() {
 }
 }  // namespace
 
-std::wstring Utf16(const std::string& s) {
-  const int n = MultiByteToWideChar(CP_UTF8, 0, s.data(), static_cast<int>(s.size()), nullptr, 0);
-  std::wstring w(n > 0 ? static_cast<size_t>(n) : 0, L'\0');
-  if (n > 0) MultiByteToWideChar(CP_UTF8, 0, s.data(), static_cast<int>(s.size()), w.data(), n);
-  return w;
-}
+std::wstring Utf16(const std::string& s) { return win32::Utf16FromUtf8(s); }
 
-std::string Utf8(const std::wstring& w) { return Narrow(CP_UTF8, w); }
+std::string Utf8(const std::wstring& w) { return win32::Utf8FromUtf16(w); }
 
-std::string Ansi(const std::wstring& w) { return Narrow(CP_ACP, w); }
+std::string Ansi(const std::wstring& w) { return win32::AnsiFromUtf16(w); }
 
 bool UnderWine() { return WineExport<void*>("wine_get_unix_file_name") != nullptr; }
 
