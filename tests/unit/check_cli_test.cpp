@@ -379,13 +379,17 @@ TEST_F(CheckCli, EveryEntryOfAFolderIsReadOrNamed) {
   fs::permissions(Logs() / "locked", fs::perms::none);
   fs::create_symlink("loop", Logs() / "loop");
   fs::create_directory_symlink("..", Logs() / "MO" / "up");
+  fs::create_directories(Out());
+  fs::permissions(Out(), fs::perms::all);
+  fs::create_directory_symlink(Out(), Logs() / "MO" / "results");  // named, not read, not counted
   ASSERT_EQ(mkfifo((Logs() / "fifo").c_str(), 0644), 0);
   fs::create_symlink("nowhere", Logs() / "zz-dangling");  // the last entry
   const Outcome o = Run({Logs().string(), "--out", Out().string()}, AsOtherUser());
   fs::permissions(Logs() / "locked", fs::perms::owner_all);
   EXPECT_EQ(o.status, 2) << o.err;
   const std::string l = Logs().string();
-  EXPECT_EQ(o.err, "vondrel-score: " + l + "/MO/up: a folder read already (through a link): skipped\n" +
+  EXPECT_EQ(o.err, "vondrel-score: " + l + "/MO/results: the results folder (or one beside it): not read\n" +
+                       "vondrel-score: " + l + "/MO/up: a folder read already (through a link): skipped\n" +
                        "vondrel-score: " + l + "/fifo: a FIFO, no file: skipped\n" + "vondrel-score: " + l +
                        "/locked: a folder that cannot be listed (Permission denied): skipped\n" +
                        "vondrel-score: " + l + "/loop: a link in a loop: skipped\n" + "vondrel-score: " + l +
