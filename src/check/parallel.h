@@ -2,7 +2,9 @@
 // Work spread over the machine's cores, for steps whose items are independent (reading a log,
 // scoring one, writing its report): each worker takes the next item by an atomic counter, so a
 // few large logs do not hold up the rest. The first exception of any item is raised again in the
-// caller once every worker has stopped.
+// caller once every worker has stopped. A thread that cannot be started (a process limit, too
+// little address space for its stack) is no reason to fail the work: the threads that did start,
+// and the caller, do all of it.
 #include <algorithm>
 #include <atomic>
 #include <cstddef>
@@ -20,7 +22,8 @@ inline unsigned WorkerCount(std::size_t n) {
   return static_cast<unsigned>(std::max<std::size_t>(1, std::min<std::size_t>({n, cores, kMaxWorkers})));
 }
 
-// Calls f(worker, item) for every item in [0, n), worker in [0, WorkerCount(n)).
+// Calls f(worker, item) for every item in [0, n), worker in [0, WorkerCount(n)); with fewer
+// threads at hand, some workers' numbers are never used.
 template <typename F>
 void ParallelFor(std::size_t n, F&& f) {
   const unsigned workers = WorkerCount(n);
@@ -42,8 +45,13 @@ void ParallelFor(std::size_t n, F&& f) {
     run(0);
   } else {
     std::vector<std::thread> threads;
-    threads.reserve(workers - 1);
-    for (unsigned w = 1; w < workers; ++w) threads.emplace_back(run, w);
+    for (unsigned w = 1; w < workers; ++w) {
+      try {
+        threads.emplace_back(run, w);
+      } catch (...) {  // std::system_error, or no memory for the thread's state: fewer workers
+        break;
+      }
+    }
     run(0);
     for (std::thread& t : threads) t.join();
   }

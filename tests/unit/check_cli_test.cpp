@@ -2,11 +2,15 @@
 // report's words, bad input named and skipped, and DIR replaced whole or not at all.
 #ifdef VDX_SCORE_BIN
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <regex>
 #include <set>
@@ -71,13 +75,40 @@ class CheckCli : public ::testing::Test {
   void Put(const std::string& name, const std::string& text) const {
     std::ofstream(Logs() / name, std::ios::binary) << text;
   }
-  Outcome Run(const std::vector<std::string>& args) const {
-    std::string cmd = ShellQuote(VDX_SCORE_BIN) + " check";
+  // The check run with args; wrap goes before the program (prlimit, another user), stdoutTo
+  // replaces the redirection of stdout.
+  Outcome Run(const std::vector<std::string>& args, const std::string& wrap = "",
+              const std::string& stdoutTo = "") const {
+    std::string cmd = wrap + ShellQuote(VDX_SCORE_BIN) + " check";
     for (const std::string& a : args) cmd += " " + ShellQuote(a);
     const fs::path out = dir.Path() / "stdout.txt", err = dir.Path() / "stderr.txt";
-    cmd += " >" + ShellQuote(out.string()) + " 2>" + ShellQuote(err.string()) + " </dev/null";
+    std::remove(out.c_str());
+    cmd += (stdoutTo.empty() ? " >" + ShellQuote(out.string()) : " " + stdoutTo) + " 2>" + ShellQuote(err.string()) +
+           " </dev/null";
     const int raw = std::system(cmd.c_str());
     return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, ReadWhole(out), ReadWhole(err)};
+  }
+  // n logs that each worked UT0ZZ, and UT0ZZ's log of them all: more files than one batch of reading.
+  void PutManyLogs(int n) const {
+    std::vector<std::string> mine;
+    for (int k = 0; k < n; ++k) {
+      const std::string call = "DL" + std::to_string(k % 10) + std::string(1, static_cast<char>('A' + k / 10 % 26)) +
+                               std::string(1, static_cast<char>('A' + k % 26)) + "Z";
+      const std::string time = std::to_string(1000 + k / 60 * 100 + k % 60);
+      mine.push_back("14025 CW 2026-12-19 " + time + " UT0ZZ 599 UR05 " + call + " 599 " + std::to_string(k + 1));
+      Put(call + ".log", Log(call, {"14025 CW 2026-12-19 " + time + " " + call + " 599 " + std::to_string(k + 1) +
+                                    " UT0ZZ 599 UR05"}));
+    }
+    Put("ut0zz.log", Log("UT0ZZ", mine));
+  }
+  // A prefix that runs the program as a user of its own, whom the system's limits hold (they do
+  // not hold root): a user id no other process has, so that its count of processes is the
+  // program's alone. The temp folder is opened to that user.
+  std::string AsOtherUser() const {
+    if (geteuid() != 0) return "";
+    fs::permissions(dir.Path(), fs::perms::all);
+    const std::string uid = std::to_string(60000 + getpid() % 5000);
+    return "setpriv --reuid=" + uid + " --regid=" + uid + " --clear-groups ";
   }
   TempFolder dir;
 };
@@ -296,16 +327,7 @@ TEST_F(CheckCli, EveryFileHoldsTheLogsTextsAsUtf8) {
 // More logs than one batch of reading: the logs are read side by side, and the results are the
 // same bytes on every run.
 TEST_F(CheckCli, ResultsDoNotDependOnTheOrderOfReading) {
-  std::vector<std::string> mine;
-  for (int n = 0; n < 150; ++n) {
-    const std::string call = "DL" + std::to_string(n % 10) + std::string(1, static_cast<char>('A' + n / 10 % 26)) +
-                             std::string(1, static_cast<char>('A' + n % 26)) + "Z";
-    const std::string time = std::to_string(1000 + n / 60 * 100 + n % 60);
-    mine.push_back("14025 CW 2026-12-19 " + time + " UT0ZZ 599 UR05 " + call + " 599 " + std::to_string(n + 1));
-    Put(call + ".log",
-        Log(call, {"14025 CW 2026-12-19 " + time + " " + call + " 599 " + std::to_string(n + 1) + " UT0ZZ 599 UR05"}));
-  }
-  Put("ut0zz.log", Log("UT0ZZ", mine));
+  PutManyLogs(150);
   ASSERT_EQ(Run({Logs().string(), "--out", Out().string()}).status, 0);
   const std::map<std::string, std::string> first = Tree(Out());
   EXPECT_NE(first.at("qsos.csv").find("UT0ZZ,155,ok,"), std::string::npos);
@@ -344,6 +366,207 @@ TEST_F(CheckCli, ResultsFolderIsReplacedWholeOrNotAtAll) {
   const std::map<std::string, std::string> second = Tree(Out());
   EXPECT_FALSE(second.contains("reports/DL1ABC.txt"));
   EXPECT_TRUE(second.contains("reports/UT0ZZ.txt"));
+}
+
+// Every file under a folder with its content, hidden ones and links (as their targets) included:
+// what a refused run must leave as it was.
+std::map<std::string, std::string> Everything(const fs::path& dir) {
+  std::map<std::string, std::string> files;
+  for (auto it = fs::recursive_directory_iterator(dir); it != fs::recursive_directory_iterator(); ++it) {
+    const std::string name = fs::relative(it->path(), dir).string();
+    if (name == "stdout.txt" || name == "stderr.txt") continue;
+    files[name] = it->is_symlink()        ? "-> " + fs::read_symlink(it->path()).string()
+                  : it->is_regular_file() ? ReadWhole(it->path())
+                                          : "folder";
+  }
+  return files;
+}
+
+// --out refused before anything is read or written: DIR an input, holding one or inside one; a
+// folder of other files; a link. Nothing under the temp folder changes.
+TEST_F(CheckCli, OutFolderThatIsNotTheChecksOwnIsRefused) {
+  const fs::path d = dir.Path();
+  fs::create_directories(d / "c2" / "logs");
+  fs::copy_file(Logs() / "ut0zz.log", d / "c2" / "logs" / "ut0zz.log");
+  std::ofstream(d / "c2" / "notes.txt") << "the organisers' notes\n";
+  fs::create_directories(d / "c3");
+  std::ofstream(d / "c3" / "cty.dat") << "any\n";
+  ASSERT_EQ(Run({Logs().string(), "--out", Out().string()}).status, 0);
+  fs::create_directory_symlink(Out(), d / "link");
+  fs::create_directory_symlink(Logs(), d / "logs-link");
+  const std::string logs = Logs().string();
+  struct Case {
+    std::vector<std::string> args;
+    std::string why;
+  };
+  const std::vector<Case> cases = {
+      {{logs, "--out", logs}, "is the input " + logs + " itself"},
+      {{logs, "--out", logs + "/../logs/"}, "is the input " + logs + " itself"},
+      {{(d / "logs-link").string(), "--out", logs}, "is the input " + (d / "logs-link").string() + " itself"},
+      {{(d / "c2" / "logs").string(), "--out", (d / "c2").string()}, "holds the input " + (d / "c2" / "logs").string()},
+      {{(Logs() / "ut0zz.log").string(), "--out", logs}, "holds the input " + (Logs() / "ut0zz.log").string()},
+      {{logs, "--out", (Logs() / "results").string()}, "lies inside the input " + logs},
+      {{logs, "--out", (d / "c3").string(), "--cty", (d / "c3" / "cty.dat").string()}, "holds the input "},
+      {{logs, "--out", (d / "c2").string()},
+       "holds files that vondrel-score check did not write (it has no "
+       ".vondrel-check)"},
+      {{logs, "--out", (d / "link").string()}, "is a symbolic link (to " + Out().string() + ")"},
+      {{logs, "--out", "/"}, "is the root of a file system"},
+  };
+  const std::map<std::string, std::string> before = Everything(d);
+  for (const Case& c : cases) {
+    const Outcome o = Run(c.args);
+    EXPECT_EQ(o.status, 1) << c.args.back() << ": " << o.err;
+    EXPECT_NE(o.err.find(": " + c.why), std::string::npos) << o.err;
+    EXPECT_NE(o.err.find("; nothing written\n"), std::string::npos) << o.err;
+    EXPECT_EQ(o.err.find('\n'), o.err.size() - 1) << "one line: " << o.err;
+    EXPECT_EQ(Everything(d), before) << c.args.back();
+  }
+}
+
+// --out that may be replaced: a new folder with missing parents, an empty one, the marked results
+// of an earlier run (whose files all go).
+TEST_F(CheckCli, OutFolderThatIsNewEmptyOrTheChecksIsWritten) {
+  fs::create_directories(dir.Path() / "empty");
+  for (const fs::path& out : {dir.Path() / "a" / "b" / "results", dir.Path() / "empty", Out(), Out()}) {
+    const Outcome o = Run({Logs().string(), "--out", out.string()});
+    ASSERT_EQ(o.status, 0) << out << ": " << o.err;
+    const std::map<std::string, std::string> files = Tree(out);
+    EXPECT_TRUE(files.contains(".vondrel-check")) << out;
+    EXPECT_TRUE(files.contains("reports/UT0ZZ.txt")) << out;
+    EXPECT_FALSE(files.contains("stale.txt")) << out;
+    std::ofstream(out / "stale.txt") << "from before\n";
+  }
+}
+
+// What a run stopped while replacing DIR leaves beside it: its hidden folders that carry the
+// marker are removed by the next run (a folder without the marker is nobody's to remove), and a
+// DIR it took away is put back, even by a run that then fails. The process numbers in the names
+// are above any the system gives: no run of them is still at work.
+TEST_F(CheckCli, WhatAStoppedRunLeftIsCleanedAndDirPutBack) {
+  ASSERT_EQ(Run({Logs().string(), "--out", Out().string()}).status, 0);
+  const std::map<std::string, std::string> first = Tree(Out());
+  for (const char* name : {".results.new-2147483000-1", ".results.old-2147483000-2"})
+    fs::copy(Out(), dir.Path() / name, fs::copy_options::recursive);
+  fs::create_directories(dir.Path() / ".results.new-2147483000-3");
+  std::ofstream(dir.Path() / ".results.new-2147483000-3" / "mine.txt") << "not the check's\n";
+  Outcome o = Run({Logs().string(), "--out", Out().string()});
+  ASSERT_EQ(o.status, 0) << o.err;
+  EXPECT_FALSE(fs::exists(dir.Path() / ".results.new-2147483000-1"));
+  EXPECT_FALSE(fs::exists(dir.Path() / ".results.old-2147483000-2"));
+  EXPECT_TRUE(fs::exists(dir.Path() / ".results.new-2147483000-3" / "mine.txt"));
+  EXPECT_NE(o.err.find("removed " + (dir.Path() / ".results.old-2147483000-2").string()), std::string::npos) << o.err;
+  EXPECT_EQ(Tree(Out()), first);
+
+  // DIR gone, the old results hidden: a run with no readable log writes nothing but puts DIR back.
+  fs::rename(Out(), dir.Path() / ".results.old-2147483000-4");
+  fs::create_directories(dir.Path() / "bad");
+  std::ofstream(dir.Path() / "bad" / "x.log") << "no log\n";
+  o = Run({(dir.Path() / "bad").string(), "--out", Out().string()});
+  EXPECT_EQ(o.status, 1);
+  EXPECT_NE(o.err.find(Out().string() + ": put back from .results.old-2147483000-4"), std::string::npos) << o.err;
+  EXPECT_EQ(Tree(Out()), first);
+  EXPECT_FALSE(fs::exists(dir.Path() / ".results.old-2147483000-4"));
+}
+
+// Threads that cannot be started (the user's process limit reached) leave the work to the
+// threads that did start, or to the one there is: the same results, no abort.
+TEST_F(CheckCli, ThreadsThatCannotStartLeaveTheWorkToFewer) {
+  PutManyLogs(100);
+  ASSERT_EQ(Run({Logs().string(), "--out", Out().string()}).status, 0);
+  const std::map<std::string, std::string> whole = Tree(Out());
+  // The leak check at exit needs a thread of its own.
+  const std::string user = AsOtherUser() + "env ASAN_OPTIONS=detect_leaks=0 ";
+  for (const char* limit : {"1", "3"}) {
+    const fs::path out = dir.Path() / (std::string("limited-") + limit);
+    const Outcome o =
+        Run({Logs().string(), "--out", out.string()}, std::string("prlimit --nproc=") + limit + " -- " + user);
+    EXPECT_EQ(o.status, 0) << limit << ": " << o.err;
+    EXPECT_EQ(o.err, "");
+    EXPECT_EQ(Tree(out), whole) << limit;
+  }
+}
+
+// No control byte of a log's CALLSIGN or of a file's name reaches the terminal: each message is one
+// line, its bytes escaped as the scorer's are.
+TEST_F(CheckCli, ControlBytesOfCallsAndFileNamesAreEscaped) {
+  Put("one.log", Log("UT0ZZ\x1b[2J", {"14025 CW 2026-12-19 1230 UT0ZZ 599 UR05 DL1ZZZ 599 001"}));
+  Put("two.log", Log("UT0ZZ\x1b[2J", {"14025 CW 2026-12-19 1231 UT0ZZ 599 UR05 DL1ZZZ 599 002"}));
+  Put("ur5ab\x1b]0;owned\x07\nx.log", Log("", {"14025 CW 2026-12-19 1220 UR5AB 599 UR12 UT0ZZ 599 UR05"}));
+  const Outcome o = Run({Logs().string(), "--out", Out().string()});
+  EXPECT_EQ(o.status, 0) << o.err;
+  EXPECT_NE(o.err.find("two logs of UT0ZZ\\x1b[2J: "), std::string::npos) << o.err;
+  EXPECT_NE(o.err.find("ur5ab\\x1b]0;owned\\x07\\nx.log has no CALLSIGN"), std::string::npos) << o.err;
+  EXPECT_EQ(o.err.find('\x1b'), std::string::npos);
+  EXPECT_EQ(o.err.find('\x07'), std::string::npos);
+  std::istringstream lines(o.err);
+  for (std::string line; std::getline(lines, line);) EXPECT_EQ(line.rfind("vondrel-score: ", 0), 0u) << line;
+}
+
+// A folder's subfolders are read; whatever it holds that is no file, or cannot be listed, is named
+// with its reason and counted as skipped (status 2), each for itself.
+TEST_F(CheckCli, EveryEntryOfAFolderIsReadOrNamed) {
+  fs::create_directories(Logs() / "MO" / "deeper");
+  fs::create_directories(Logs() / "SO");
+  fs::rename(Logs() / "dl1zzz.log", Logs() / "SO" / "dl1zzz.log");
+  fs::rename(Logs() / "dl1abc.log", Logs() / "MO" / "deeper" / "dl1abc.log");
+  fs::create_directories(Logs() / "locked");
+  std::ofstream(Logs() / "locked" / "x.log") << Log("OK1XY", {"14025 CW 2026-12-19 1210 OK1XY 599 1 UT0ZZ 599 UR05"});
+  fs::permissions(Logs() / "locked", fs::perms::none);
+  fs::create_symlink("loop", Logs() / "loop");
+  fs::create_directory_symlink("..", Logs() / "MO" / "up");
+  fs::create_directories(Out());
+  fs::permissions(Out(), fs::perms::all);
+  fs::create_directory_symlink(Out(), Logs() / "MO" / "results");  // named, not read, not counted
+  ASSERT_EQ(mkfifo((Logs() / "fifo").c_str(), 0644), 0);
+  fs::create_symlink("nowhere", Logs() / "zz-dangling");  // the last entry
+  const Outcome o = Run({Logs().string(), "--out", Out().string()}, AsOtherUser());
+  fs::permissions(Logs() / "locked", fs::perms::owner_all);
+  EXPECT_EQ(o.status, 2) << o.err;
+  const std::string l = Logs().string();
+  EXPECT_EQ(o.err, "vondrel-score: " + l + "/MO/results: the results folder (or one beside it): not read\n" +
+                       "vondrel-score: " + l + "/MO/up: a folder read already (through a link): skipped\n" +
+                       "vondrel-score: " + l + "/fifo: a FIFO, no file: skipped\n" + "vondrel-score: " + l +
+                       "/locked: a folder that cannot be listed (Permission denied): skipped\n" +
+                       "vondrel-score: " + l + "/loop: a link in a loop: skipped\n" + "vondrel-score: " + l +
+                       "/zz-dangling: a link to nothing (nowhere): skipped\n");
+  EXPECT_NE(o.out.find("checked 3 logs, 6 QSO lines"), std::string::npos) << o.out;
+  const std::string csv = ReadWhole(Out() / "qsos.csv");
+  EXPECT_NE(csv.find("DL1ABC,6,"), std::string::npos) << csv;
+  EXPECT_NE(csv.find("DL1ZZZ,6,ok,"), std::string::npos) << csv;
+}
+
+// Stdout closed or full after the results are written: they are in place, whole, and the status
+// says so (3), not "nothing written".
+TEST_F(CheckCli, StdoutLostAfterTheResultsIsStatusThree) {
+  for (const char* to : {">/dev/full", ">&-"}) {
+    const Outcome o = Run({Logs().string(), "--out", Out().string()}, "", to);
+    EXPECT_EQ(o.status, 3) << to << ": " << o.err;
+    EXPECT_NE(o.err.find("standard output: cannot be written ("), std::string::npos) << o.err;
+    EXPECT_NE(o.err.find("the results are in " + Out().string() + " in full"), std::string::npos) << o.err;
+    const std::map<std::string, std::string> files = Tree(Out());
+    EXPECT_TRUE(files.contains("reports/UT0ZZ.txt"));
+    EXPECT_TRUE(files.contains(".vondrel-check"));
+  }
+}
+
+// A log too large for the memory at hand costs that log, named, not the contest. Sanitized builds
+// cannot run under an address space limit: there the test has nothing to run.
+TEST_F(CheckCli, ALogTooLargeForTheMemoryIsNamedAndSkipped) {
+  const std::string limit = "ulimit -v 150000 && ";
+  if (Run({"--help"}, limit).status != 0) GTEST_SKIP() << "the program does not start under ulimit -v (sanitizers)";
+  {
+    std::ofstream big(Logs() / "big.log", std::ios::binary);
+    big << "START-OF-LOG: 3.0\nCALLSIGN: OK1XY\n";
+    for (int k = 0; k < 600000; ++k)
+      big << "QSO: 14025 CW 2026-12-19 1210 OK1XY 599 " << k % 1000 << " UT" << k % 10 << "ZZ 599 UR05\n";
+    big << "END-OF-LOG:\n";
+  }
+  const Outcome o = Run({Logs().string(), "--out", Out().string()}, limit);
+  EXPECT_EQ(o.status, 2) << o.err;
+  EXPECT_NE(o.err.find((Logs() / "big.log").string() + ": out of memory while reading it: skipped"), std::string::npos)
+      << o.err;
+  EXPECT_NE(o.out.find("checked 3 logs"), std::string::npos) << o.out;
 }
 
 }  // namespace

@@ -2,25 +2,38 @@
 
 #ifdef _WIN32
 #include <io.h>
+#include <process.h>
 #define VDX_ISATTY(fd) _isatty(fd)
+#define VDX_GETPID() _getpid()
 #else
+#include <fcntl.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
 #define VDX_ISATTY(fd) isatty(fd)
+#define VDX_GETPID() getpid()
 #endif
 
 #include <algorithm>
 #include <chrono>
+#include <climits>
 #include <cstdio>
+#include <cstring>
 #include <exception>
 #include <filesystem>
+#include <map>
+#include <new>
 #include <optional>
 #include <random>
+#include <set>
 #include <string>
 #include <string_view>
 #include <thread>
 #include <unordered_set>
 #include <vector>
 
+#include "base/file_output.h"
 #include "base/stringlist.h"
 #include "base/text.h"
 #include "check/contest_check.h"
@@ -33,6 +46,7 @@
 #include "failure.h"
 #include "logs/cty_file.h"
 #include "logs/file_bytes.h"
+#include "one_line.h"
 #include "scoring/oblast_code.h"
 #include "support/program_files.h"
 
@@ -51,13 +65,21 @@ constexpr const char* kCheckHelp =
     "\n"
     "usage: vondrel-score check LOG|FOLDER... --out DIR [options]\n"
     "\n"
-    "LOG is a Cabrillo or ADIF log (told by its content); a FOLDER gives every file in it. Each QSO\n"
-    "line gets one status: ok, dupe, busted_exch, busted_call, nil, unverified, unique, out_of_period.\n"
+    "LOG is a Cabrillo or ADIF log (told by its content); a FOLDER gives every file in it and in its\n"
+    "subfolders (SO/, MO/, ...), in the order of their paths; a link is followed. An entry that is no\n"
+    "file (a link to nothing, a link loop, a FIFO, a device) or a folder that cannot be listed is named\n"
+    "on stderr and skipped. Each QSO line gets one status: ok, dupe, busted_exch, busted_call, nil,\n"
+    "unverified, unique, out_of_period.\n"
     "DIR receives qsos.csv, results.csv, results.json, reports/CALL.txt and index.html with\n"
-    "logs/CALL.html; it is written beside and renamed into place, so a failed run keeps the old DIR.\n"
+    "logs/CALL.html, and the file .vondrel-check that marks it as the check's; it is written beside\n"
+    "and swapped into place, so a failed run keeps the old DIR.\n"
     "\n"
     "options:\n"
-    "  --out DIR             the results folder (replaced whole)\n"
+    "  --out DIR             the results folder, replaced whole; missing parent folders are made. DIR\n"
+    "                        must be new, empty, or hold .vondrel-check (the results of an earlier\n"
+    "                        check); it must not be a link, nor be, hold or lie inside a LOG, FOLDER,\n"
+    "                        --cty or --dom file. A run cleans the hidden .DIR.new-*/.DIR.old-*\n"
+    "                        folders a stopped run left, and puts back a DIR that such a run took away.\n"
     "  --window MINUTES      how far apart two logs' times of one QSO may be, after the logs'\n"
     "                        clock offsets (default 5)\n"
     "  --period START END    the contest period, UTC, as 2026-12-19T12:00 (or \"2026-12-19 1200\"): its\n"
@@ -68,8 +90,21 @@ constexpr const char* kCheckHelp =
     "  --codepage N          the Windows code page of the logs' bytes that are no UTF-8, for the\n"
     "                        JSON and the pages (default 1252; 1251 for Cyrillic)\n"
     "\n"
-    "exit status: 0 checked; 2 checked, but a file or some QSO lines could not be read (named on\n"
-    "stderr); 1 nothing written (a bad option, no readable log, the results not writable).\n";
+    "exit status: 0 checked; 2 checked, but a file, a folder entry or some QSO lines could not be\n"
+    "read (named on stderr); 3 the results were written in full, but the summary could not be\n"
+    "written to stdout; 1 nothing written (a bad option, a DIR refused, no readable log, the results\n"
+    "not writable).\n";
+
+// The file that marks a folder as the check's results: only such a folder (or an empty one) is
+// ever replaced, so that --out naming a folder of other files costs none of them.
+constexpr const char* kMarkerName = ".vondrel-check";
+constexpr const char* kMarkerText =
+    "This folder holds the results of vondrel-score check. The next check with --out naming this\n"
+    "folder replaces it whole; a folder without this file is never replaced.\n";
+
+// A message on stderr, with whatever file names, calls and texts of the logs it quotes made safe
+// for the terminal.
+void Say(const std::string& text) { std::fputs(("vondrel-score: " + OneLine(text) + "\n").c_str(), stderr); }
 
 struct CheckArgs {
   std::vector<std::string> inputs;
@@ -147,7 +182,7 @@ class Progress {
   Progress() : terminal_(VDX_ISATTY(2) != 0), start_(Clock::now()) {}
   void Show(const std::string& what) {
     if (!terminal_ || Clock::now() - start_ < std::chrono::seconds(1)) return;
-    std::fprintf(stderr, "\r\x1b[Kvondrel-score check: %s", what.c_str());
+    std::fprintf(stderr, "\r\x1b[Kvondrel-score check: %s", OneLine(what).c_str());
     std::fflush(stderr);
     shown_ = true;
   }
@@ -162,37 +197,280 @@ class Progress {
   Clock::time_point start_;
 };
 
-// The files to read: a folder's files in name order, a file as given.
-std::vector<std::string> InputFiles(const std::vector<std::string>& inputs, bool& skipped) {
-  std::vector<std::string> files;
-  for (const std::string& in : inputs) {
-    std::error_code ec;
-    const fs::path path = logs::Utf8Path(in);
-    if (fs::is_directory(path, ec)) {
-      std::vector<std::string> inside;
-      for (const fs::directory_entry& e : fs::directory_iterator(path, ec))
-        if (e.is_regular_file(ec)) inside.push_back(logs::Utf8Text(e.path()));
-      if (ec) {
-        std::fprintf(stderr, "vondrel-score: %s: cannot be listed: skipped\n", in.c_str());
-        skipped = true;
-      }
-      std::sort(inside.begin(), inside.end());
-      files.insert(files.end(), inside.begin(), inside.end());
-    } else if (fs::is_regular_file(path, ec)) {
-      files.push_back(in);
-    } else {
-      std::fprintf(stderr, "vondrel-score: %s: no such file or folder: skipped\n", in.c_str());
-      skipped = true;
-    }
-  }
-  return files;
+// A path as the comparisons take it: absolute, with ".", ".." and links resolved as far as the
+// path exists, and no trailing separator.
+fs::path Resolved(const fs::path& p) {
+  std::error_code ec;
+  fs::path r = fs::weakly_canonical(fs::absolute(p, ec), ec);
+  if (ec) r = fs::absolute(p, ec).lexically_normal();
+  if (!r.has_filename() && r.has_relative_path()) r = r.parent_path();
+  return r;
 }
 
-std::string RandomSuffix() {
+// Whether inner is outer or lies inside it, by the names of resolved paths.
+bool Within(const fs::path& inner, const fs::path& outer) {
+  auto i = inner.begin();
+  for (auto o = outer.begin(); o != outer.end(); ++o, ++i)
+    if (i == inner.end() || *i != *o) return false;
+  return true;
+}
+
+// The results folder as given and as the check writes it.
+struct OutFolder {
+  std::string shown;  // as given, for messages
+  fs::path dir;       // absolute and normalised, no trailing separator
+  fs::path parent, name;
+  fs::path resolved;  // Resolved(dir)
+};
+
+// A folder's identity and those of the folders above it, where they exist: a second name of one
+// folder (a bind mount, a case-blind file system, a link above it) is told by these.
+std::vector<FileIdentity> IdentitiesUp(const fs::path& p) {
+  std::vector<FileIdentity> ids;
+  for (fs::path q = p;;) {
+    if (const auto id = IdentifyFile(logs::Utf8Text(q))) ids.push_back(*id);
+    const fs::path up = q.parent_path();
+    if (up == q || up.empty()) break;
+    q = up;
+  }
+  return ids;
+}
+
+// Why DIR may not be replaced, or nothing when it may: it is new, or an empty folder, or a
+// folder that holds the marker.
+std::optional<std::string> RefusedAsIs(const OutFolder& o) {
+  std::error_code ec;
+  const fs::file_status st = fs::symlink_status(o.dir, ec);
+  if (fs::is_symlink(st)) {
+    const fs::path target = fs::read_symlink(o.dir, ec);
+    return "is a symbolic link (to " + logs::Utf8Text(target) +
+           "): give the folder itself, which is replaced whole, not a link to it";
+  }
+  if (!fs::exists(st)) {
+    if (ec && ec != std::errc::no_such_file_or_directory) return "cannot be examined (" + ec.message() + ")";
+    return std::nullopt;
+  }
+  if (!fs::is_directory(st)) return "exists and is no folder";
+  const fs::file_status marker = fs::symlink_status(o.dir / kMarkerName, ec);
+  if (fs::is_regular_file(marker)) return std::nullopt;
+  const bool empty = fs::is_empty(o.dir, ec);
+  if (ec) return "cannot be listed (" + ec.message() + ")";
+  if (empty) return std::nullopt;
+  return std::string("holds files that vondrel-score check did not write (it has no ") + kMarkerName +
+         "); give a new or empty folder, or the results folder of an earlier check";
+}
+
+// DIR as given, refused (a Failure naming the reason) when the check may not replace it: DIR is,
+// holds or lies inside one of the inputs, or holds what is not the check's. Runs before anything
+// is read or written.
+OutFolder PlanOut(const std::string& out, const std::vector<std::string>& inputs) {
+  OutFolder o;
+  o.shown = out;
+  auto refuse = [&](const std::string& why) -> Failure { return Failure(out + ": " + why + "; nothing written"); };
+  std::error_code ec;
+  o.dir = fs::absolute(logs::Utf8Path(out), ec).lexically_normal();
+  if (ec) throw refuse("cannot be made absolute (" + ec.message() + ")");
+  if (!o.dir.has_filename() && o.dir.has_relative_path()) o.dir = o.dir.parent_path();  // "results/"
+  if (!o.dir.has_relative_path()) throw refuse("is the root of a file system");
+  o.parent = o.dir.parent_path();
+  o.name = o.dir.filename();
+  o.resolved = Resolved(o.dir);
+
+  const std::vector<FileIdentity> outAndUp = IdentitiesUp(o.resolved);
+  const std::optional<FileIdentity> outId = IdentifyFile(logs::Utf8Text(o.dir));
+  for (const std::string& in : inputs) {
+    const fs::path path = Resolved(logs::Utf8Path(in));
+    const std::optional<FileIdentity> inId = IdentifyFile(logs::Utf8Text(path));
+    const bool same = path == o.resolved || (inId && outId && *inId == *outId);
+    if (same) throw refuse("is the input " + in + " itself");
+    if (Within(o.resolved, path) || (inId && std::find(outAndUp.begin(), outAndUp.end(), *inId) != outAndUp.end()))
+      throw refuse("lies inside the input " + in);
+    if (Within(path, o.resolved)) throw refuse("holds the input " + in);
+    if (outId && inId) {
+      const std::vector<FileIdentity> inAndUp = IdentitiesUp(path);
+      if (std::find(inAndUp.begin(), inAndUp.end(), *outId) != inAndUp.end()) throw refuse("holds the input " + in);
+    }
+  }
+  if (const auto why = RefusedAsIs(o)) throw refuse(*why);
+  return o;
+}
+
+// The hidden folders a run writes beside DIR: ".NAME.new-PID-N" (the new results, until they take
+// DIR's place) and ".NAME.old-PID-N" (the old ones, while they make way).
+std::string BesidePrefix(const OutFolder& o, const std::string& kind) {
+  return "." + logs::Utf8Text(o.name) + "." + kind + "-";
+}
+
+bool IsBesideName(const OutFolder& o, const std::string& name) {
+  return name.starts_with(BesidePrefix(o, "new")) || name.starts_with(BesidePrefix(o, "old"));
+}
+
+fs::path Beside(const OutFolder& o, const std::string& kind) {
   std::random_device rd;
   const auto now = static_cast<unsigned long long>(Clock::now().time_since_epoch().count());
-  return std::to_string(rd()) + "-" + std::to_string(now % 1000000007ULL);
+  return o.parent / logs::Utf8Path(BesidePrefix(o, kind) + std::to_string(VDX_GETPID()) + "-" + std::to_string(rd()) +
+                                   std::to_string(now % 1000000007ULL));
 }
+
+// Whether the run that named a hidden folder may still be working on it: its process is there.
+// (Windows: not told, and taken as gone.)
+bool WriterAlive(const std::string& rest) {
+#ifdef _WIN32
+  (void)rest;
+  return false;
+#else
+  const size_t dash = rest.find('-');
+  if (dash == 0 || dash == std::string::npos || dash > 9 ||
+      rest.substr(0, dash).find_first_not_of("0123456789") != std::string::npos)
+    return false;
+  const long long pid = std::stoll(rest.substr(0, dash));
+  if (pid <= 1 || pid > INT_MAX) return false;
+  return kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
+#endif
+}
+
+// Removes a folder of results: its files side by side (where a file system takes its time over
+// each removal, that time is spread), then what is left. Links inside are removed, never followed.
+void RemoveFolder(const fs::path& folder) {
+  std::error_code ec;
+  std::vector<fs::path> files;
+  for (auto it = fs::recursive_directory_iterator(folder, ec); !ec && it != fs::recursive_directory_iterator();
+       it.increment(ec))
+    if (it->is_regular_file(ec)) files.push_back(it->path());
+  check::ParallelFor(files.size(), [&](unsigned, size_t k) {
+    std::error_code ignored;
+    fs::remove(files[k], ignored);
+  });
+  fs::remove_all(folder, ec);
+}
+
+// What a stopped run left beside DIR: a DIR it took away is put back from its ".DIR.old-*", and
+// the hidden folders of the check's (those that hold the marker, of runs no longer running) are
+// removed. A hidden folder without the marker is nobody's to remove, and stays.
+void TidyBeside(const OutFolder& o) {
+  std::error_code ec;
+  if (!fs::is_directory(o.parent, ec)) return;
+  const std::string newPrefix = BesidePrefix(o, "new"), oldPrefix = BesidePrefix(o, "old");
+  std::vector<fs::path> olds, news;
+  for (auto it = fs::directory_iterator(o.parent, ec); !ec && it != fs::directory_iterator(); it.increment(ec)) {
+    const std::string name = logs::Utf8Text(it->path().filename());
+    const bool isNew = name.starts_with(newPrefix), isOld = name.starts_with(oldPrefix);
+    if (!isNew && !isOld) continue;
+    std::error_code e;
+    if (!fs::is_directory(fs::symlink_status(it->path(), e)) ||
+        !fs::is_regular_file(fs::symlink_status(it->path() / kMarkerName, e)))
+      continue;
+    if (WriterAlive(name.substr((isNew ? newPrefix : oldPrefix).size()))) continue;
+    (isOld ? olds : news).push_back(it->path());
+  }
+  std::sort(olds.begin(), olds.end());
+  std::sort(news.begin(), news.end());
+  if (!fs::exists(fs::symlink_status(o.dir, ec)) && !olds.empty()) {
+    // The newest of them, should several runs have been stopped so.
+    auto newest = olds.begin();
+    for (auto it = olds.begin(); it != olds.end(); ++it) {
+      std::error_code e1, e2;
+      if (fs::last_write_time(*it, e1) > fs::last_write_time(*newest, e2)) newest = it;
+    }
+    std::error_code e;
+    fs::rename(*newest, o.dir, e);
+    if (e) {
+      Say(o.shown + ": missing, and cannot be put back from " + logs::Utf8Text(*newest) + " (" + e.message() + ")");
+    } else {
+      Say(o.shown + ": put back from " + logs::Utf8Text(newest->filename()) +
+          ", where a run stopped while replacing it had left it");
+      olds.erase(newest);
+    }
+  }
+  for (const std::vector<fs::path>* list : {&news, &olds})
+    for (const fs::path& p : *list) {
+      RemoveFolder(p);
+      Say("removed " + logs::Utf8Text(p) + ", left by a run that was stopped");
+    }
+}
+
+// The files to read. A folder gives its files and those of its subfolders, sorted by path; what
+// it holds that is no file (a link to nothing, a link loop, a FIFO, a device) or cannot be listed
+// is named and counted as skipped. A folder is read once however many links lead to it, and the
+// results folder (or its hidden neighbours) never.
+class InputLister {
+ public:
+  InputLister(const OutFolder& out, bool& skipped) : out_(out), skipped_(skipped) {}
+
+  std::vector<std::string> Files(const std::vector<std::string>& inputs) {
+    std::vector<std::string> files;
+    for (const std::string& in : inputs) {
+      std::vector<std::string> found;
+      Entry(logs::Utf8Path(in), found, true);
+      std::sort(found.begin(), found.end());
+      files.insert(files.end(), found.begin(), found.end());
+    }
+    return files;
+  }
+
+ private:
+  void Skip(const fs::path& p, const std::string& why) {
+    Say(logs::Utf8Text(p) + ": " + why + ": skipped");
+    skipped_ = true;
+  }
+
+  // One path: a file is taken, a folder listed, anything else named.
+  void Entry(const fs::path& p, std::vector<std::string>& found, bool given) {
+    std::error_code ec;
+    const fs::file_status st = fs::status(p, ec);
+    if (ec || !fs::exists(st)) {
+      std::error_code e;
+      if (fs::is_symlink(fs::symlink_status(p, e))) {
+        if (ec == std::errc::too_many_symbolic_link_levels) Skip(p, "a link in a loop");
+        else if (ec == std::errc::no_such_file_or_directory || !ec)
+          Skip(p, "a link to nothing (" + logs::Utf8Text(fs::read_symlink(p, e)) + ")");
+        else Skip(p, "a link that cannot be followed (" + ec.message() + ")");
+      } else if (given && (ec == std::errc::no_such_file_or_directory || !ec)) {
+        Skip(p, "no such file or folder");
+      } else {
+        Skip(p, "cannot be examined (" + ec.message() + ")");
+      }
+      return;
+    }
+    switch (st.type()) {
+      case fs::file_type::regular: found.push_back(logs::Utf8Text(p)); return;
+      case fs::file_type::directory: Folder(p, found); return;
+      case fs::file_type::fifo: Skip(p, "a FIFO, no file"); return;
+      case fs::file_type::socket: Skip(p, "a socket, no file"); return;
+      case fs::file_type::block:
+      case fs::file_type::character: Skip(p, "a device, no file"); return;
+      default: Skip(p, "no file"); return;
+    }
+  }
+
+  void Folder(const fs::path& folder, std::vector<std::string>& found) {
+    const fs::path resolved = Resolved(folder);
+    if (Within(resolved, out_.resolved) || (resolved.parent_path() == out_.resolved.parent_path() &&
+                                            IsBesideName(out_, logs::Utf8Text(resolved.filename())))) {
+      Say(logs::Utf8Text(folder) + ": the results folder (or one beside it): not read");
+      return;
+    }
+    if (!read_.insert(resolved).second) {
+      Skip(folder, "a folder read already (through a link)");
+      return;
+    }
+    std::error_code ec;
+    fs::directory_iterator it(folder, ec);
+    if (ec) {
+      Skip(folder, "a folder that cannot be listed (" + ec.message() + ")");
+      return;
+    }
+    std::vector<fs::path> entries;
+    for (; !ec && it != fs::directory_iterator(); it.increment(ec)) entries.push_back(it->path());
+    if (ec) Skip(folder, "a folder that cannot be listed to its end (" + ec.message() + "); the rest of it");
+    std::sort(entries.begin(), entries.end());
+    for (const fs::path& e : entries) Entry(e, found, false);
+  }
+
+  const OutFolder& out_;
+  bool& skipped_;
+  std::set<fs::path> read_;
+};
 
 // Files are read side by side in batches and added in the order given, so that the results do
 // not depend on which file was read first; the next batch is read while the last one is added.
@@ -233,6 +511,10 @@ check::ContestLogs ReadLogs(const std::vector<std::string>& files, Progress& pro
         r.Logs[k] = check::ReadSubmittedLog(files[first + k]);
       } catch (const check::LogFileError& e) {
         r.Errors[k] = e.what();
+      } catch (const std::bad_alloc&) {
+        // What the log took is freed again by now: it costs that log, not the contest.
+        r.Logs[k] = {};
+        r.Errors[k] = files[first + k] + ": out of memory while reading it";
       }
     });
   };
@@ -251,15 +533,20 @@ check::ContestLogs ReadLogs(const std::vector<std::string>& files, Progress& pro
         if (t.joinable()) t.join();
       }
     } joiner{next};
-    const bool alone = batches[b].bytes > kBatchBytes || (b + 1 < batches.size() && batches[b + 1].bytes > kBatchBytes);
-    if (b + 1 < batches.size() && !alone)
-      next = std::thread([&, b] {
-        try {
-          readBatch(b + 1);
-        } catch (...) {
-          nextFailure = std::current_exception();
-        }
-      });
+    bool alone = batches[b].bytes > kBatchBytes || (b + 1 < batches.size() && batches[b + 1].bytes > kBatchBytes);
+    if (b + 1 < batches.size() && !alone) {
+      try {
+        next = std::thread([&, b] {
+          try {
+            readBatch(b + 1);
+          } catch (...) {
+            nextFailure = std::current_exception();
+          }
+        });
+      } catch (...) {  // no thread to be had (a process limit): the next batch is read after this one
+        alone = true;
+      }
+    }
     Read& r = buffers[b % 2];
     const size_t first = batches[b].first, count = batches[b].count;
     for (size_t k = 0; k < count; ++k) {
@@ -267,23 +554,25 @@ check::ContestLogs ReadLogs(const std::vector<std::string>& files, Progress& pro
       const check::SubmittedLog log = std::move(r.Logs[k]);
       r.Logs[k] = {};
       if (!r.Errors[k].empty()) {
-        std::fprintf(stderr, "vondrel-score: %s: skipped\n", r.Errors[k].c_str());
+        Say(r.Errors[k] + ": skipped");
         skipped = true;
         continue;
       }
       if (!log.Read.Skipped.empty()) {
         const logs::LogSkip& s = log.Read.Skipped.front();
-        std::fprintf(stderr, "vondrel-score: %s: %zu QSO lines skipped (first: line %d: %s)\n", file.c_str(),
-                     log.Read.Skipped.size(), s.Line, s.Reason.c_str());
+        Say(file + ": " + std::to_string(log.Read.Skipped.size()) + " QSO lines skipped (first: line " +
+            std::to_string(s.Line) + ": " + s.Reason + ")");
         skipped = true;
       }
-      if (log.CallFromFileName)
-        std::fprintf(stderr, "vondrel-score: warning: %s has no CALLSIGN: checked as %s\n", file.c_str(),
-                     log.Call.c_str());
-      const Text replaced = logs.Add(log.Call, file, log.Category, log.Read);
+      if (log.CallFromFileName) Say("warning: " + file + " has no CALLSIGN: checked as " + log.Call);
+      Text replaced;
+      try {
+        replaced = logs.Add(log.Call, file, log.Category, log.Read);
+      } catch (const std::bad_alloc&) {
+        throw Failure(file + ": out of memory while adding its QSO lines to the contest");
+      }
       if (!replaced.empty())
-        std::fprintf(stderr, "vondrel-score: warning: two logs of %s: %s is replaced by %s, given later\n",
-                     log.Call.c_str(), replaced.c_str(), file.c_str());
+        Say("warning: two logs of " + log.Call + ": " + replaced + " is replaced by " + file + ", given later");
     }
     if (next.joinable()) next.join();
     if (nextFailure) std::rethrow_exception(nextFailure);
@@ -292,62 +581,68 @@ check::ContestLogs ReadLogs(const std::vector<std::string>& files, Progress& pro
   return logs;
 }
 
-// Removes a folder of results: its files side by side (where a file system takes its time over
-// each removal, that time is spread), then what is left.
-void RemoveFolder(const fs::path& folder) {
+// Puts the folder fresh in DIR's place. Where the system can swap two names in one step (Linux),
+// DIR is there at every instant, the old results or the new; elsewhere DIR is missing between two
+// renames, and a run stopped there leaves the old results in ".DIR.old-*", which the next run puts
+// back (TidyBeside).
+void PutInPlace(const OutFolder& o, const fs::path& fresh) {
   std::error_code ec;
-  std::vector<fs::path> files;
-  for (auto it = fs::recursive_directory_iterator(folder, ec); !ec && it != fs::recursive_directory_iterator();
-       it.increment(ec))
-    if (it->is_regular_file(ec)) files.push_back(it->path());
-  check::ParallelFor(files.size(), [&](unsigned, size_t k) {
-    std::error_code ignored;
-    fs::remove(files[k], ignored);
-  });
-  fs::remove_all(folder, ec);
-}
-
-// Writes the results into a new folder beside DIR, then puts it in DIR's place: DIR is either
-// the old results or the new ones, whole, whatever fails.
-void WriteFolder(const std::string& out, const check::ContestLogs& logs, check::CheckResult& result) {
-  fs::path dir = fs::absolute(logs::Utf8Path(out));
-  if (!dir.has_filename()) dir = dir.parent_path();  // "results/" names the folder results
-  const fs::path parent = dir.parent_path();
-  const fs::path name = dir.filename();
-  const std::string suffix = RandomSuffix();
-  auto beside = [&](const std::string& kind) {  // ".NAME.new-123": hidden, and never a name of ours
-    fs::path p(".");
-    p += name;
-    p += "." + kind + "-" + suffix;
-    return parent / p;
-  };
-  const fs::path fresh = beside("new"), old = beside("old");
-  std::error_code ec;
-  if (fs::exists(dir, ec) && !fs::is_directory(dir, ec)) throw Failure(out + ": exists and is no folder");
-  if (!fs::create_directory(fresh, ec)) throw Failure(logs::Utf8Text(fresh) + ": cannot be made beside " + out);
-  try {
-    check::WriteResults(fresh, logs, result);
-  } catch (const std::exception& e) {
-    RemoveFolder(fresh);
-    throw Failure(std::string(e.what()) + "; " + out + " is left as it was");
-  }
-  const bool hadOld = fs::exists(dir, ec);
-  if (hadOld) {
-    fs::rename(dir, old, ec);
+  if (!fs::exists(fs::symlink_status(o.dir, ec))) {
+    fs::rename(fresh, o.dir, ec);
     if (ec) {
       const std::string why = ec.message();
       RemoveFolder(fresh);
-      throw Failure(out + ": cannot be replaced (" + why + "); left as it was");
+      throw Failure(o.shown + ": cannot be written (" + why + ")");
     }
+    return;
   }
-  fs::rename(fresh, dir, ec);
+#if defined(__linux__) && defined(RENAME_EXCHANGE)
+  if (renameat2(AT_FDCWD, fresh.c_str(), AT_FDCWD, o.dir.c_str(), RENAME_EXCHANGE) == 0) {
+    RemoveFolder(fresh);  // the old results, now under the new folder's name
+    return;
+  }
+#endif
+  const fs::path old = Beside(o, "old");
+  fs::rename(o.dir, old, ec);
   if (ec) {
     const std::string why = ec.message();
-    if (hadOld) fs::rename(old, dir, ec);
     RemoveFolder(fresh);
-    throw Failure(out + ": cannot be written (" + why + "); left as it was");
+    throw Failure(o.shown + ": cannot be replaced (" + why + "); left as it was");
   }
-  if (hadOld) RemoveFolder(old);
+  fs::rename(fresh, o.dir, ec);
+  if (ec) {
+    const std::string why = ec.message();
+    fs::rename(old, o.dir, ec);
+    RemoveFolder(fresh);
+    throw Failure(o.shown + ": cannot be written (" + why + "); left as it was");
+  }
+  RemoveFolder(old);
+}
+
+// Writes the results into a new folder beside DIR, then puts it in DIR's place: DIR is either
+// the old results or the new ones, whole, whatever fails. The marker is written last, so that a
+// hidden folder holding it is whole results.
+void WriteFolder(const OutFolder& o, const check::ContestLogs& logs, check::CheckResult& result) {
+  std::error_code ec;
+  fs::create_directories(o.parent, ec);
+  if (ec) throw Failure(logs::Utf8Text(o.parent) + ": cannot be made (" + ec.message() + "); nothing written");
+  const fs::path fresh = Beside(o, "new");
+  if (!fs::create_directory(fresh, ec))
+    throw Failure(logs::Utf8Text(fresh) + ": cannot be made beside " + o.shown +
+                  (ec ? " (" + ec.message() + ")" : std::string()));
+  try {
+    check::WriteResults(fresh, logs, result);
+    WriteFileWhole(logs::Utf8Text(fresh / kMarkerName), kMarkerText);
+  } catch (const std::exception& e) {
+    RemoveFolder(fresh);
+    throw Failure(std::string(e.what()) + "; " + o.shown + " is left as it was");
+  }
+  // Asked again: in the time the check took, something else may have come into DIR's place.
+  if (const auto why = RefusedAsIs(o)) {
+    RemoveFolder(fresh);
+    throw Failure(o.shown + ": " + *why + "; left as it was");
+  }
+  PutInPlace(o, fresh);
 }
 
 // Warns once about the received oblast codes that the domestic multiplier list does not hold.
@@ -376,32 +671,50 @@ void WarnUnknownOblasts(const std::string& domFile, const check::ContestLogs& lo
     }
   }
   if (count > 0)
-    std::fprintf(stderr, "vondrel-score: warning: %lld oblast codes the domestic list does not hold (first: %s)\n",
-                 count, example.c_str());
+    Say("warning: " + std::to_string(count) + " oblast codes the domestic list does not hold (first: " + example + ")");
 }
+
+// Whatever stdout still buffers, written; false (errno set) when it could not be.
+bool FlushStdout() { return std::fflush(stdout) == 0 && std::ferror(stdout) == 0; }
+
+std::string Errno(int e) { return e != 0 ? std::strerror(e) : "write error"; }
 
 }  // namespace
 
 int RunCheck(int argc, char** argv) {
   const CheckArgs a = ParseCheckArgs(argc, argv);
   if (a.help) {
-    std::printf("%s", kCheckHelp);
+    std::fputs(kCheckHelp, stdout);
+    if (!FlushStdout()) throw Failure("standard output: cannot be written: " + Errno(errno));
     return 0;
   }
+  // Whether DIR may be replaced is decided before anything is read or written.
+  std::vector<std::string> inputs = a.inputs;
+  for (const std::string& f : {a.cty, a.dom})
+    if (!f.empty()) inputs.push_back(f);
+  const OutFolder out = PlanOut(a.out, inputs);
+
   if (!a.dom.empty() && !fs::is_regular_file(logs::Utf8Path(a.dom))) throw Failure(a.dom + ": no such file");
   const logs::CtyDat cty = LoadCountries(a.cty);
+  TidyBeside(out);
   Progress progress;
   bool skipped = false;
-  const std::vector<std::string> files = InputFiles(a.inputs, skipped);
+  const std::vector<std::string> files = InputLister(out, skipped).Files(a.inputs);
 
-  check::ContestLogs logs = ReadLogs(files, progress, skipped);
-  if (logs.Logs.empty()) throw Failure("no log could be read; " + a.out + " is left as it was");
+  check::CheckResult result;
+  try {
+    check::ContestLogs logs = ReadLogs(files, progress, skipped);
+    if (logs.Logs.empty()) throw Failure("no log could be read; " + a.out + " is left as it was");
 
-  if (!a.dom.empty()) WarnUnknownOblasts(a.dom, logs);
-  progress.Show("matching " + std::to_string(logs.Qsos.size()) + " QSO lines");
-  check::CheckResult result = check::CheckContest(logs, cty, a.options);
-  progress.Show("writing " + a.out);
-  WriteFolder(a.out, logs, result);
+    if (!a.dom.empty()) WarnUnknownOblasts(a.dom, logs);
+    progress.Show("matching " + std::to_string(logs.Qsos.size()) + " QSO lines");
+    result = check::CheckContest(logs, cty, a.options);
+    progress.Show("writing " + a.out);
+    WriteFolder(out, logs, result);
+  } catch (const std::bad_alloc&) {
+    throw Failure("out of memory while checking " + std::to_string(files.size()) + " files; " + a.out +
+                  " is left as it was");
+  }
   progress.Done();
 
   auto n = [&](check::Status s) { return result.ByStatus[static_cast<int>(s)]; };
@@ -413,7 +726,12 @@ int RunCheck(int argc, char** argv) {
       static_cast<long long>(n(check::Status::BustedCall)), static_cast<long long>(n(check::Status::BustedExch)),
       static_cast<long long>(n(check::Status::OutOfPeriod)), static_cast<long long>(n(check::Status::Ok)),
       static_cast<long long>(n(check::Status::Unverified)), static_cast<long long>(n(check::Status::Unique)),
-      a.out.c_str());
+      OneLine(a.out).c_str());
+  if (!FlushStdout()) {
+    // The results are in place: the status says so, rather than "nothing written".
+    Say("standard output: cannot be written (" + Errno(errno) + "); the results are in " + a.out + " in full");
+    return 3;
+  }
   return skipped ? 2 : 0;
 }
 

@@ -31,6 +31,7 @@
 #include "domfile/dom_list.h"
 #include "cabrillo_export.h"
 #include "log_rows.h"
+#include "one_line.h"
 #include "logs/cabrillo_writer.h"
 #include "logs/callsign.h"
 #include "logs/cty_file.h"
@@ -375,25 +376,6 @@ LoadedLog LoadLog(const Options& o, const std::optional<logs::CtyDat>& cty) {
   return {RowsFromFile(std::move(read), *cty), true, std::nullopt};
 }
 
-// A message as one line of stderr, whatever bytes of the log or the arguments it quotes: a line
-// break or other control character in them is written as its C escape.
-std::string OneLine(std::string_view text) {
-  std::string out;
-  for (const char c : text) {
-    const auto b = static_cast<unsigned char>(c);
-    if (b >= 0x20 && b != 0x7F) {
-      out += c;
-    } else if (c == '\n' || c == '\r' || c == '\t') {
-      out += c == '\n' ? "\\n" : c == '\r' ? "\\r" : "\\t";
-    } else {
-      char escape[8];
-      std::snprintf(escape, sizeof escape, "\\x%02x", b);
-      out += escape;
-    }
-  }
-  return out;
-}
-
 // The streams of a run. Every write is checked: output that never arrived (a full disk, a closed
 // stream, a reader gone) fails the run, so that the exit status never claims it.
 struct Streams {
@@ -538,7 +520,7 @@ int RunScorer(int argc, char** argv, std::FILE* out, std::FILE* err) {
     if (args.size() == 1 && args[0] == "--version") {
       io.Put(out, std::string("vondrel-score ") + VDX_VERSION + "\n" + support::CtyDatLine() + "\n");
     } else if (!args.empty() && args[0] == "check") {
-      status = RunCheck(argc - 1, argv + 1);
+      return RunCheck(argc - 1, argv + 1);  // writes its stdout itself: lost, it is status 3
     } else if (const Options o = ParseArgs(args); o.help) {
       io.Put(out, std::string(kHelp) + kTableLayout + kExitHelp);
     } else {
