@@ -342,16 +342,22 @@ TEST_F(CheckCli, ResultsFolderIsReplacedWholeOrNotAtAll) {
   const std::map<std::string, std::string> first = Tree(Out());
   ASSERT_TRUE(first.contains("reports/DL1ABC.txt"));
 
-  // Runs that fail write nothing: no readable log; a bad country file; DIR's place taken by a file.
+  // Runs that fail write nothing: no readable log; a bad country file (status 1); DIR's place
+  // taken by a file, refused before anything is read (status 2).
   fs::create_directories(dir.Path() / "bad");
   std::ofstream(dir.Path() / "bad" / "x.log") << "no log\n";
   std::ofstream(dir.Path() / "cty.dat") << "this is no country file\n";
-  for (const std::vector<std::string>& args :
-       {std::vector<std::string>{(dir.Path() / "bad").string(), "--out", Out().string()},
-        std::vector<std::string>{Logs().string(), "--out", Out().string(), "--cty", (dir.Path() / "cty.dat").string()},
-        std::vector<std::string>{Logs().string(), "--out", (dir.Path() / "cty.dat").string()}}) {
-    const Outcome o = Run(args);
-    EXPECT_EQ(o.status, 1) << o.err;
+  const struct {
+    std::vector<std::string> args;
+    int status;
+  } failing[] = {
+      {{(dir.Path() / "bad").string(), "--out", Out().string()}, 1},
+      {{Logs().string(), "--out", Out().string(), "--cty", (dir.Path() / "cty.dat").string()}, 1},
+      {{Logs().string(), "--out", (dir.Path() / "cty.dat").string()}, 2},
+  };
+  for (const auto& f : failing) {
+    const Outcome o = Run(f.args);
+    EXPECT_EQ(o.status, f.status) << o.err;
     EXPECT_EQ(Tree(Out()), first);
   }
   // Nothing is left beside DIR.
@@ -416,7 +422,7 @@ TEST_F(CheckCli, OutFolderThatIsNotTheChecksOwnIsRefused) {
   const std::map<std::string, std::string> before = Everything(d);
   for (const Case& c : cases) {
     const Outcome o = Run(c.args);
-    EXPECT_EQ(o.status, 1) << c.args.back() << ": " << o.err;
+    EXPECT_EQ(o.status, 2) << c.args.back() << ": " << o.err;
     EXPECT_NE(o.err.find(": " + c.why), std::string::npos) << o.err;
     EXPECT_NE(o.err.find("; nothing written\n"), std::string::npos) << o.err;
     EXPECT_EQ(o.err.find('\n'), o.err.size() - 1) << "one line: " << o.err;

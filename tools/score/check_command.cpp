@@ -91,9 +91,9 @@ constexpr const char* kCheckHelp =
     "                        JSON and the pages (default 1252; 1251 for Cyrillic)\n"
     "\n"
     "exit status: 0 checked; 2 checked, but a file, a folder entry or some QSO lines could not be\n"
-    "read (named on stderr); 3 the results were written in full, but the summary could not be\n"
-    "written to stdout; 1 nothing written (a bad option, a DIR refused, no readable log, the results\n"
-    "not writable).\n";
+    "read (named on stderr), or DIR refused before anything was read or written; 3 the results\n"
+    "were written in full, but the summary could not be written to stdout; 1 nothing written (a bad\n"
+    "option, no readable log, the results not writable).\n";
 
 // The file that marks a folder as the check's results: only such a folder (or an empty one) is
 // ever replaced, so that --out naming a folder of other files costs none of them.
@@ -266,7 +266,9 @@ std::optional<std::string> RefusedAsIs(const OutFolder& o) {
 OutFolder PlanOut(const std::string& out, const std::vector<std::string>& inputs) {
   OutFolder o;
   o.shown = out;
-  auto refuse = [&](const std::string& why) -> Failure { return Failure(out + ": " + why + "; nothing written"); };
+  auto refuse = [&](const std::string& why) -> Failure {
+    return Failure(out + ": " + why + "; nothing written", FailureKind::Refused);
+  };
   std::error_code ec;
   o.dir = fs::absolute(logs::Utf8Path(out), ec).lexically_normal();
   if (ec) throw refuse("cannot be made absolute (" + ec.message() + ")");

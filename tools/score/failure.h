@@ -1,13 +1,38 @@
 #pragma once
-// The errors vondrel-score reports: a line on stderr and exit status 1.
+// The errors vondrel-score reports and its exit statuses, in one place: every subcommand returns
+// an ExitStatus or raises a Failure, whose kind decides the status (ExitStatusOf).
 #include <stdexcept>
+#include <string>
 
 #include "base/errors.h"
 
 namespace vdx::score {
 
+// What a run did, as its exit status tells the caller.
+enum class ExitStatus : int {
+  Done = 0,         // read, scored or checked, and written in full
+  NothingDone = 1,  // nothing written: a bad option, a log none of the formats read, a database
+                    // error, an output that could not be written
+  Skipped = 2,      // done and written, but records, files or folder entries were skipped (named
+                    // on stderr); also a check's DIR refused before anything was read or written
+  OutputLost = 3,   // the files were written in full, but what goes to stdout could not be written
+};
+
+enum class FailureKind {
+  NothingDone,  // status 1
+  Refused,      // an output the run will not replace (check --out): status 2, nothing written
+};
+
+constexpr int ExitStatusOf(ExitStatus s) { return static_cast<int>(s); }
+constexpr int ExitStatusOf(FailureKind k) {
+  return ExitStatusOf(k == FailureKind::Refused ? ExitStatus::Skipped : ExitStatus::NothingDone);
+}
+
+// A line on stderr and the exit status of its kind.
 struct Failure : vdx::Error {
-  using vdx::Error::Error;
+  explicit Failure(const std::string& what, FailureKind kind = FailureKind::NothingDone)
+      : vdx::Error(what), Kind(kind) {}
+  FailureKind Kind;
 };
 
 // A failure that leaves a thread of ours blocked inside a database driver, which nothing can call

@@ -535,13 +535,17 @@ int RunScorer(int argc, char** argv, std::FILE* out, std::FILE* err) {
     std::fflush(out);
     std::fflush(err);
     std::_Exit(1);
+  } catch (const Failure& e) {
+    std::fprintf(err, "vondrel-score: %s\n", OneLine(e.what()).c_str());
+    std::fflush(err);
+    return ExitStatusOf(e.Kind);
   } catch (const std::bad_alloc&) {
     std::fprintf(err, "vondrel-score: out of memory: the log is too large for the memory at hand\n");
   } catch (const std::exception& e) {
     std::fprintf(err, "vondrel-score: %s\n", OneLine(e.what()).c_str());
   }
   std::fflush(err);
-  return 1;
+  return ExitStatusOf(ExitStatus::NothingDone);
 }
 
 }  // namespace vdx::score
