@@ -1027,6 +1027,85 @@ TEST_F(ScoreOutputCli, AnOutputThatIsAnInputIsRefused) {
   EXPECT_EQ(ReadWhole(cty), ctyBytes);
 }
 
+TEST_F(ScoreOutputCli, TheDatabaseOfAConnectionStringIsAnInput) {
+  std::filesystem::create_symlink("log.db", dir.File("link.db"));
+  std::filesystem::create_hard_link(LogFile(), dir.File("hard.db"));
+  // A data source whose entry names the file: seen only by asking the database what it opened.
+  const std::string ini = Write("odbc.ini", "[contest]\nDriver=SQLite3\nDatabase=" + LogFile() + "\n");
+  const std::string sqlite = "Driver=SQLite3;Database=" + LogFile();
+  const struct {
+    Strings args;
+    std::string message;
+  } cases[] = {
+      {{"--odbc", sqlite, "--cabrillo", LogFile()},
+       "--cabrillo " + LogFile() + ": the same file as the database of --odbc " + LogFile()},
+      {{"--odbc", sqlite, "--qsos", LogFile()},
+       "--qsos " + LogFile() + ": the same file as the database of --odbc " + LogFile()},
+      // Braces, "}}" and the key in any case, as ODBC reads them.
+      {{"--odbc", "Driver={SQLite3};database={" + LogFile() + "}", "--cabrillo", LogFile()},
+       "the same file as the database of --odbc " + LogFile()},
+      {{"--odbc", "Driver={SQLite3 }}};DATABASE=" + LogFile(), "--qsos", LogFile()},
+       "the same file as the database of --odbc " + LogFile()},
+      {{"--odbc", "Driver=SQLite3;Database=" + dir.File("link.db"), "--cabrillo", dir.File("hard.db")},
+       "--cabrillo " + dir.File("hard.db") + ": the same file as the database of --odbc " + dir.File("link.db")},
+      {{"--odbc", "DSN=contest", "--qsos", dir.File("link.db")},
+       "--qsos " + dir.File("link.db") + ": the same file as the database of --odbc " + LogFile()},
+  };
+  setenv("ODBCINI", ini.c_str(), 1);
+  // The SQLite driver leaks what it reads of a data source's entry (in its own code, which
+  // LeakSanitizer names no module of): leaks are not looked for in those runs alone.
+  const auto run = [&](const Strings& args) {
+    const bool dsn = args[1].starts_with("DSN=");
+    if (dsn) setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
+    const Outcome o = Run(args);
+    if (dsn) setenv("ASAN_OPTIONS", "detect_leaks=1", 1);
+    return o;
+  };
+  const std::string dbBytes = ReadWhole(LogFile());
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.message);
+    const Outcome o = run(c.args);
+    EXPECT_EQ(o.status, 1);
+    EXPECT_EQ(o.out, "");
+    EXPECT_EQ(o.ErrLines().size(), 1u) << o.err;
+    EXPECT_NE(o.err.find(c.message + "; an output never replaces what is read"), std::string::npos) << o.err;
+    EXPECT_EQ(ReadWhole(LogFile()), dbBytes);
+  }
+  // Another file is an output like any.
+  for (const std::string& odbc : {sqlite, std::string("DSN=contest")}) {
+    SCOPED_TRACE(odbc);
+    std::filesystem::remove(dir.File("qsos.csv"));
+    EXPECT_EQ(run({"--odbc", odbc, "--qsos", dir.File("qsos.csv")}).status, 0);
+    EXPECT_EQ(ReadWhole(dir.File("qsos.csv")).rfind("row,callsign,", 0), 0u);
+  }
+  unsetenv("ODBCINI");
+}
+
+TEST_F(ScoreOutputCli, ImportIntoALockedDatabaseGivesUpAtTheTimeoutAndWritesNothing) {
+  const std::string log = Write("small.adi", kSmallAdif);
+  const int limit = 2;
+  const Strings args{"import", log, LogFile(), "--table", "New", "--timeout", std::to_string(limit)};
+  const std::string dbBytes = ReadWhole(LogFile());
+  {
+    ExclusiveLockHolder holder(LogFile());
+    ASSERT_TRUE(holder.Locked());
+    const auto t0 = std::chrono::steady_clock::now();
+    const Outcome o = Run(args);
+    // Loose for a loaded machine; without the bound the driver waits 100 s and more.
+    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count(), 3 * limit + 2);
+    EXPECT_EQ(o.status, 1);
+    EXPECT_EQ(o.ErrLines().back(), "vondrel-score: " + LogFile() +
+                                       ": [SQLite]database is locked (5): another program held a lock on it for all "
+                                       "of --timeout 2 s; nothing imported");
+  }
+  EXPECT_EQ(ReadWhole(LogFile()), dbBytes) << "no half table";
+  EXPECT_EQ(Run({"import", log, LogFile(), "--timeout", "soon"}).err,
+            "vondrel-score: --timeout takes a whole number of seconds, not soon\n");
+  // Free again, the same import goes through.
+  EXPECT_EQ(Run(args).status, 2);
+  EXPECT_EQ(SqliteDb(LogFile()).QueryNumber("SELECT count(*) FROM New"), 7);
+}
+
 TEST_F(ScoreOutputCli, AFullDiskLeavesTheFileThatWasThereWhole) {
   const std::string sample = VDX_SOURCE_DIR "/examples/sample-log.adi";
   const std::string good = Write("good.log", "START-OF-LOG: 3.0\nCALLSIGN: UT0ZZ\nEND-OF-LOG:\n");
@@ -1093,6 +1172,38 @@ TEST_F(ScoreOutputCli, OutputThatCannotBeWrittenFailsTheRun) {
   const std::string dbBytes = ReadWhole(LogFile());
   RunSpawned({LogFile()}, {.out = Spawn::Stdout::Closed});
   EXPECT_EQ(ReadWhole(LogFile()), dbBytes);
+}
+
+TEST_F(ScoreOutputCli, FilesWrittenInFullWithStdoutLostGiveStatusThree) {
+  const std::string log = Write("small.adi", kSmallAdif);
+  const std::string csv = dir.File("qsos.csv"), made = dir.File("new.db");
+  const struct {
+    Spawn::Stdout out;
+    const char* cause;
+  } streams[] = {
+      {Spawn::Stdout::DevFull, "No space left on device"},
+      {Spawn::Stdout::Closed, "Bad file descriptor"},
+      {Spawn::Stdout::ReaderGone, "Broken pipe"},
+  };
+  for (const auto& s : streams) {
+    SCOPED_TRACE(s.cause);
+    std::filesystem::remove(made);
+    std::filesystem::remove(csv);
+    const Outcome imported = RunSpawned({"import", log, made}, {.out = s.out});
+    EXPECT_EQ(imported.status, 3);
+    EXPECT_EQ(imported.ErrLines().back(), "vondrel-score: written in full all the same: table \"Log\" of " + made);
+    EXPECT_EQ(SqliteDb(made).QueryNumber("SELECT count(*) FROM Log"), 7);
+    // The scorer's file is written, and only the grid lost.
+    const Outcome scored = RunSpawned({log, "--qsos", csv}, {.out = s.out});
+    EXPECT_EQ(scored.status, 3);
+    EXPECT_EQ(scored.ErrLines().back(), "vondrel-score: written in full all the same: " + csv);
+    EXPECT_EQ(ReadWhole(csv).rfind("line,", 0), 0u);
+    // Where stdout carries an output of its own, it is lost with stdout: a failure.
+    const Outcome cabrillo =
+        RunSpawned({VDX_SOURCE_DIR "/examples/sample-log.adi", "--qsos", csv, "--cabrillo", "-"}, {.out = s.out});
+    EXPECT_EQ(cabrillo.status, 1);
+    EXPECT_EQ(cabrillo.ErrLines().back(), std::string("vondrel-score: standard output: cannot be written: ") + s.cause);
+  }
 }
 
 // Whether s is valid UTF-8 (RFC 3629: no overlong form, no surrogate, nothing past U+10FFFF).

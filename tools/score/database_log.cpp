@@ -14,6 +14,7 @@
 #include "logdb/odbc.h"
 #include "server_check.h"
 #include "sqlite_connect.h"
+#include "support/wine_paths.h"
 
 namespace vdx::score {
 
@@ -70,8 +71,19 @@ DatabaseRead Read(const DatabaseLog& log, Reading& r) {
     s.Exec("SELECT pg_backend_pid()");
     if (s.Fetch()) r.backendPid = s.NumberAt(1).value_or(0);
   }
+  std::string file;
+  if (dbms == "SQLite") {
+    // The file the database has open, however the connection named it (a DSN, braces, a link).
+    odbc::Statement s(dbc);
+    s.Exec("PRAGMA database_list");
+    while (s.Fetch())
+      if (s.TextAt(2) == "main") file = s.TextAt(3);
+#ifdef _WIN32
+    file = support::ToWindowsPath(file);  // under Wine the driver is the Linux one
+#endif
+  }
   r.progress++;
-  DatabaseRead read{RowsFromTable(dbc, log.table, log.waitSeconds, bounded, &r.progress), std::nullopt};
+  DatabaseRead read{RowsFromTable(dbc, log.table, log.waitSeconds, bounded, &r.progress), std::nullopt, file};
   read.station = ReadStoredStation(dbc, log.table, log.waitSeconds, bounded);
   return read;
 }
@@ -83,23 +95,60 @@ DatabaseRead Read(const DatabaseLog& log, Reading& r) {
 
 }  // namespace
 
-std::string WithSqliteLockWait(const std::string& connectionString, long long ms) {
-  // key=value pairs split at ';', a value in braces taken whole.
-  bool sqlite = false;
-  for (size_t i = 0; i < connectionString.size();) {
-    const size_t eq = connectionString.find('=', i);
-    if (eq == std::string::npos) break;
-    const std::string key = UpperAscii(TrimControl(std::string_view(connectionString).substr(i, eq - i)));
-    size_t end = eq + 1;
-    if (end < connectionString.size() && connectionString[end] == '{') {
-      end = connectionString.find('}', end);
-      if (end == std::string::npos) end = connectionString.size();
+std::vector<ConnectionAttribute> ConnectionAttributes(std::string_view cs) {
+  std::vector<ConnectionAttribute> out;
+  for (size_t i = 0; i < cs.size();) {
+    const size_t eq = cs.find('=', i), semicolon = cs.find(';', i);
+    if (eq == std::string_view::npos || semicolon < eq) {
+      if (semicolon == std::string_view::npos) break;
+      i = semicolon + 1;  // a part without '=' names nothing
+      continue;
     }
-    end = std::min(connectionString.find(';', end), connectionString.size());
-    const std::string value = connectionString.substr(eq + 1, end - eq - 1);
-    if (key == "TIMEOUT") return connectionString;
-    if (key == "DRIVER" && UpperAscii(value).find("SQLITE") != std::string::npos) sqlite = true;
+    ConnectionAttribute a;
+    a.key = UpperAscii(TrimControl(cs.substr(i, eq - i)));
+    const size_t rawEnd = std::min(cs.find(';', eq + 1), cs.size());
+    a.raw = std::string(cs.substr(eq + 1, rawEnd - eq - 1));
+    size_t end = eq + 1;
+    while (end < cs.size() && cs[end] == ' ') ++end;
+    if (end < cs.size() && cs[end] == '{') {
+      // Up to the '}' that is not doubled; a ';' inside belongs to the value.
+      for (++end; end < cs.size(); ++end) {
+        if (cs[end] != '}') {
+          a.value += cs[end];
+        } else if (end + 1 < cs.size() && cs[end + 1] == '}') {
+          a.value += '}';
+          ++end;
+        } else {
+          ++end;
+          break;
+        }
+      }
+      end = std::min(cs.find(';', end), cs.size());
+    } else {
+      end = rawEnd;
+      a.value = a.raw;
+    }
+    out.push_back(std::move(a));
     i = end + 1;
+  }
+  return out;
+}
+
+std::vector<std::string> DatabaseFilesNamed(std::string_view connectionString) {
+  std::vector<std::string> files;
+  for (const ConnectionAttribute& a : ConnectionAttributes(connectionString)) {
+    if (a.key != "DATABASE") continue;
+    for (const std::string& name : {a.value, a.raw, std::string(TrimControl(a.value))})
+      if (!name.empty() && std::find(files.begin(), files.end(), name) == files.end()) files.push_back(name);
+  }
+  return files;
+}
+
+std::string WithSqliteLockWait(const std::string& connectionString, long long ms) {
+  bool sqlite = false;
+  for (const ConnectionAttribute& a : ConnectionAttributes(connectionString)) {
+    if (a.key == "TIMEOUT") return connectionString;
+    if (a.key == "DRIVER" && UpperAscii(a.value).find("SQLITE") != std::string::npos) sqlite = true;
   }
   if (!sqlite) return connectionString;
   std::string out = connectionString;

@@ -4,11 +4,13 @@
 //   vondrel-score LOG [options]                   LOG: ADIF, Cabrillo or SQLite, told by content
 //   vondrel-score --odbc "CONNECTION STRING" [options]
 //   vondrel-score import LOG OUT.db [--table NAME] [--replace] [--own-call CALL] [--format F] [--cty FILE]
+//                        [--timeout SECONDS]
 //   vondrel-score check LOG|FOLDER... --out DIR [options]   (check_command.h)
 //   vondrel-score --help | --version
 //
 // Exit status 0 when the whole log was scored; 2 when it was scored but records were skipped
-// (or, with --strict, warnings were given); 1, with one line on stderr, when nothing was scored.
+// (or, with --strict, warnings were given); 1, with one line on stderr, when nothing was scored;
+// 3 when the output files were written in full and only stdout's report was lost.
 #include "scorer.h"
 
 #include <cerrno>
@@ -65,7 +67,7 @@ constexpr const char* kHelp =
     "usage: vondrel-score LOG [options]\n"
     "       vondrel-score --odbc CONNECTION [options]\n"
     "       vondrel-score import LOG OUT.db [--table NAME] [--replace] [--own-call CALL] [--format F]\n"
-    "                            [--cty FILE]\n"
+    "                            [--cty FILE] [--timeout SECONDS]\n"
     "       vondrel-score check LOG|FOLDER... --out DIR [options]   (vondrel-score check --help)\n"
     "       vondrel-score --help | --version\n"
     "\n"
@@ -80,7 +82,8 @@ constexpr const char* kHelp =
     "  --timeout SECONDS     how long to wait for a lock another program holds on a database log,\n"
     "                        or for a database server that does not answer, before giving up\n"
     "                        (default 5; 0: no limit); a query the server is at work on is never\n"
-    "                        cut short\n"
+    "                        cut short, nor is one whose server process is stopped (SIGSTOP, a\n"
+    "                        debugger) while the server answers: the server shows it at work\n"
     "  --own-call CALL       the own station (default: STATION_CALLSIGN or OPERATOR of the first\n"
     "                        ADIF record, CALLSIGN: of a Cabrillo log)\n"
     "  --own-prefix PFX      the own station's DXCC prefix (default: from the own callsign, else UR)\n"
@@ -107,7 +110,8 @@ constexpr const char* kHelp =
     "\n"
     "import writes the QSOs of an ADIF or Cabrillo log as a SQLite table in the host's layout,\n"
     "which the plug-in re-scores to the same figures. A table of that name already there is an\n"
-    "error; --replace writes it anew. The own station (the log's, or --own-call) is kept in the\n"
+    "error; --replace writes it anew. --timeout bounds the wait for a lock another program holds on\n"
+    "OUT.db as it does for scoring. The own station (the log's, or --own-call) is kept in the\n"
     "table VondrelStation beside it, which vondrel-score reads and the plug-in does not; and each\n"
     "QSO's date, time, frequency and sent and received exchange in further columns, so that the\n"
     "database writes a whole Cabrillo file.\n"
@@ -116,9 +120,12 @@ constexpr const char* kHelp =
 
 constexpr const char* kExitHelp =
     "\n"
-    "exit status: 0 scored; 2 scored, but records were skipped (or, with --strict, warnings were\n"
-    "given); 1 nothing scored (a bad option, a file that is none of the formats, a log in which no\n"
-    "QSO could be read, a database error), or output that could not be written.\n";
+    "exit status: 0 scored (import: written); 2 scored or written, but records were skipped (or,\n"
+    "with --strict, warnings were given); 1 nothing scored or written (a bad option, a file that is\n"
+    "none of the formats, a log in which no QSO could be read, a database error, an output that is\n"
+    "an input), or output that could not be written, --cabrillo - and --qsos - included; 3 the\n"
+    "files were written in full (import's table, --cabrillo FILE, --qsos FILE), but what goes to\n"
+    "stdout (the grid, import's line) could not be written: a retry is not needed.\n";
 
 struct Options {
   std::string file, odbc, table = "Log", format, cty, dom, qsos, cabrillo, importOut, header;
@@ -176,7 +183,7 @@ Options ParseArgs(const std::vector<std::string>& argv) {
       o.sentExchange = value();
       if (TrimControl(*o.sentExchange).empty())
         throw Failure("--sent-exchange needs a text: '#' for a serial number, or the exchange");
-    } else if (a == "--timeout" && !o.import) {
+    } else if (a == "--timeout") {
       const std::string v = value();
       if (v.empty() || v.size() > 6 || v.find_first_not_of("0123456789") != std::string::npos)
         throw Failure("--timeout takes a whole number of seconds, not " + v);
@@ -300,11 +307,12 @@ struct LoadedLog {
   LogRows rows;
   bool fromFile = false;
   std::optional<StoredStation> station;  // a database log's own station, where import kept one
+  Text databaseFile;                     // the file a SQLite database had open
 };
 
 LoadedLog FromDatabase(const DatabaseLog& source) {
   DatabaseRead read = ReadDatabaseLog(source);
-  return {std::move(read.rows), false, std::move(read.station)};
+  return {std::move(read.rows), false, std::move(read.station), std::move(read.file)};
 }
 
 // Whether two outputs would go into one file, where the second would take the place of the first:
@@ -322,17 +330,11 @@ bool OneOutputFile(const Text& a, const Text& b) {
   return ea || eb ? a == b : ca == cb;
 }
 
-// Refuses an output that is one of the files read, by the file's identity, not by its name: a
-// hard link, a symbolic link or "./log.db" name the log as well as "log.db" does. Refuses the two
-// outputs in one file too.
-void RefuseOutputsOverInputs(const Options& o) {
-  if (!o.cabrillo.empty() && o.cabrillo != "-" && !o.qsos.empty() && o.qsos != "-" && OneOutputFile(o.cabrillo, o.qsos))
-    throw Failure("--qsos " + o.qsos + ": the same file as --cabrillo " + o.cabrillo +
-                  "; each output needs a file of its own");
-  const std::pair<const char*, Text> inputs[] = {{"the log", o.file},
-                                                 {"the country file", CtyPath(o)},
-                                                 {"the domestic multiplier list", DomPath(o)},
-                                                 {"the Cabrillo header", o.header}};
+using NamedFiles = std::vector<std::pair<std::string, Text>>;
+
+// Refuses an output that is one of the inputs given, by the file's identity, not by its name: a
+// hard link, a symbolic link or "./log.db" name the log as well as "log.db" does.
+void RefuseOutputsOver(const Options& o, const NamedFiles& inputs) {
   const std::pair<const char*, Text> outputs[] = {{"--cabrillo", o.cabrillo == "-" ? Text() : o.cabrillo},
                                                   {"--qsos", o.qsos == "-" ? Text() : o.qsos},
                                                   {"import", o.importOut}};
@@ -344,6 +346,21 @@ void RefuseOutputsOverInputs(const Options& o) {
         throw Failure(std::string(option) + " " + out + ": the same file as " + what + " " + in +
                       "; an output never replaces what is read");
   }
+}
+
+// Refuses an output that is one of the files read: the log, the country file, the domestic list,
+// the Cabrillo header, and each file the connection string of --odbc may name as its database.
+// Refuses the two outputs in one file too.
+void RefuseOutputsOverInputs(const Options& o) {
+  if (!o.cabrillo.empty() && o.cabrillo != "-" && !o.qsos.empty() && o.qsos != "-" && OneOutputFile(o.cabrillo, o.qsos))
+    throw Failure("--qsos " + o.qsos + ": the same file as --cabrillo " + o.cabrillo +
+                  "; each output needs a file of its own");
+  NamedFiles inputs = {{"the log", o.file},
+                       {"the country file", CtyPath(o)},
+                       {"the domestic multiplier list", DomPath(o)},
+                       {"the Cabrillo header", o.header}};
+  for (const std::string& f : DatabaseFilesNamed(o.odbc)) inputs.emplace_back("the database of --odbc", f);
+  RefuseOutputsOver(o, inputs);
 }
 
 // A file log in which no QSO could be read scores nothing: an error, not a score of 0. A log that
@@ -373,14 +390,25 @@ LoadedLog LoadLog(const Options& o, const std::optional<logs::CtyDat>& cty) {
     read = std::move(*records);
   }  // the bytes are freed before the rows are made, so that the rows can take their memory
   RefuseUnreadLog(o, read);
-  return {RowsFromFile(std::move(read), *cty), true, std::nullopt};
+  return {RowsFromFile(std::move(read), *cty), true, std::nullopt, {}};
 }
+
+// A standard stream that could not be written.
+struct StreamLost : Failure {
+  using Failure::Failure;
+};
+
+// Exit status 3: the files were written in full, but what goes to stdout could not be written.
+constexpr int kStdoutLost = ExitStatusOf(ExitStatus::OutputLost);
 
 // The streams of a run. Every write is checked: output that never arrived (a full disk, a closed
 // stream, a reader gone) fails the run, so that the exit status never claims it.
 struct Streams {
   std::FILE* out;
   std::FILE* err;
+  // What the run has written in full where stdout carries only the report on it (the grid, the
+  // line of import): set, a stream lost after it is exit status 3, not 1.
+  std::string written;
 
   void Put(std::FILE* f, std::string_view text) const {
     if (std::fwrite(text.data(), 1, text.size(), f) != text.size()) Lost(f);
@@ -393,8 +421,8 @@ struct Streams {
   }
   [[noreturn]] void Lost(std::FILE* f) const {
     const int e = errno;
-    throw Failure(std::string(f == out ? "standard output" : "standard error") +
-                  ": cannot be written: " + (e != 0 ? std::strerror(e) : "write error"));
+    throw StreamLost(std::string(f == out ? "standard output" : "standard error") +
+                     ": cannot be written: " + (e != 0 ? std::strerror(e) : "write error"));
   }
 };
 
@@ -406,7 +434,7 @@ void WriteFile(const std::string& path, const std::string& text) {
   }
 }
 
-int Import(const Options& o, const Streams& io) {
+int Import(const Options& o, Streams& io) {
   RefuseOutputsOverInputs(o);
   const std::optional<logs::CtyDat> cty = LoadCtyFor(o);
   const LoadedLog log = LoadLog(o, cty);
@@ -425,19 +453,23 @@ int Import(const Options& o, const Streams& io) {
         "station in EU (" +
         o.file + ")");
   }
-  ImportRows(log.rows, station, o.importOut, o.table, o.replace);
+  ImportRows(log.rows, station, o.importOut, o.table, o.replace, o.timeout);
+  io.written = "table \"" + o.table + "\" of " + o.importOut;
   io.Put(io.out, Counted(static_cast<long long>(log.rows.Rows.size()), "QSO", "QSOs") + " written to table \"" +
                      o.table + "\" of " + o.importOut + ", " +
                      Counted(static_cast<long long>(log.rows.Skipped.size()), "record", "records") + " skipped\n");
   return log.rows.Skipped.empty() ? 0 : 2;
 }
 
-int Score(const Options& o, const Streams& io) {
+int Score(const Options& o, Streams& io) {
   RefuseOutputsOverInputs(o);
   std::optional<logs::CtyDat> cty;
   if (NeedsCty(o)) cty = LoadCtyFor(o);
   const auto oblastCodes = LoadOblastCodes(o);
   const LoadedLog log = LoadLog(o, cty);
+  // The file the database had open, whatever named it (a DSN's entry, a link): never an output.
+  if (!o.odbc.empty() && !log.databaseFile.empty())
+    RefuseOutputsOver(o, {{"the database of --odbc", log.databaseFile}});
   WarningTally warnings;
   for (const logs::LogNote& n : log.rows.Notes) {
     if (n.Kind.starts_with("a ")) warnings.State(n.Kind, n.Example);  // one of its kind in a file
@@ -494,8 +526,18 @@ int Score(const Options& o, const Streams& io) {
   }
 
   // The files first: a run that fails on one has printed nothing on stdout.
-  if (!o.qsos.empty() && o.qsos != "-") WriteFile(o.qsos, QsoReportCsv(log.rows, run));
-  if (cabrillo && o.cabrillo != "-") WriteFile(o.cabrillo, cabrillo->Text);
+  Text written;
+  if (!o.qsos.empty() && o.qsos != "-") {
+    WriteFile(o.qsos, QsoReportCsv(log.rows, run));
+    written = o.qsos;
+  }
+  if (cabrillo && o.cabrillo != "-") {
+    WriteFile(o.cabrillo, cabrillo->Text);
+    written += (written.empty() ? "" : " and ") + o.cabrillo;
+  }
+  // Where stdout is to carry an output of its own (--cabrillo -, --qsos -), losing it fails the
+  // run; where it carries only the report, the files stand.
+  if (o.qsos != "-" && o.cabrillo != "-") io.written = written;
   std::FILE* gridOut = io.out;
   if (o.qsos == "-") {
     io.Put(io.out, QsoReportCsv(log.rows, run));
@@ -513,7 +555,7 @@ int Score(const Options& o, const Streams& io) {
 }  // namespace
 
 int RunScorer(int argc, char** argv, std::FILE* out, std::FILE* err) {
-  const Streams io{out, err};
+  Streams io{out, err, {}};
   try {
     int status = 0;
     const std::vector<std::string> args(argv + 1, argv + argc);
@@ -535,6 +577,13 @@ int RunScorer(int argc, char** argv, std::FILE* out, std::FILE* err) {
     std::fflush(out);
     std::fflush(err);
     std::_Exit(1);
+  } catch (const StreamLost& e) {
+    std::fprintf(err, "vondrel-score: %s\n", OneLine(e.what()).c_str());
+    if (!io.written.empty()) {
+      std::fprintf(err, "vondrel-score: written in full all the same: %s\n", OneLine(io.written).c_str());
+      std::fflush(err);
+      return kStdoutLost;
+    }
   } catch (const Failure& e) {
     std::fprintf(err, "vondrel-score: %s\n", OneLine(e.what()).c_str());
     std::fflush(err);

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <filesystem>
+#include <thread>
 
 #include "failure.h"
 #include "base/errors.h"
@@ -37,7 +39,7 @@ class Prepared {
 
  private:
   void Check(SQLRETURN rc) {
-    if (!SQL_SUCCEEDED(rc) && rc != SQL_NO_DATA) throw Failure(odbc::DiagText(SQL_HANDLE_STMT, stmt_.Handle()));
+    if (!SQL_SUCCEEDED(rc) && rc != SQL_NO_DATA) odbc::RaiseDiag(SQL_HANDLE_STMT, stmt_.Handle());
   }
   odbc::Statement stmt_;
 };
@@ -54,10 +56,28 @@ bool TableExists(SQLHDBC dbc, const std::string& table) {
 Text KhzOf(long long hz) { return hz > 0 ? logs::KhzText(hz) : Text(); }
 
 void Import(const LogRows& log, const std::optional<StoredStation>& station, const std::string& path,
-            const std::string& table, bool replace) {
-  const auto db = ConnectSqlite(path, false);
+            const std::string& table, bool replace, int waitSeconds) {
   const Text name = QuoteIdentifier(table, "\"");
-  db->Exec("BEGIN");
+  // Every lock the transaction needs is taken at its start, so that nothing after it waits: a
+  // deferred transaction that reads first would meet another writer's lock with no wait at all
+  // (SQLite's answer to a deadlock). The wait for that lock is ours, tried until the limit: the
+  // driver waits again for each statement that SQLite's own busy timeout gave up on, which would
+  // make any bound of SQLite's count twice.
+  const auto db = ConnectSqlite(path, false, waitSeconds > 0 ? 1 : 0);
+  if (waitSeconds <= 0) {
+    db->Exec("BEGIN EXCLUSIVE");
+  } else {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(waitSeconds);
+    odbc::Statement begin(db->Handle());
+    for (Text error; !begin.TryExec("BEGIN EXCLUSIVE", error);) {
+      if (error.find("database is locked") == Text::npos || std::chrono::steady_clock::now() >= deadline)
+        throw EDatabaseError(error + (error.find("database is locked") == Text::npos
+                                          ? ""
+                                          : ": another program held a lock on it for all of --timeout " +
+                                                std::to_string(waitSeconds) + " s"));
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+  }
   if (TableExists(db->Handle(), table)) {
     if (!replace)
       throw Failure("a table \"" + table + "\" is there already; import --replace writes it anew, its rows lost");
@@ -121,7 +141,7 @@ void Import(const LogRows& log, const std::optional<StoredStation>& station, con
 }  // namespace
 
 void ImportRows(const LogRows& log, const std::optional<StoredStation>& station, const std::string& path,
-                const std::string& table, bool replace) {
+                const std::string& table, bool replace, int waitSeconds) {
   std::error_code ec;
   const auto status = std::filesystem::status(logs::Utf8Path(path), ec);
   try {
@@ -129,7 +149,7 @@ void ImportRows(const LogRows& log, const std::optional<StoredStation>& station,
       // A database already there: one transaction of its own, all rows or none; the file is never
       // removed, whatever fails.
       if (!std::filesystem::is_regular_file(status)) throw Failure("not a regular file");
-      Import(log, station, path, table, replace);
+      Import(log, station, path, table, replace, waitSeconds);
       return;
     }
     // A new database is built in a file of this run's own beside it, and takes the name only if
@@ -137,12 +157,15 @@ void ImportRows(const LogRows& log, const std::optional<StoredStation>& station,
     // same new name at once, removes nothing but this run's own file.
     TFileBeside made(path);
     made.Close();
-    Import(log, station, made.Path(), table, replace);
+    Import(log, station, made.Path(), table, replace, waitSeconds);
     made.Publish();
   } catch (const EFileError& e) {
     throw Failure(std::string(e.what()) + "; nothing imported");
-  } catch (const std::exception& e) {
+  } catch (const Failure& e) {
     throw Failure(path + ": " + e.what());
+  } catch (const std::exception& e) {
+    // A database error (a lock held past --timeout, a full disk): the transaction is rolled back.
+    throw Failure(path + ": " + e.what() + "; nothing imported");
   }
 }
 
