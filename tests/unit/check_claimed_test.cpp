@@ -201,6 +201,26 @@ TEST(CheckClaimed, CheckedScoreIsTheScorersOverTheLinesThatCount) {
   EXPECT_EQ(CsvColumn(csv, "score").at("UT4CNS"), CsvColumn(csv, "claimed_score").at("UT4CNS")) << csv;
 }
 
+// --dom finds the oblast codes where the scorer finds them, wherever the log put them.
+TEST(CheckClaimed, DomesticListWarningReadsTheCodesTheScorerReads) {
+  TempFolder dir;
+  const fs::path log = dir.Path() / "dl1zzz.log";
+  std::ofstream(log, std::ios::binary) << Cabrillo("DL1ZZZ",
+                                                   {"14025 CW 2026-12-19 1200 DL1ZZZ 599 001 UR5ZZ 599 UR99 011",
+                                                    "14025 CW 2026-12-19 1201 DL1ZZZ 599 002 UR6ZZ 599 012 UR98",
+                                                    "14025 CW 2026-12-19 1202 DL1ZZZ 599 003 UR7ZZ 599 013 UR05"});
+  const std::string dom = VDX_SOURCE_DIR "/examples/Plugins/Vondrel.DOM";
+  const Outcome check =
+      RunScore(dir.Path(), {"check", log.string(), "--out", (dir.Path() / "out").string(), "--dom", dom});
+  EXPECT_EQ(check.status, 0) << check.err;
+  EXPECT_NE(check.err.find("warning: 2 oblast codes the domestic list does not hold (first: DL1ZZZ line 4 received "
+                           "UR99 011)"),
+            std::string::npos)
+      << check.err;
+  const Outcome score = RunScore(dir.Path(), {log.string(), "--dom", dom});
+  EXPECT_NE(score.err.find("warning: 2 oblast codes the domestic list does not hold"), std::string::npos) << score.err;
+}
+
 }  // namespace
 }  // namespace vdx::check
 #endif
