@@ -18,7 +18,8 @@ Totals ScoreKeeper::Score(TContest& contest, std::uint32_t log, bool checked) co
     const CheckQso& q = logs_.Qsos[i];
     if (checked && !Counts(q.status)) continue;
     const Country& c = countries_[q.call];
-    contest.Score({logs_.Calls[q.call], logs_.BandText(q), logs_.ModeText(q), logs_.Exchanges[q.received], c.DxccPrefix,
+    // The texts of the row the scorer makes of the same record (logs::RowOfFileQso).
+    contest.Score({logs_.Calls[q.call], logs_.BandText(q), logs_.ModeText(q), logs_.ScoredReport(q), c.DxccPrefix,
                    c.Continent, own.DxccPrefix, own.Continent},
                   true);
   }

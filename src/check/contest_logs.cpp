@@ -1,6 +1,9 @@
 #include "check/contest_logs.h"
 
 #include <cstdio>
+#include <optional>
+
+#include "scoring/oblast_code.h"
 
 namespace vdx::check {
 namespace {
@@ -118,6 +121,13 @@ std::uint32_t ContestLogs::ExchangeId(std::string_view exchange) {
   return plain ? Exchanges.Intern(exchange) : Exchanges.Intern(NormaliseExchange(exchange));
 }
 
+std::uint16_t ContestLogs::OblastId(std::string_view report) {
+  const std::optional<Text> code = OblastCodeOfReport(report);
+  if (!code) return kNoOblast;
+  // A code is U, R and two digits: a hundred of them at most.
+  return static_cast<std::uint16_t>(Oblasts.Intern(*code));
+}
+
 std::uint32_t ContestLogs::BandModeId(std::string_view band, std::string_view mode) {
   const std::uint32_t b = Bands.Intern(band), m = Modes.Intern(mode);
   const std::uint64_t key = static_cast<std::uint64_t>(b) << 32 | m;
@@ -142,6 +152,7 @@ Text ContestLogs::Add(const Text& call, const Text& file, const Text& category, 
     q.bandMode = BandModeId(r.Band, r.Mode);
     q.received = ExchangeId(r.ExchangeReceived);
     q.sent = ExchangeId(r.ExchangeSent);
+    q.oblast = OblastId(r.ReportReceived);
   }
   if (logOfCall_.size() < Calls.Size()) logOfCall_.resize(Calls.Size(), kNone);
   Text replaced;

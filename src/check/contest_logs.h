@@ -18,6 +18,7 @@
 namespace vdx::check {
 
 inline constexpr std::int32_t kNoTime = INT32_MIN;
+inline constexpr std::uint16_t kNoOblast = UINT16_MAX;
 
 // One QSO line. What the log says, then what the check found.
 struct CheckQso {
@@ -33,7 +34,12 @@ struct CheckQso {
   std::uint32_t correct = kNone;  // busted_call: the right callsign (Calls); busted_exch: the exchange sent
   Status status = Status::Ok;
   std::uint8_t flags = 0;  // the check's working marks
+  // The oblast code of the received report as the scorer scores it (Oblasts), kNoOblast for none.
+  // The report is the file record's, the oblast code moved to its end by the reader; the contest
+  // core reads nothing else of a report, so the code alone gives the scorer's figures.
+  std::uint16_t oblast = kNoOblast;
 };
+static_assert(sizeof(CheckQso) == 36, "a line's cost, as the header says");
 
 struct CheckLog {
   Text Call;  // upper-cased; the file's name when the log has no callsign
@@ -50,8 +56,9 @@ struct BandMode {
 
 class ContestLogs {
  public:
-  // Adds a log read from a file. A log with a callsign already added replaces the earlier one
-  // (which is kept, superseded, and whose file is returned); otherwise returns empty.
+  // Adds a log read from a file and fitted to what the host holds (logs::KeepWhatTheHostHolds), as
+  // the scorer reads it. A log with a callsign already added replaces the earlier one (which is
+  // kept, superseded, and whose file is returned); otherwise returns empty.
   Text Add(const Text& call, const Text& file, const Text& category, const logs::LogRead& read);
 
   // The exchange as compared: trimmed and upper-cased, a serial number without leading zeros.
@@ -59,17 +66,22 @@ class ContestLogs {
 
   std::vector<CheckQso> Qsos;
   std::vector<CheckLog> Logs;  // in the order added, superseded ones included
-  TextTable Calls, Exchanges, Bands, Modes;
+  TextTable Calls, Exchanges, Bands, Modes, Oblasts;
   std::vector<BandMode> BandModes;
 
   // The log (index into Logs) sent under a callsign, or kNone.
   std::uint32_t LogOfCall(std::uint32_t call) const { return call < logOfCall_.size() ? logOfCall_[call] : kNone; }
   std::string_view BandText(const CheckQso& q) const { return Bands[BandModes[q.bandMode].Band]; }
   std::string_view ModeText(const CheckQso& q) const { return Modes[BandModes[q.bandMode].Mode]; }
+  // The received report as the contest core scores it: its oblast code, or empty.
+  std::string_view ScoredReport(const CheckQso& q) const {
+    return q.oblast == kNoOblast ? std::string_view() : Oblasts[q.oblast];
+  }
 
  private:
   std::uint32_t BandModeId(std::string_view band, std::string_view mode);
   std::uint32_t ExchangeId(std::string_view exchange);
+  std::uint16_t OblastId(std::string_view report);
   std::vector<std::uint32_t> logOfCall_;
   std::unordered_map<std::uint64_t, std::uint32_t> bandModeIds_;  // band << 32 | mode -> id
 };

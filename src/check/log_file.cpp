@@ -28,6 +28,8 @@ SubmittedLog ReadSubmittedLog(const Text& path) {
   std::optional<logs::LogRead> read = logs::ReadLog(*bytes, format);
   if (!read) throw LogFileError(path + ": neither a Cabrillo nor an ADIF log");
   out.Read = std::move(*read);
+  // Cut and skipped as the scorer and the host do, so that the log claims what they score.
+  logs::KeepWhatTheHostHolds(out.Read);
   out.Category = CategoryOf(out.Read);
   out.Call = UpperAscii(out.Read.OwnCall);
   if (out.Call.empty()) {

@@ -22,7 +22,8 @@ struct SubmittedLog {
   logs::LogRead Read;
 };
 
-// Raises LogFileError.
+// The records fitted to what the host holds: texts cut at 255 characters, a record with a NUL byte
+// one of the log's skipped lines. Raises LogFileError.
 SubmittedLog ReadSubmittedLog(const Text& path);
 // The category of a log by its header's CATEGORY-OPERATOR, -BAND and -MODE; "UNKNOWN" when it
 // has none (ADIF).

@@ -2,10 +2,12 @@
 // its two streams caught. The first bytes choose the options and their texts, the rest is the log.
 // The checks: status 1 prints nothing on stdout and ends stderr with one error line; status 0 or
 // 2 prints one JSON object, valid UTF-8, whose counts say which of the two it is; each skipped
-// record has its line on stderr.
+// record has its line on stderr; and the same file checked as a contest claims the same score.
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -126,5 +128,28 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
   long long skipLines = 0;
   for (const std::string& line : err) skipLines += line.starts_with("vondrel-score: " + log + " line ");
   FUZZ_CHECK(skipLines == skipped, "%lld skip lines for %lld skipped", skipLines, skipped);
+
+  // The same file checked as a contest of one log claims the score just printed. Only where both
+  // read the file alike: by its content, with its own callsign (a log without one is checked as
+  // the station its file is named after, where the scorer takes a UR station). One input in four,
+  // as a check writes a folder of results.
+  const bool plain = (flags & (2 | 4 | 8 | 64 | 128)) == 0 && (more & 3) == 0;
+  if (!plain || r.err.find("no own callsign in the log") != std::string::npos) return 0;
+  const std::filesystem::path results = fuzz::ScratchFolder() / "checked";
+  std::filesystem::remove_all(results);
+  const Run c = RunTool({"check", log, "--out", results.string(), "--cty", SmallCty()});
+  FUZZ_CHECK(c.status == 0 || c.status == 1 || c.status == 2, "check: exit status %d", c.status);
+  if (c.status == 1) return 0;  // nothing written
+  std::ifstream file(results / "results.json", std::ios::binary);
+  const std::string table((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  const size_t at = table.find("\"claimed_score\": ");
+  // A file the check cannot take as a log is skipped, and said so by status 2.
+  if (at == std::string::npos) {
+    FUZZ_CHECK(c.status == 2, "check: status %d and no claimed score in '%s'", c.status, table.c_str());
+    return 0;
+  }
+  const long long claimed = std::atoll(table.c_str() + at + 17);
+  FUZZ_CHECK(claimed == json.Number("score"), "check claims %lld, the scorer scores %lld", claimed,
+             json.Number("score"));
   return 0;
 }

@@ -47,7 +47,6 @@
 #include "logs/cty_file.h"
 #include "logs/file_bytes.h"
 #include "one_line.h"
-#include "scoring/oblast_code.h"
 #include "support/program_files.h"
 
 namespace vdx::score {
@@ -656,18 +655,16 @@ void WarnUnknownOblasts(const std::string& domFile, const check::ContestLogs& lo
     Text code;
     if (DomLineOblastCode(lines[i], code)) codes.insert(UpperAscii(code));
   }
-  std::vector<std::uint8_t> unknown(logs.Exchanges.Size());
-  for (std::uint32_t e = 0; e < logs.Exchanges.Size(); ++e) {
-    const auto code = OblastCodeOfReport(logs.Exchanges[e]);
-    unknown[e] = code && !codes.contains(*code);
-  }
+  // The codes as the scorer reads them from the received reports.
+  std::vector<std::uint8_t> unknown(logs.Oblasts.Size());
+  for (std::uint32_t o = 0; o < logs.Oblasts.Size(); ++o) unknown[o] = !codes.contains(Text(logs.Oblasts[o]));
   long long count = 0;
   std::string example;
   for (const check::CheckLog& l : logs.Logs) {
     if (l.Superseded) continue;
     for (std::uint32_t i = l.First; i < l.First + l.Count; ++i) {
       const check::CheckQso& q = logs.Qsos[i];
-      if (!unknown[q.received]) continue;
+      if (q.oblast == check::kNoOblast || !unknown[q.oblast]) continue;
       if (count++ == 0)
         example = l.Call + " line " + std::to_string(q.line) + " received " + Text(logs.Exchanges[q.received]);
     }
