@@ -67,8 +67,28 @@ std::uint32_t TQsoRegister::IdOf(std::string_view s) const {
       if (texts_[i] == s) return static_cast<std::uint32_t>(i);
     return kNone;
   }
-  const auto it = textIds_.find(s);
-  return it == textIds_.end() ? kNone : it->second;
+  const TextSlot& t = textSlots_[TextSlotOf(s, HashOf(s))];
+  return t.text == 0 ? kNone : t.text - 1;
+}
+
+size_t TQsoRegister::TextSlotOf(std::string_view s, std::uint32_t hash) const {
+  const size_t mask = textSlots_.size() - 1;
+  for (size_t i = hash & mask;; i = (i + 1) & mask) {
+    const TextSlot& t = textSlots_[i];
+    if (t.text == 0 || (t.hash == hash && texts_[t.text - 1] == s)) return i;
+  }
+}
+
+void TQsoRegister::GrowTextIndex() {
+  std::vector<TextSlot> grown(textSlots_.empty() ? 64 : textSlots_.size() * 2, TextSlot{0, 0});
+  const size_t mask = grown.size() - 1;
+  for (const TextSlot& t : textSlots_) {
+    if (t.text == 0) continue;
+    size_t i = t.hash & mask;
+    while (grown[i].text != 0) i = (i + 1) & mask;
+    grown[i] = t;
+  }
+  textSlots_ = std::move(grown);
 }
 
 bool TQsoRegister::Contains(std::string_view callSign, std::string_view band, std::string_view mode) const {
@@ -125,11 +145,27 @@ void TQsoRegister::Append(std::uint32_t run, std::uint32_t band, std::uint32_t m
 }
 
 std::uint32_t TQsoRegister::Intern(std::string_view s) {
-  if (const std::uint32_t known = IdOf(s); known != kNone) return known;
-  const auto id = static_cast<std::uint32_t>(texts_.size());
+  if (texts_.size() < kScannedTexts) {
+    if (const std::uint32_t known = IdOf(s); known != kNone) return known;
+    texts_.emplace_back(s);
+    return static_cast<std::uint32_t>(texts_.size() - 1);
+  }
+  if (texts_.size() == kScannedTexts) {
+    if (const std::uint32_t known = IdOf(s); known != kNone) return known;
+    // The texts are too many to scan from now on: index those so far.
+    if (textSlots_.empty()) GrowTextIndex();
+    for (std::uint32_t id = 0; id < texts_.size(); ++id) {
+      const std::uint32_t hash = HashOf(texts_[id]);
+      textSlots_[TextSlotOf(texts_[id], hash)] = {hash, id + 1};
+    }
+  }
+  if ((texts_.size() + 1) * 2 > textSlots_.size()) GrowTextIndex();
+  const std::uint32_t hash = HashOf(s);
+  TextSlot& t = textSlots_[TextSlotOf(s, hash)];
+  if (t.text != 0) return t.text - 1;
   texts_.emplace_back(s);
-  textIds_.emplace(Text(s), id);
-  return id;
+  t = {hash, static_cast<std::uint32_t>(texts_.size())};
+  return t.text - 1;
 }
 
 bool TQsoRegister::AddIfAbsent(std::string_view callSign, std::string_view band, std::string_view mode) {
@@ -158,8 +194,8 @@ void TQsoRegister::Clear() {
   slots_.clear();
   if (pairCount_ != 0) std::fill(pairs_.begin(), pairs_.end(), Pair{0, 0, 0});
   pairCount_ = 0;
+  if (texts_.size() > kScannedTexts) std::fill(textSlots_.begin(), textSlots_.end(), TextSlot{0, 0});
   texts_.clear();
-  textIds_.clear();
 }
 
 std::vector<TQSO> TQsoRegister::Entries() const {

@@ -9,7 +9,8 @@
 // case-insensitively. Storage is flat: the callsigns one after another in one text, the runs and
 // the entries in two arrays (each run's entries chained in the order of adding), so clearing or
 // destroying a register of n QSOs frees a handful of blocks, not n nodes. Band and mode texts
-// repeat across a log, so each entry keeps them as small numbers into a table of the distinct texts.
+// repeat across a log, so each entry keeps them as small numbers into a table of the distinct texts
+// (scanned while they are few, else found by a hash of the same flat kind as the callsigns').
 //
 // A callsign is worked on a few bands and modes, and its run is walked. A host that writes
 // frequencies as band texts can give one callsign thousands of entries, so a run longer than a few
@@ -19,14 +20,12 @@
 // Costs, for n QSOs:
 //   Contains, AddIfAbsent   O(1) expected, however many entries the callsign has
 //   Add                     O(1) amortised
-//   Clear                   O(distinct band and mode texts, plus the pair hash's slots when a long
-//                           run used it); the arrays keep their memory for the next fill
+//   Clear                   O(1), plus the slots of the text and pair hashes where the last fill
+//                           used them; the arrays keep their memory for the next fill
 //   Entries                 O(n log n): the ascending order is made only here, on demand
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "scoring/qso.h"
@@ -69,6 +68,10 @@ class TQsoRegister {
     std::uint32_t mode;
     std::uint32_t next;  // the run's next entry, or kNone
   };
+  struct TextSlot {
+    std::uint32_t hash;
+    std::uint32_t text;  // the text's id + 1, or 0 for an empty slot
+  };
   struct Pair {
     std::uint32_t run;  // run number + 1, or 0 for an empty slot
     std::uint32_t band;
@@ -95,6 +98,9 @@ class TQsoRegister {
   std::uint32_t Intern(std::string_view s);
   // The id of a known text, or kNone.
   std::uint32_t IdOf(std::string_view s) const;
+  // The textSlots_ slot of the text, or the empty slot where it would go.
+  size_t TextSlotOf(std::string_view s, std::uint32_t hash) const;
+  void GrowTextIndex();
 
   Text calls_;                  // every run's callsign, one after another
   std::vector<Run> runs_;       // in the order their callsigns were first added
@@ -102,8 +108,8 @@ class TQsoRegister {
   std::vector<Slot> slots_;     // the index of the runs, at most half full
   std::vector<Pair> pairs_;     // the pairs of the runs longer than kWalkedEntries, at most half full
   size_t pairCount_ = 0;
-  std::vector<Text> texts_;
-  std::unordered_map<Text, std::uint32_t, TextHash, std::equal_to<>> textIds_;
+  std::vector<Text> texts_;          // the distinct band and mode texts, by id
+  std::vector<TextSlot> textSlots_;  // their index once they are more than kScannedTexts, at most half full
 };
 
 }  // namespace vdx
