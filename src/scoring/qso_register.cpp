@@ -122,26 +122,28 @@ std::uint32_t TQsoRegister::RunFor(std::string_view callSign) {
   return s.run - 1;
 }
 
-void TQsoRegister::Chain(std::uint32_t run, std::uint32_t band, std::uint32_t mode) {
+std::uint32_t TQsoRegister::Chain(std::uint32_t run, std::uint32_t band, std::uint32_t mode) {
   Run& r = runs_[run];
   const auto e = static_cast<std::uint32_t>(entries_.size());
   entries_.push_back({band, mode, kNone});
   if (r.last == kNone) r.first = e;
   else entries_[r.last].next = e;
   r.last = e;
-  ++r.count;
+  return ++r.count;
+}
+
+void TQsoRegister::IndexLongRun(std::uint32_t run, std::uint32_t band, std::uint32_t mode) {
+  if (runs_[run].count > kWalkedEntries + 1) {
+    InsertPair(run, band, mode);  // a duplicate that Add registers is there already
+    return;
+  }
+  // The run is no longer walked: its pairs so far go into the hash.
+  for (std::uint32_t e = runs_[run].first; e != kNone; e = entries_[e].next)
+    InsertPair(run, entries_[e].band, entries_[e].mode);
 }
 
 void TQsoRegister::Append(std::uint32_t run, std::uint32_t band, std::uint32_t mode) {
-  Chain(run, band, mode);
-  const Run& r = runs_[run];
-  if (r.count == kWalkedEntries + 1) {
-    // The run is no longer walked: its pairs so far go into the hash.
-    for (std::uint32_t e = r.first; e != kNone; e = entries_[e].next)
-      InsertPair(run, entries_[e].band, entries_[e].mode);
-  } else if (r.count > kWalkedEntries + 1) {
-    InsertPair(run, band, mode);  // a duplicate that Add registers is there already
-  }
+  if (Chain(run, band, mode) > kWalkedEntries) IndexLongRun(run, band, mode);
 }
 
 std::uint32_t TQsoRegister::Intern(std::string_view s) {

@@ -20,8 +20,9 @@
 // Costs, for n QSOs:
 //   Contains, AddIfAbsent   O(1) expected, however many entries the callsign has
 //   Add                     O(1) amortised
-//   Clear                   O(1), plus the slots of the text and pair hashes where the last fill
-//                           used them; the arrays keep their memory for the next fill
+//   Clear                   O(distinct band and mode texts), plus the slots of the text and pair
+//                           hashes where the last fill used them; the arrays keep their memory
+//                           for the next fill
 //   Entries                 O(n log n): the ascending order is made only here, on demand
 #include <cstdint>
 #include <string>
@@ -85,9 +86,11 @@ class TQsoRegister {
   bool RunHas(std::uint32_t run, std::uint32_t band, std::uint32_t mode) const;
   // The number of the callsign's run, made (empty) when there is none.
   std::uint32_t RunFor(std::string_view callSign);
-  // Appends the entry to the run's chain; Append also keeps pairs_ for a run that is long.
-  void Chain(std::uint32_t run, std::uint32_t band, std::uint32_t mode);
+  // Appends the entry to the run's chain and answers the run's entries; Append also keeps pairs_
+  // for a run that is long (IndexLongRun, with the entry just chained).
+  std::uint32_t Chain(std::uint32_t run, std::uint32_t band, std::uint32_t mode);
   void Append(std::uint32_t run, std::uint32_t band, std::uint32_t mode);
+  void IndexLongRun(std::uint32_t run, std::uint32_t band, std::uint32_t mode);
   void GrowIndex();
   static size_t PairHash(std::uint32_t run, std::uint32_t band, std::uint32_t mode);
   // The pairs_ slot holding the pair, or the empty slot where it would go.
