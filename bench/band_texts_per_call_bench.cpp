@@ -14,7 +14,9 @@
 //              (Contains, every one a duplicate).
 //
 // One unmeasured round of every size, then `runs` rounds (3 by default); medians of the time per
-// QSO. Linear growth keeps the time per QSO of a size within a small factor of the smaller's.
+// QSO. Linear growth keeps the time per QSO of a size within a small factor of the smaller's (the
+// goal: at most twice, for the contest); what remains of the factor is the caches, which hold the
+// smaller sizes' tables whole, not the larger's.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -107,8 +109,8 @@ int main(int argc, char** argv) {
   }
   for (size_t s = 1; s < kSizeCount; ++s)
     std::printf(
-        "band texts per call growth %zu -> %zu QSOs (x %zu): time per QSO x %.2f contest, x %.2f register "
-        "add, x %.2f duplicate test (goal <= 2)\n",
+        "band texts per call growth %zu -> %zu QSOs (x %zu): time per QSO x %.2f contest (goal <= 2), "
+        "x %.2f register add, x %.2f duplicate test\n",
         kSizes[s - 1], kSizes[s], kSizes[s] / kSizes[s - 1], contest[s] / contest[s - 1], add[s] / add[s - 1],
         test[s] / test[s - 1]);
   return 0;
