@@ -107,5 +107,63 @@ TEST(QsoRegister, AgreesWithAModelOverManyCallsignsAndAClear) {
   }
 }
 
+// Callsigns worked on many band texts each (a host that writes frequencies), with Add's
+// duplicates among them: runs up to and past the length that is walked, the pair hash grown
+// several times, and each case a refill of what the one before left after a Clear (the stale
+// pairs of one callsign's thousands of bands must not make the next fill's QSOs duplicates).
+// Every answer and the final order as the model has them.
+TEST(QsoRegister, LongRunsAgreeWithAModelThroughGrowthAndClear) {
+  struct Case {
+    const char* what;
+    int calls, bands, modes;
+    int times;     // each QSO comes this many times
+    int addEvery;  // every addEvery-th QSO goes in through Add, duplicate or not; 0: none
+  };
+  const Case cases[] = {
+      {"runs as long as are walked", 3, 8, 1, 2, 0},
+      {"runs one past the walk", 3, 9, 1, 2, 0},
+      {"one callsign on thousands of bands", 1, 5000, 1, 2, 0},
+      {"a hundred callsigns on the same bands, two modes, Add's duplicates among them", 100, 60, 2, 2, 5},
+      {"runs that pass the walk by Add's duplicates", 4, 2, 1, 6, 2},
+      {"a few entries per callsign again", 50, 3, 2, 2, 0},
+  };
+  std::mt19937 rng(20261223);
+  TQsoRegister r;  // every case refills it
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    r.Clear();
+    using Qso = std::tuple<std::string, std::string, std::string>;
+    std::vector<Qso> qsos;
+    for (int k = 0; k < c.calls; ++k)
+      for (int b = 0; b < c.bands; ++b)
+        for (int m = 0; m < c.modes; ++m)
+          for (int t = 0; t < c.times; ++t)
+            qsos.emplace_back("UT" + std::to_string(k) + "ZZ", "15." + std::to_string(b), m == 0 ? "CW" : "SSB");
+    std::shuffle(qsos.begin(), qsos.end(), rng);
+    std::set<Qso> model;
+    std::vector<std::pair<std::string, std::string>> added;  // callsign, the entry's text
+    for (size_t i = 0; i < qsos.size(); ++i) {
+      const auto& [call, band, mode] = qsos[i];
+      const bool known = model.count(qsos[i]) != 0;
+      ASSERT_EQ(r.Contains(call, band, mode), known) << call << "/" << band << "/" << mode;
+      if (c.addEvery != 0 && i % static_cast<size_t>(c.addEvery) == 0) {
+        r.Add(TQSO(call, band, mode));
+      } else {
+        ASSERT_EQ(r.AddIfAbsent(call, band, mode), !known) << call << "/" << band << "/" << mode;
+        if (known) continue;
+      }
+      ASSERT_TRUE(r.Contains(call, band, mode));
+      model.insert(qsos[i]);
+      added.emplace_back(call, call + "/" + band + "/" + mode);
+    }
+    EXPECT_FALSE(r.Contains("UT0ZZ", "15." + std::to_string(c.bands), "CW"));  // a band no callsign has
+    std::stable_sort(added.begin(), added.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    Strings expected;
+    for (const auto& a : added) expected.push_back(a.second);
+    EXPECT_EQ(r.Count(), static_cast<int>(added.size()));
+    EXPECT_EQ(EntriesOf(r), expected);
+  }
+}
+
 }  // namespace
 }  // namespace vdx::test
