@@ -35,8 +35,8 @@ struct ResultColumn {
   std::string_view Heading;  // the page's table heading
   ColumnKind Kind;
   PageCell Page;
-  std::int64_t (*Number)(const ResultRow&);    // a Number column's value
-  std::string_view (*Text)(const ResultRow&);  // a Text column's value
+  std::int64_t (*NumberOf)(const ResultRow&);    // a Number column's value
+  std::string_view (*TextOf)(const ResultRow&);  // a Text column's value
 };
 
 // Every column, in the order published.

@@ -182,8 +182,8 @@ Text ResultsCsv(const ContestLogs& logs, const CheckResult& result, const Rankin
     bool first = true;
     for (const ResultColumn& c : ResultColumns()) {
       if (!std::exchange(first, false)) csv += ',';
-      if (c.Kind == ColumnKind::Number) csv += std::to_string(c.Number(row));
-      else AppendCsvField(csv, c.Text(row));
+      if (c.Kind == ColumnKind::Number) csv += std::to_string(c.NumberOf(row));
+      else AppendCsvField(csv, c.TextOf(row));
     }
     csv += '\n';
   }
@@ -199,7 +199,7 @@ Text ResultsJson(const ContestLogs& logs, const CheckResult& result, const Ranki
     bool first = true;
     for (const ResultColumn& c : ResultColumns()) {
       json.append(std::exchange(first, false) ? "\"" : ", \"").append(c.Name).append("\": ");
-      json += c.Kind == ColumnKind::Number ? std::to_string(c.Number(row)) : JsonString(c.Text(row));
+      json += c.Kind == ColumnKind::Number ? std::to_string(c.NumberOf(row)) : JsonString(c.TextOf(row));
     }
     json += k + 1 < ranking.Order.size() ? "},\n" : "}\n";
   }

@@ -25,15 +25,15 @@ const ResultColumn* GroupColumn() {
 }
 
 std::string_view GroupOf(const ResultColumn* group, const ResultRow& row) {
-  return group == nullptr ? std::string_view() : group->Text(row);
+  return group == nullptr ? std::string_view() : group->TextOf(row);
 }
 
 void Cell(HtmlWriter& html, const ResultColumn& c, const ResultRow& row) {
   if (c.Kind == ColumnKind::Number) {
-    html.Open("td").Number(c.Number(row)).Close("td");
+    html.Open("td").Number(c.NumberOf(row)).Close("td");
     return;
   }
-  const std::string_view text = c.Text(row);
+  const std::string_view text = c.TextOf(row);
   if (c.Page == PageCell::LogLink) {
     const Text href = "logs/" + UrlSegment(SafeFileName(row.Log.Call)) + ".html";
     html.Open("td", {{"class", c.Name}}).Element("a", text, {{"href", href}}).Close("td");

@@ -98,8 +98,8 @@ TEST_F(CheckedContest, TheColumnTableMakesTheCsvTheJsonAndThePage) {
     names.emplace_back(c.Name);
     if (c.Page != PageCell::Heading) headings.emplace_back(c.Heading);
     EXPECT_TRUE(std::regex_match(names.back(), std::regex("[a-z][a-z_]*"))) << c.Name;
-    EXPECT_EQ(c.Kind == ColumnKind::Number, c.Number != nullptr) << c.Name;
-    EXPECT_EQ(c.Kind == ColumnKind::Text, c.Text != nullptr) << c.Name;
+    EXPECT_EQ(c.Kind == ColumnKind::Number, c.NumberOf != nullptr) << c.Name;
+    EXPECT_EQ(c.Kind == ColumnKind::Text, c.TextOf != nullptr) << c.Name;
   }
 
   const auto csv = CsvRecords(ReadWhole(Out() / "results.csv"));
