@@ -493,23 +493,6 @@ std::int64_t LogResult::Valid() const {
          ByStatus[static_cast<int>(Status::Unique)];
 }
 
-std::array<std::int64_t, 14> ResultNumbers(const CheckLog& log, const LogResult& r) {
-  return {r.Claimed.Score(),
-          log.Count,
-          r.Valid(),
-          r.Of(Status::Dupe),
-          r.Of(Status::Nil),
-          r.Of(Status::BustedCall),
-          r.Of(Status::BustedExch),
-          r.Of(Status::Unverified),
-          r.Of(Status::Unique),
-          r.Checked.Points,
-          r.Checked.Oblasts,
-          r.Checked.Dxcc,
-          r.Checked.Score(),
-          r.ClockOffset};
-}
-
 CheckResult CheckContest(ContestLogs& logs, const logs::CtyDat& cty, const CheckOptions& options) {
   return Checker(logs, cty, options).Run();
 }

@@ -45,15 +45,9 @@ struct LogResult {
   int ClockOffset = 0;  // minutes the log's clock was ahead (behind when negative); 0 when none was found
   std::array<std::int64_t, kStatusCount> ByStatus{};
   Totals Claimed, Checked;  // every line scored alone; the lines that count
-  int Rank = 0;             // within the category, by checked score
   std::int64_t Valid() const;
   std::int64_t Of(Status s) const { return ByStatus[static_cast<int>(s)]; }
 };
-
-// The numbers of a log's row in the results (after rank, callsign and category), in the order
-// of the published columns: claimed score, QSO lines, valid, dupe, nil, busted_call,
-// busted_exch, unverified, unique, points, oblast, dxcc, checked score, clock offset.
-std::array<std::int64_t, 14> ResultNumbers(const CheckLog& log, const LogResult& r);
 
 struct CheckResult {
   std::vector<LogResult> Logs;  // one per ContestLogs::Logs (superseded ones left empty)

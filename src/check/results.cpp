@@ -4,21 +4,19 @@
 #include <charconv>
 #include <filesystem>
 #include <unordered_map>
+#include <utility>
 
 #include "base/code_page.h"
 #include "base/escape.h"
 #include "check/file_names.h"
 #include "check/output_file.h"
 #include "check/parallel.h"
+#include "check/result_columns.h"
 #include "check/web_page.h"
 #include "logs/file_bytes.h"
 
 namespace vdx::check {
 namespace {
-
-const char* const kResultColumns =
-    "rank,call,category,claimed_score,qsos,valid,dupe,nil,busted_call,busted_exch,unverified,unique,points,"
-    "oblast,dxcc,score,clock_offset";
 
 // The log that holds a QSO's partner: the right callsign's for a busted call, else the worked one's.
 std::uint32_t PartnerLog(const ContestLogs& logs, const CheckQso& q) {
@@ -47,32 +45,6 @@ Text TotalsRow(std::string_view label, const Totals& t) {
 }
 
 }  // namespace
-
-std::vector<std::uint32_t> RankLogs(const ContestLogs& logs, CheckResult& result) {
-  std::vector<std::uint32_t> order;
-  for (std::uint32_t i = 0; i < logs.Logs.size(); ++i)
-    if (!logs.Logs[i].Superseded) order.push_back(i);
-  std::sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
-    const CheckLog &la = logs.Logs[a], &lb = logs.Logs[b];
-    if (la.Category != lb.Category) return la.Category < lb.Category;
-    const std::int64_t sa = result.Logs[a].Checked.Score(), sb = result.Logs[b].Checked.Score();
-    if (sa != sb) return sa > sb;
-    return la.Call < lb.Call;
-  });
-  size_t categoryStart = 0;
-  for (size_t k = 0; k < order.size(); ++k) {
-    LogResult& r = result.Logs[order[k]];
-    if (k == 0 || logs.Logs[order[k - 1]].Category != logs.Logs[order[k]].Category) {
-      categoryStart = k;
-      r.Rank = 1;
-    } else if (result.Logs[order[k - 1]].Checked.Score() == r.Checked.Score()) {
-      r.Rank = result.Logs[order[k - 1]].Rank;
-    } else {
-      r.Rank = static_cast<int>(k - categoryStart) + 1;
-    }
-  }
-  return order;
-}
 
 Text LogReport(const ContestLogs& logs, const CheckResult& result, std::uint32_t log) {
   const CheckLog& l = logs.Logs[log];
@@ -157,11 +129,10 @@ Text LogReport(const ContestLogs& logs, const CheckResult& result, std::uint32_t
 
 namespace {
 
-void WriteQsos(const std::filesystem::path& path, const ContestLogs& logs, const std::vector<std::uint32_t>& order) {
+void WriteQsos(OutputFile& csv, const ContestLogs& logs, const std::vector<std::uint32_t>& order) {
   std::vector<std::uint32_t> byCall = order;
   std::sort(byCall.begin(), byCall.end(),
             [&](std::uint32_t a, std::uint32_t b) { return logs.Logs[a].Call < logs.Logs[b].Call; });
-  OutputFile csv(path);
   csv.Write("log,line,status,call,band,mode,time,correct_call,correct_exch,partner_line\n");
   Text row;
   MinuteWriter minutes;
@@ -198,58 +169,74 @@ void WriteQsos(const std::filesystem::path& path, const ContestLogs& logs, const
       csv.Write(row);
     }
   }
-  csv.Close();
-}
-
-void WriteTables(const std::filesystem::path& dir, const ContestLogs& logs, const CheckResult& result,
-                 const std::vector<std::uint32_t>& order) {
-  Text csv = Text(kResultColumns) + "\n";
-  Text json = "[\n";
-  for (size_t k = 0; k < order.size(); ++k) {
-    const CheckLog& l = logs.Logs[order[k]];
-    const LogResult& r = result.Logs[order[k]];
-    const std::array<std::int64_t, 14> numbers = ResultNumbers(l, r);
-    static constexpr const char* kNumberNames[] = {
-        "claimed_score", "qsos",   "valid",  "dupe",   "nil",  "busted_call", "busted_exch",
-        "unverified",    "unique", "points", "oblast", "dxcc", "score",       "clock_offset"};
-    csv += std::to_string(r.Rank) + "," + CsvField(l.Call) + "," + CsvField(l.Category);
-    json += "  {\"rank\": " + std::to_string(r.Rank) + ", \"call\": " + JsonString(l.Call) +
-            ", \"category\": " + JsonString(l.Category);
-    for (size_t n = 0; n < std::size(numbers); ++n) {
-      const Text number = std::to_string(numbers[n]);
-      csv.append(",").append(number);
-      json.append(", \"").append(kNumberNames[n]).append("\": ").append(number);
-    }
-    csv += "\n";
-    json += k + 1 < order.size() ? "},\n" : "}\n";
-  }
-  json += "]\n";
-  WriteTextFile(dir / "results.csv", csv);
-  WriteTextFile(dir / "results.json", json);
-
-  WriteTextFile(dir / "index.html", IndexPage(logs, result, order));
 }
 
 }  // namespace
 
-void WriteResults(const std::filesystem::path& dir, const ContestLogs& logs, CheckResult& result) {
-  namespace fs = std::filesystem;
-  const std::vector<std::uint32_t> order = RankLogs(logs, result);
-  std::error_code ec;
-  fs::create_directory(dir / "reports", ec);
-  if (ec) throw OutputError(logs::Utf8Text(dir / "reports") + ": cannot be made");
-  fs::create_directory(dir / "logs", ec);
-  if (ec) throw OutputError(logs::Utf8Text(dir / "logs") + ": cannot be made");
+Text ResultsCsv(const ContestLogs& logs, const CheckResult& result, const Ranking& ranking) {
+  Text csv;
+  for (const ResultColumn& c : ResultColumns()) csv.append(csv.empty() ? "" : ",").append(c.Name);
+  csv += '\n';
+  for (const std::uint32_t log : ranking.Order) {
+    const ResultRow row{logs.Logs[log], result.Logs[log], ranking.Rank[log]};
+    bool first = true;
+    for (const ResultColumn& c : ResultColumns()) {
+      if (!std::exchange(first, false)) csv += ',';
+      if (c.Kind == ColumnKind::Number) csv += std::to_string(c.NumberOf(row));
+      else AppendCsvField(csv, c.TextOf(row));
+    }
+    csv += '\n';
+  }
+  return csv;
+}
 
-  // The files, side by side: qsos.csv, the results with the index page, and each log's two.
-  ParallelFor(order.size() + 2, [&](unsigned, std::size_t task) {
-    if (task == 0) return WriteQsos(dir / "qsos.csv", logs, order);
-    if (task == 1) return WriteTables(dir, logs, result, order);
-    const std::uint32_t a = order[task - 2];
-    const Text name = SafeFileName(logs.Logs[a].Call);
-    const Text report = LogReport(logs, result, a);
-    WriteTextFile(dir / "reports" / (name + ".txt"), report);
-    WriteTextFile(dir / "logs" / (name + ".html"), LogPage(logs, a, report));
+Text ResultsJson(const ContestLogs& logs, const CheckResult& result, const Ranking& ranking) {
+  Text json = "[\n";
+  for (size_t k = 0; k < ranking.Order.size(); ++k) {
+    const std::uint32_t log = ranking.Order[k];
+    const ResultRow row{logs.Logs[log], result.Logs[log], ranking.Rank[log]};
+    json += "  {";
+    bool first = true;
+    for (const ResultColumn& c : ResultColumns()) {
+      json.append(std::exchange(first, false) ? "\"" : ", \"").append(c.Name).append("\": ");
+      json += c.Kind == ColumnKind::Number ? std::to_string(c.NumberOf(row)) : JsonString(c.TextOf(row));
+    }
+    json += k + 1 < ranking.Order.size() ? "},\n" : "}\n";
+  }
+  return json + "]\n";
+}
+
+std::vector<ResultOutput> ResultOutputs(const ContestLogs& logs, const CheckResult& result, const Ranking& ranking) {
+  auto text = [](std::function<Text()> make) { return [make = std::move(make)](OutputFile& f) { f.Write(make()); }; };
+  std::vector<ResultOutput> out = {
+      {"qsos.csv", [&](OutputFile& f) { WriteQsos(f, logs, ranking.Order); }},
+      {"results.csv", text([&] { return ResultsCsv(logs, result, ranking); })},
+      {"results.json", text([&] { return ResultsJson(logs, result, ranking); })},
+      {"index.html", text([&] { return IndexPage(logs, result, ranking); })},
+  };
+  for (const std::uint32_t log : ranking.Order) {
+    const Text name = SafeFileName(logs.Logs[log].Call);
+    out.push_back(
+        {std::filesystem::path("reports") / (name + ".txt"), text([&, log] { return LogReport(logs, result, log); })});
+    out.push_back({std::filesystem::path("logs") / (name + ".html"),
+                   text([&, log] { return LogPage(logs, log, LogReport(logs, result, log)); })});
+  }
+  return out;
+}
+
+void WriteResults(const std::filesystem::path& dir, const ContestLogs& logs, const CheckResult& result,
+                  const Ranking& ranking) {
+  namespace fs = std::filesystem;
+  for (const char* sub : {"reports", "logs"}) {
+    std::error_code ec;
+    fs::create_directory(dir / sub, ec);
+    if (ec) throw OutputError(logs::Utf8Text(dir / sub) + ": cannot be made");
+  }
+  const std::vector<ResultOutput> outputs = ResultOutputs(logs, result, ranking);
+  ParallelFor(outputs.size(), [&](unsigned, std::size_t k) {
+    OutputFile file(dir / outputs[k].File);
+    outputs[k].Write(file);
+    file.Close();
   });
 }
 

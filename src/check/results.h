@@ -5,21 +5,35 @@
 // a log is quoted for the file it goes into; file names come from SafeFileName.
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <vector>
 
 #include "check/contest_check.h"
 #include "check/contest_logs.h"
+#include "check/output_file.h"
+#include "check/ranking.h"
 
 namespace vdx::check {
-
-// The kept logs in the order published: categories by name, within each by rank (checked score
-// descending, callsign on a tie; equal scores share a rank). Sets each LogResult's Rank.
-std::vector<std::uint32_t> RankLogs(const ContestLogs& logs, CheckResult& result);
 
 // The report of one log, as UTF-8 text.
 Text LogReport(const ContestLogs& logs, const CheckResult& result, std::uint32_t log);
 
-// Writes every file into the folder, which exists and is empty. Raises OutputError.
-void WriteResults(const std::filesystem::path& folder, const ContestLogs& logs, CheckResult& result);
+// results.csv and results.json: a row per log in the ranking's order, of the ResultColumns.
+Text ResultsCsv(const ContestLogs& logs, const CheckResult& result, const Ranking& ranking);
+Text ResultsJson(const ContestLogs& logs, const CheckResult& result, const Ranking& ranking);
+
+// One file of the results: its path in the folder, and what writes its content.
+struct ResultOutput {
+  std::filesystem::path File;
+  std::function<void(OutputFile&)> Write;
+};
+
+// Every file of the results (the folders reports/ and logs/ hold some). What the writers read
+// must outlive the list.
+std::vector<ResultOutput> ResultOutputs(const ContestLogs& logs, const CheckResult& result, const Ranking& ranking);
+
+// Writes every file into the folder, which exists and is empty, side by side. Raises OutputError.
+void WriteResults(const std::filesystem::path& folder, const ContestLogs& logs, const CheckResult& result,
+                  const Ranking& ranking);
 
 }  // namespace vdx::check

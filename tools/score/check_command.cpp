@@ -623,7 +623,7 @@ void PutInPlace(const OutFolder& o, const fs::path& fresh) {
 // Writes the results into a new folder beside DIR, then puts it in DIR's place: DIR is either
 // the old results or the new ones, whole, whatever fails. The marker is written last, so that a
 // hidden folder holding it is whole results.
-void WriteFolder(const OutFolder& o, const check::ContestLogs& logs, check::CheckResult& result) {
+void WriteFolder(const OutFolder& o, const check::ContestLogs& logs, const check::CheckResult& result) {
   std::error_code ec;
   fs::create_directories(o.parent, ec);
   if (ec) throw Failure(logs::Utf8Text(o.parent) + ": cannot be made (" + ec.message() + "); nothing written");
@@ -632,7 +632,7 @@ void WriteFolder(const OutFolder& o, const check::ContestLogs& logs, check::Chec
     throw Failure(logs::Utf8Text(fresh) + ": cannot be made beside " + o.shown +
                   (ec ? " (" + ec.message() + ")" : std::string()));
   try {
-    check::WriteResults(fresh, logs, result);
+    check::WriteResults(fresh, logs, result, check::RankLogs(logs, result));
     WriteFileWhole(logs::Utf8Text(fresh / kMarkerName), kMarkerText);
   } catch (const std::exception& e) {
     RemoveFolder(fresh);
