@@ -28,6 +28,17 @@ Text Sha256Hex(std::string_view bytes) {
   return Hex(digest.data(), digest.size());
 }
 
+Text Sha256Base64(std::string_view bytes) {
+  EnsureSodium();
+  std::array<unsigned char, crypto_hash_sha256_BYTES> digest{};
+  crypto_hash_sha256(digest.data(), reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
+  const size_t n = sodium_base64_ENCODED_LEN(digest.size(), sodium_base64_VARIANT_ORIGINAL);
+  Text out(n, '\0');
+  sodium_bin2base64(out.data(), n, digest.data(), digest.size(), sodium_base64_VARIANT_ORIGINAL);
+  out.resize(n - 1);
+  return out;
+}
+
 Text NewSecret() {
   EnsureSodium();
   std::array<unsigned char, 32> bytes{};

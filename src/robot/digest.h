@@ -11,6 +11,8 @@ namespace vdx::robot {
 
 // Lower-case hex of the SHA-256 of the bytes.
 Text Sha256Hex(std::string_view bytes);
+// The SHA-256 in base64, as a Content-Security-Policy names an inline script by its hash.
+Text Sha256Base64(std::string_view bytes);
 // 32 random bytes as 64 hex digits (256 bits); for link tokens, session ids and CSRF tokens.
 Text NewSecret();
 // What the store keeps of a token: its SHA-256.

@@ -10,6 +10,7 @@
 #include "logs/callsign.h"
 #include "logs/cabrillo_writer.h"
 #include "robot/cabrillo_tags.h"
+#include "scoring/oblast_code.h"
 
 namespace vdx::robot {
 namespace {
@@ -172,8 +173,8 @@ bool ModeFits(string_view category, string_view mode) {
 }
 
 // The QSO lines against the period and the category.
-void CheckQsos(const logs::LogRead& read, const HeaderView& header, const ContestWindow& window, Messages& errors,
-               Messages& warnings) {
+void CheckQsos(const logs::LogRead& read, const HeaderView& header, const ContestWindow& window,
+               const std::unordered_set<Text>* oblastCodes, Messages& errors, Messages& warnings) {
   const Text bandCategory = UpperAscii(header.Value("CATEGORY-BAND"));
   const Text modeCategory = UpperAscii(header.Value("CATEGORY-MODE"));
   const std::optional<string_view> singleBand = BandOfCategory(bandCategory);
@@ -192,6 +193,9 @@ void CheckQsos(const logs::LogRead& read, const HeaderView& header, const Contes
     }
     if (singleBand && q.Band != *singleBand)
       errors.Add(q.Line, "a QSO on " + q.Band + " MHz in a log of CATEGORY-BAND: " + bandCategory);
+    if (oblastCodes != nullptr)
+      if (const auto code = OblastCodeOfReport(q.ReportReceived); code && !oblastCodes->contains(*code))
+        warnings.Add(q.Line, "received oblast code " + *code + " is not in the domestic multiplier list");
     if (!ModeFits(modeCategory, q.Mode))
       errors.Add(q.Line, "a QSO in " + q.Mode + " in a log of CATEGORY-MODE: " + modeCategory);
   }
@@ -280,7 +284,7 @@ void Judge(const Upload& upload, const ContestWindow& window, const ValidationCo
     if (v.Email.empty()) errors.Add(0, "no email address: the organisers need one to reach you");
     else if (!PlausibleEmail(v.Email)) errors.Add(0, "'" + v.Email + "' is no email address");
 
-    CheckQsos(*read, header, window, errors, warnings);
+    CheckQsos(*read, header, window, context.OblastCodes, errors, warnings);
     v.Category = CategoryText(header);
     v.Checklog = UpperAscii(header.Value("CATEGORY-OPERATOR")) == "CHECKLOG";
     v.Qsos = static_cast<long long>(read->Qsos.size());

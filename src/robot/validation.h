@@ -14,6 +14,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -54,6 +55,9 @@ struct ValidationContext {
   std::function<long long(const logs::LogRead&)> Score;
   // The entry in force of a callsign, when there is one.
   std::function<std::optional<EntryInForce>(const Text& call)> InForce;
+  // The codes of the domestic multiplier list, when one was given: a code received that it does
+  // not hold is warned about.
+  const std::unordered_set<Text>* OblastCodes = nullptr;
 };
 
 struct Verdict {
