@@ -402,7 +402,11 @@ Response Robot::Entry(const Request& r, const std::string& token, const std::str
   std::optional<Text> report;
   if (const std::optional<Publication> pub = store_->LatestPublication()) report = store_->ReportOf(pub->Id, call);
   std::vector<std::vector<QsoChange>> diffs(history.size());
-  for (size_t i = 1; i < history.size(); ++i) diffs[i] = DiffQsoLines(history[i - 1].LogText(), history[i].LogText());
+  // The diffs of the latest versions only, so that a callsign sent a thousand times costs a
+  // page of bounded work.
+  constexpr size_t kDiffedVersions = 30;
+  for (size_t i = history.size() > kDiffedVersions ? history.size() - kDiffedVersions : 1; i < history.size(); ++i)
+    diffs[i] = DiffQsoLines(history[i - 1].LogText(), history[i].LogText());
   if (r.WantsJson()) {
     std::string out = "{\"call\": " + JsonString(call) + ", \"in_force\": " + (inForce ? EntryJson(*inForce) : "null") +
                       ", \"history\": [";
