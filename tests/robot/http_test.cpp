@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -148,6 +149,31 @@ TEST_F(RobotHttp, AnUploadOverTheLimitIsRefusedAtOnceAndTheConnectionClosed) {
   EXPECT_EQ(Http(Port(), "GET", "/health").Status, 200);
   // A body that is no form.
   EXPECT_EQ(Http(Port(), "POST", "/submit", {{"Content-Type", "application/octet-stream"}}, "x").Status, 415);
+}
+
+TEST_F(RobotHttp, SlowAndMalformedClientsGetTheirStatusWhileOthersAreServed) {
+  // Clients that open a request and then send nothing hold a connection each, no thread.
+  std::vector<int> slow;
+  for (int i = 0; i < 40; ++i) {
+    const int fd = test::Connect(Port());
+    ASSERT_GE(fd, 0);
+    const std::string partial = "POST /submit HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Len";
+    send(fd, partial.data(), partial.size(), MSG_NOSIGNAL);
+    slow.push_back(fd);
+  }
+  const auto t0 = std::chrono::steady_clock::now();
+  EXPECT_EQ(Http(Port(), "GET", "/health").Status, 200);
+  EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(2));
+  for (const int fd : slow) close(fd);
+  // A multipart body without its boundary, and one whose parts never close.
+  EXPECT_EQ(Http(Port(), "POST", "/submit", {{"Content-Type", "multipart/form-data"}}, "x").Status, 415);
+  const test::HttpAnswer open =
+      Http(Port(), "POST", "/submit", {{"Content-Type", Form::Type()}},
+           "--" + Form::Type().substr(30) + "\r\nContent-Disposition: form-data; name=\"text\"\r\n\r\nab");
+  EXPECT_EQ(open.Status, 422) << open.Body;  // what arrived of the part, judged
+  // A header line past the connection's memory.
+  EXPECT_GE(Http(Port(), "GET", "/health", {{"X-Long", std::string(200000, 'a')}}).Status, 400);
+  EXPECT_EQ(Http(Port(), "GET", "/health").Status, 200);
 }
 
 TEST_F(RobotHttp, SubmissionsPerAddressPerMinuteAreCapped) {
