@@ -1,0 +1,192 @@
+// The deadline rush on vondrel-robot: the logs of a simulated contest (vondrel-sim, 3,000
+// stations) uploaded by 50 clients at once over loopback HTTP, against vondrel-score scoring the
+// same files one by one. Reports the ratio of the two times, the receipts' latency (median, p99),
+// that every log was accepted with vondrel-score's score, and the robot's resident memory after a
+// quarter and after all of the logs (flat: the logs live in the database, not in the process).
+//
+//   robot_rush_bench [logs] [clients]     (2000 and 50 by default)
+//
+// The contest is made once and kept in the build folder (robot-rush-v1/).
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <mutex>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+[[noreturn]] void Fail(const std::string& what) {
+  std::fprintf(stderr, "benchmark failed: %s\n", what.c_str());
+  std::exit(1);
+}
+
+pid_t Start(const std::vector<std::string>& args, const std::string& out) {
+  std::vector<char*> argv;
+  for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t fa;
+  posix_spawn_file_actions_init(&fa);
+  posix_spawn_file_actions_addopen(&fa, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  posix_spawn_file_actions_addopen(&fa, 2, "/dev/null", O_WRONLY, 0);
+  pid_t pid = 0;
+  if (posix_spawn(&pid, argv[0], &fa, nullptr, argv.data(), environ) != 0) Fail("cannot start " + args[0]);
+  posix_spawn_file_actions_destroy(&fa);
+  return pid;
+}
+
+int Wait(pid_t pid) {
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::string ReadWhole(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+std::string Post(int port, const std::string& log) {
+  const std::string boundary = "----rush";
+  const std::string body =
+      "--" + boundary + "\r\nContent-Disposition: form-data; name=\"log\"; filename=\"x.log\"\r\n\r\n" + log +
+      "\r\n--" + boundary + "\r\nContent-Disposition: form-data; name=\"email\"\r\n\r\nop@example.org\r\n--" +
+      boundary + "--\r\n";
+  const std::string request =
+      "POST /submit HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\nAccept: "
+      "application/json\r\nContent-Type: multipart/form-data; boundary=" +
+      boundary + "\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
+  const int fd = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_port = htons(static_cast<uint16_t>(port));
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  if (connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) {
+    close(fd);
+    return {};
+  }
+  for (size_t sent = 0; sent < request.size();) {
+    const ssize_t n = send(fd, request.data() + sent, request.size() - sent, MSG_NOSIGNAL);
+    if (n <= 0) break;
+    sent += static_cast<size_t>(n);
+  }
+  std::string answer;
+  char buffer[16384];
+  for (ssize_t n; (n = recv(fd, buffer, sizeof buffer, 0)) > 0;) answer.append(buffer, static_cast<size_t>(n));
+  close(fd);
+  return answer;
+}
+
+long RssKib(pid_t pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/status");
+  for (std::string line; std::getline(in, line);)
+    if (line.starts_with("VmRSS:")) return std::atol(line.c_str() + 6);
+  return 0;
+}
+
+long long JsonNumber(const std::string& s, const std::string& name) {
+  const size_t at = s.find("\"" + name + "\": ");
+  return at == std::string::npos ? -1 : std::atoll(s.c_str() + at + name.size() + 4);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const size_t count = argc > 1 ? std::strtoul(argv[1], nullptr, 10) : 2000;
+  const int clients = argc > 2 ? std::atoi(argv[2]) : 50;
+  const fs::path work = fs::path(VDX_BENCH_DATA_DIR) / "robot-rush-v1";
+  if (!fs::exists(work / "logs")) {
+    fs::create_directories(work);
+    if (Wait(Start({VDX_SIM_BIN, "--out", work.string(), "--stations", "3000", "--seed", "7"}, "/dev/null")) != 0)
+      Fail("vondrel-sim");
+  }
+  std::vector<fs::path> files;
+  for (const auto& e : fs::directory_iterator(work / "logs")) files.push_back(e.path());
+  std::sort(files.begin(), files.end());
+  if (files.size() < count) Fail("the contest has " + std::to_string(files.size()) + " logs only");
+  files.resize(count);
+
+  // vondrel-score, one file after the other, as an organiser's script would.
+  std::vector<long long> scores(count);
+  const auto s0 = Clock::now();
+  for (size_t i = 0; i < count; ++i) {
+    const std::string out = (work / "score.json").string();
+    if (Wait(Start({VDX_SCORE_BIN, "--json", files[i].string()}, out)) > 2) Fail("vondrel-score " + files[i].string());
+    scores[i] = JsonNumber(ReadWhole(out), "score");
+  }
+  const double scorerSeconds = std::chrono::duration<double>(Clock::now() - s0).count();
+
+  const fs::path data = work / "robot-data";
+  fs::remove_all(data);
+  const std::string out = (work / "robot.out").string();
+  const pid_t robot = Start({VDX_ROBOT_BIN, "serve", "--data", data.string(), "--listen", "127.0.0.1:0", "--period",
+                             "2026-03-21T12:00", "2026-03-22T12:00", "--deadline", "2099-01-01T00:00"},
+                            out);
+  int port = 0;
+  for (int i = 0; i < 500 && port == 0; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    const std::string text = ReadWhole(out);
+    const size_t at = text.find("127.0.0.1:");
+    if (at != std::string::npos && text.find("/\n", at) != std::string::npos) port = std::atoi(text.c_str() + at + 10);
+  }
+  if (port == 0) Fail("the robot did not start");
+
+  std::vector<std::string> logs(count);
+  for (size_t i = 0; i < count; ++i) logs[i] = ReadWhole(files[i]);
+  std::vector<double> latency(count);
+  std::atomic<size_t> next{0}, accepted{0}, sameScore{0};
+  std::atomic<long> quarterRss{0};
+  const auto r0 = Clock::now();
+  std::vector<std::thread> threads;
+  for (int c = 0; c < clients; ++c)
+    threads.emplace_back([&] {
+      for (size_t i; (i = next++) < count;) {
+        const auto t0 = Clock::now();
+        const std::string answer = Post(port, logs[i]);
+        latency[i] = std::chrono::duration<double>(Clock::now() - t0).count();
+        if (answer.starts_with("HTTP/1.1 200") && answer.find("\"status\": \"accepted\"") != std::string::npos) {
+          ++accepted;
+          if (JsonNumber(answer, "claimed_score") == scores[i]) ++sameScore;
+        }
+        if (i == count / 4) quarterRss = RssKib(robot);
+      }
+    });
+  for (std::thread& t : threads) t.join();
+  const double robotSeconds = std::chrono::duration<double>(Clock::now() - r0).count();
+  const long endRss = RssKib(robot);
+  kill(robot, SIGTERM);
+  const int status = Wait(robot);
+
+  std::sort(latency.begin(), latency.end());
+  const double median = latency[count / 2], p99 = latency[std::min(count - 1, count * 99 / 100)];
+  std::printf(
+      "robot rush %zu logs, %d clients: %.2f s, %.2f x vondrel-score one by one (%.2f s); receipts median %.0f ms, "
+      "p99 %.0f ms; %zu accepted, %zu with vondrel-score's score; memory %ld KiB after a quarter, %ld KiB "
+      "after all (%.2f x); exit %d\n",
+      count, clients, robotSeconds, robotSeconds / scorerSeconds, scorerSeconds, median * 1000, p99 * 1000,
+      accepted.load(), sameScore.load(), quarterRss.load(), endRss,
+      quarterRss > 0 ? static_cast<double>(endRss) / static_cast<double>(quarterRss) : 0.0, status);
+  return accepted == count && sameScore == count && status == 0 ? 0 : 1;
+}

@@ -1,0 +1,35 @@
+#include "robot/moments.h"
+
+#include <chrono>
+#include <cstdio>
+
+#include "check/contest_logs.h"
+
+namespace vdx::robot {
+
+std::optional<std::int64_t> ParseMoment(std::string_view text) {
+  if (text.ends_with('Z')) text.remove_suffix(1);
+  if (text.size() != 16 || text[10] != 'T' || text[13] != ':') return std::nullopt;
+  const std::int32_t m = check::MinutesOf(text.substr(0, 10), text.substr(11));
+  if (m == check::kNoTime) return std::nullopt;
+  return std::int64_t{m} * 60;
+}
+
+Text MomentText(std::int64_t seconds) {
+  const std::chrono::sys_seconds t{std::chrono::seconds(seconds)};
+  const auto day = std::chrono::floor<std::chrono::days>(t);
+  const std::chrono::year_month_day ymd{day};
+  const std::chrono::hh_mm_ss hms{t - day};
+  char out[32];
+  std::snprintf(out, sizeof out, "%04d-%02u-%02uT%02d:%02d:%02dZ", static_cast<int>(ymd.year()),
+                static_cast<unsigned>(ymd.month()), static_cast<unsigned>(ymd.day()),
+                static_cast<int>(hms.hours().count()), static_cast<int>(hms.minutes().count()),
+                static_cast<int>(hms.seconds().count()));
+  return out;
+}
+
+std::int64_t NowSeconds() {
+  return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+}
+
+}  // namespace vdx::robot

@@ -1,0 +1,241 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "robot/digest.h"
+#include "robot_server.h"
+#include "robot_test_support.h"
+#include "../unit/tool_run.h"
+
+namespace vdx::robot {
+namespace {
+
+using test::Form;
+using test::Http;
+using test::JsonValue;
+using test::Post;
+using test::RobotProcess;
+
+const std::vector<std::pair<std::string, std::string>> kJson = {{"Accept", "application/json"}};
+
+std::string Example(const char* name) {
+  return vdx::test::ReadWhole(std::filesystem::path(VDX_SOURCE_DIR) / "examples/contest/logs" / name);
+}
+
+// The exit status and the output of a shell command.
+std::pair<int, std::string> RunShell(const std::string& command) {
+  std::FILE* p = popen((command + " 2>&1").c_str(), "r");
+  std::string out;
+  char b[4096];
+  for (size_t n; (n = std::fread(b, 1, sizeof b, p)) > 0;) out.append(b, n);
+  const int status = pclose(p);
+  return {WEXITSTATUS(status), out};
+}
+
+TEST(RobotProgram, BadOptionsEndWithOneLineAndStatus2) {
+  const std::string robot = vdx::test::ShellQuote(VDX_ROBOT_BIN);
+  const std::string data = test::FreshFolder("options").string();
+  const std::string good =
+      " --data " + data + " --period 2026-03-21T12:00 2026-03-22T12:00 --deadline 2026-03-29T12:00";
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"", "no command"},
+      {"serve --data " + data, "needs --period"},
+      {"serve --data " + data + " --period 2026-03-21T12:00 2026-03-22T12:00", "needs --deadline"},
+      {"serve" + good + " --listen localhost", "--listen takes ADDR:PORT"},
+      {"serve" + good + " --listen 127.0.0.1:99999", "--listen takes ADDR:PORT"},
+      {"serve --data " + data + " --period 2026-03-21 2026-03-22T12:00 --deadline 2026-03-29T12:00",
+       "like 2026-03-21T12:00, not '2026-03-21'"},
+      {"serve" + good + " --max-upload lots", "--max-upload takes"},
+      {"serve" + good + " --frobnicate", "unknown option --frobnicate"},
+      {"serve" + good + " --cty /nonexistent/cty.dat", "cty.dat"},
+  };
+  for (const auto& [args, says] : cases) {
+    SCOPED_TRACE(args);
+    const auto [status, out] = RunShell(robot + " " + args);
+    EXPECT_EQ(status, 2);
+    EXPECT_NE(out.find(says), std::string::npos) << out;
+    EXPECT_EQ(out.find('\n'), out.size() - 1) << out;  // one line
+  }
+}
+
+class RobotHttp : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    data_ = test::FreshFolder(::testing::UnitTest::GetInstance()->current_test_info()->name());
+    robot_ = std::make_unique<RobotProcess>(data_, std::vector<std::string>{"--max-upload", "200000"});
+    ASSERT_GT(robot_->Port(), 0) << robot_->Output();
+  }
+  void TearDown() override { EXPECT_EQ(robot_->Stop(), 0) << robot_->Output(); }
+  int Port() const { return robot_->Port(); }
+
+  std::filesystem::path data_;
+  std::unique_ptr<RobotProcess> robot_;
+};
+
+TEST_F(RobotHttp, AnAcceptedLogGetsItsReceiptItsPageAndItsPlaceInTheList) {
+  const std::string log = Example("4B0FZX.log");
+  const test::HttpAnswer a = Post(
+      Port(), "/submit", Form().File("log", "../../etc/evil name.log", log).Field("email", "op@example.org"), kJson);
+  ASSERT_EQ(a.Status, 200) << a.Body;
+  EXPECT_EQ(JsonValue(a.Body, "status"), "accepted");
+  EXPECT_EQ(JsonValue(a.Body, "call"), "4B0FZX");
+  EXPECT_EQ(JsonValue(a.Body, "category"), "SINGLE-OP ALL CW");
+  EXPECT_EQ(JsonValue(a.Body, "qsos"), "15");
+  EXPECT_EQ(JsonValue(a.Body, "claimed_score"), "1020");  // vondrel-score's, as the score test pins
+  EXPECT_EQ(JsonValue(a.Body, "sha256"), Sha256Hex(log));
+  EXPECT_TRUE(JsonValue(a.Body, "received").ends_with("Z"));
+  const std::string link = JsonValue(a.Body, "link");
+  ASSERT_TRUE(link.starts_with("/entry/"));
+  EXPECT_TRUE(IsSecretForm(link.substr(7)));
+  EXPECT_NE(a.Body.find("\"warnings\": []"), std::string::npos);
+  EXPECT_NE(a.Header("content-security-policy").find("script-src 'self'"), std::string::npos);
+
+  const test::HttpAnswer bytes = Http(Port(), "GET", link + "/log");
+  EXPECT_EQ(bytes.Status, 200);
+  EXPECT_EQ(bytes.Body, log);
+  const test::HttpAnswer page = Http(Port(), "GET", link, kJson);
+  EXPECT_EQ(page.Status, 200);
+  EXPECT_EQ(JsonValue(page.Body, "call"), "4B0FZX");
+  EXPECT_EQ(Http(Port(), "GET", "/entry/" + std::string(64, '0')).Status, 404);
+
+  const test::HttpAnswer list = Http(Port(), "GET", "/received.json");
+  EXPECT_EQ(JsonValue(list.Body, "count"), "1");
+  EXPECT_EQ(JsonValue(list.Body, "claimed_score"), "1020");
+  const test::HttpAnswer html = Http(Port(), "GET", "/received");
+  EXPECT_NE(html.Body.find("<td>4B0FZX</td>"), std::string::npos);
+  EXPECT_EQ(Http(Port(), "GET", "/health").Body, "ok submissions=1 entries=1 refused=0\n");
+  // No name the browser sent reaches the disk: the data folder holds the robot's own files only.
+  for (const auto& e : std::filesystem::recursive_directory_iterator(data_))
+    EXPECT_TRUE(e.path().filename().string().starts_with("robot.db")) << e.path();
+}
+
+TEST_F(RobotHttp, ARefusedLogGetsItsErrorsWithLinesAndIsNoEntry) {
+  std::string log = Example("4B0FZX.log");
+  log.replace(log.find("CATEGORY-OPERATOR"), 17, "CATEGORY-OPERATR");
+  const test::HttpAnswer a = Post(Port(), "/submit", Form().Field("text", log).Field("email", "op@example.org"), kJson);
+  ASSERT_EQ(a.Status, 422) << a.Body;
+  EXPECT_EQ(JsonValue(a.Body, "status"), "refused");
+  EXPECT_NE(a.Body.find("{\"line\": 4, \"text\": \"CATEGORY-OPERATR: did you mean CATEGORY-OPERATOR?\""),
+            std::string::npos)
+      << a.Body;
+  EXPECT_NE(a.Body.find("\"source\": \"CATEGORY-OPERATR: SINGLE-OP\""), std::string::npos);
+  EXPECT_EQ(JsonValue(Http(Port(), "GET", "/received.json").Body, "count"), "0");
+  EXPECT_EQ(Http(Port(), "GET", "/health").Body, "ok submissions=0 entries=0 refused=1\n");
+  EXPECT_EQ(Post(Port(), "/submit", Form().Field("email", "op@example.org")).Status, 422);
+}
+
+TEST_F(RobotHttp, EveryValueIsEscapedInThePages) {
+  const std::string hostile = "<script>alert('x')</script>";
+  const test::HttpAnswer a = Post(Port(), "/submit", Form().Field("text", hostile).Field("email", "x@example.org"));
+  EXPECT_EQ(a.Status, 422);
+  EXPECT_EQ(a.Body.find(hostile), std::string::npos);
+  EXPECT_NE(a.Body.find("&lt;script&gt;alert(&#39;x&#39;)&lt;/script&gt;"), std::string::npos) << a.Body;
+  EXPECT_EQ(a.Body.find("<script>"), std::string::npos);  // the page's only script is its file
+  const test::HttpAnswer js = Http(Port(), "GET", "/static/robot.js");
+  EXPECT_EQ(js.Status, 200);
+  EXPECT_TRUE(js.Header("content-type").starts_with("text/javascript"));
+  EXPECT_EQ(Http(Port(), "GET", "/static/../robot.db").Status, 404);
+}
+
+TEST_F(RobotHttp, AnUploadOverTheLimitIsRefusedAtOnceAndTheConnectionClosed) {
+  const test::HttpAnswer a =
+      Post(Port(), "/submit", Form().File("log", "big.log", std::string(400000, 'a')).Field("email", "x@example.org"));
+  EXPECT_EQ(a.Status, 413);
+  EXPECT_EQ(a.Header("connection"), "close");
+  // The robot goes on serving.
+  EXPECT_EQ(Http(Port(), "GET", "/health").Status, 200);
+  // A body that is no form.
+  EXPECT_EQ(Http(Port(), "POST", "/submit", {{"Content-Type", "application/octet-stream"}}, "x").Status, 415);
+}
+
+TEST_F(RobotHttp, SlowAndMalformedClientsGetTheirStatusWhileOthersAreServed) {
+  // Clients that open a request and then send nothing hold a connection each, no thread.
+  std::vector<int> slow;
+  for (int i = 0; i < 40; ++i) {
+    const int fd = test::Connect(Port());
+    ASSERT_GE(fd, 0);
+    const std::string partial = "POST /submit HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Len";
+    send(fd, partial.data(), partial.size(), MSG_NOSIGNAL);
+    slow.push_back(fd);
+  }
+  const auto t0 = std::chrono::steady_clock::now();
+  EXPECT_EQ(Http(Port(), "GET", "/health").Status, 200);
+  EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(2));
+  for (const int fd : slow) close(fd);
+  // A multipart body without its boundary, and one whose parts never close.
+  EXPECT_EQ(Http(Port(), "POST", "/submit", {{"Content-Type", "multipart/form-data"}}, "x").Status, 415);
+  const test::HttpAnswer open =
+      Http(Port(), "POST", "/submit", {{"Content-Type", Form::Type()}},
+           "--" + Form::Type().substr(30) + "\r\nContent-Disposition: form-data; name=\"text\"\r\n\r\nab");
+  EXPECT_EQ(open.Status, 422) << open.Body;  // what arrived of the part, judged
+  // A header line past the connection's memory.
+  EXPECT_GE(Http(Port(), "GET", "/health", {{"X-Long", std::string(200000, 'a')}}).Status, 400);
+  EXPECT_EQ(Http(Port(), "GET", "/health").Status, 200);
+}
+
+TEST_F(RobotHttp, SubmissionsPerAddressPerMinuteAreCapped) {
+  // Behind the proxy on this machine, the address it forwards counts.
+  int limited = 0, counted = 0;
+  for (int i = 0; i < 24; ++i) {
+    const int status = Post(Port(), "/submit", Form().Field("text", "x").Field("email", "x@example.org"),
+                            {{"X-Forwarded-For", "198.51.100.7"}})
+                           .Status;
+    (status == 429 ? limited : counted) += 1;
+  }
+  EXPECT_EQ(counted, 20);
+  EXPECT_EQ(limited, 4);
+  // Another address is not held up.
+  EXPECT_EQ(Post(Port(), "/submit", Form().Field("text", "x").Field("email", "x@example.org"),
+                 {{"X-Forwarded-For", "198.51.100.8"}})
+                .Status,
+            422);
+}
+
+TEST_F(RobotHttp, AResubmissionShowsItsDiffAndAWithdrawalTakesTheEntryOut) {
+  const std::string first = Example("4B0FZX.log");
+  std::string second = first;
+  second.replace(second.find("599 6\r\n"), 5, "599 7");  // an exchange corrected
+  const size_t last = second.find("QSO: 14054");
+  second.erase(last, second.find('\n', last) + 1 - last);  // a QSO removed
+  const test::HttpAnswer a =
+      Post(Port(), "/submit", Form().Field("text", first).Field("email", "op@example.org"), kJson);
+  const test::HttpAnswer b =
+      Post(Port(), "/submit", Form().Field("text", second).Field("email", "op@example.org"), kJson);
+  ASSERT_EQ(a.Status, 200);
+  ASSERT_EQ(b.Status, 200);
+  const std::string link = JsonValue(b.Body, "link");
+  const std::string page = Http(Port(), "GET", link, kJson).Body;
+  EXPECT_NE(page.find("{\"kind\": \"changed\", \"old_line\": 8, \"new_line\": 8"), std::string::npos) << page;
+  EXPECT_NE(page.find("{\"kind\": \"removed\", \"old_line\": 22, \"new_line\": 0"), std::string::npos) << page;
+  EXPECT_EQ(JsonValue(Http(Port(), "GET", "/received.json").Body, "qsos"), "14");
+  // The first link still opens the entry, and its log is the one in force now.
+  EXPECT_EQ(Http(Port(), "GET", JsonValue(a.Body, "link") + "/log").Body, second);
+
+  EXPECT_EQ(Post(Port(), link + "/withdraw", Form(), kJson).Status, 200);
+  EXPECT_NE(Http(Port(), "GET", link, kJson).Body.find("\"in_force\": null"), std::string::npos);
+  EXPECT_EQ(JsonValue(Http(Port(), "GET", "/received.json").Body, "count"), "0");
+  EXPECT_EQ(Http(Port(), "GET", link + "/log").Status, 404);
+}
+
+TEST_F(RobotHttp, AnAdifLogIsShownAsCabrillo) {
+  const std::string adif =
+      "<EOH>\n<CALL:6>DL1ZZZ <BAND:3>20m <MODE:2>CW <QSO_DATE:8>20260321 <TIME_ON:4>1300 <SRX:3>001 <EOR>\n";
+  const test::HttpAnswer a = Post(Port(), "/submit",
+                                  Form()
+                                      .File("log", "mine.adi", adif)
+                                      .Field("email", "op@example.org")
+                                      .Field("call", "ut0zz")
+                                      .Field("category-operator", "SINGLE-OP")
+                                      .Field("category-band", "20M")
+                                      .Field("category-mode", "CW"));
+  ASSERT_EQ(a.Status, 200) << a.Body;
+  EXPECT_NE(a.Body.find("<pre id=\"cabrillo\">START-OF-LOG: 3.0"), std::string::npos);
+  EXPECT_NE(a.Body.find("CATEGORY-BAND: 20M"), std::string::npos);
+  EXPECT_NE(a.Body.find("<td id=\"call\">UT0ZZ</td>"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace vdx::robot
