@@ -2,6 +2,7 @@
 
 #include "check/contest_check.h"
 #include "check/contest_logs.h"
+#include "check/ranking.h"
 #include "check/results.h"
 #include "logs/log_format.h"
 
@@ -16,6 +17,8 @@ Published PublishResults(const std::vector<Submission>& entries, const logs::Cty
     const std::string& text = s.LogText();
     std::optional<logs::LogRead> read = logs::ReadLog(text, logs::DetectLogFormat(text));
     if (!read) continue;
+    // Cut and skipped as the scorer, the check and the host do, so that the log claims what they score.
+    logs::KeepWhatTheHostHolds(*read);
     const Text category = s.Mark == "disqualified"             ? Text("DISQUALIFIED")
                           : s.Checklog || s.Mark == "checklog" ? Text("CHECKLOG")
                                                                : s.Category;
@@ -25,7 +28,7 @@ Published PublishResults(const std::vector<Submission>& entries, const logs::Cty
   o.PeriodStart = options.PeriodStart;
   o.PeriodEnd = options.PeriodEnd;
   check::CheckResult result = check::CheckContest(logs, cty, o);
-  check::WriteResults(folder, logs, result);
+  check::WriteResults(folder, logs, result, check::RankLogs(logs, result));
   Published out;
   out.Logs = result.LogCount;
   out.Lines = result.Lines;

@@ -8,7 +8,8 @@
 
 #include "base/stringlist.h"
 #include "check/contest_logs.h"
-#include "check/escape.h"
+#include "base/escape.h"
+#include "check/file_names.h"
 #include "claimed_score.h"
 #include "domfile/dom_list.h"
 #include "logs/file_bytes.h"
@@ -23,8 +24,8 @@ namespace vdx::robot {
 namespace {
 
 namespace fs = std::filesystem;
-using check::HtmlText;
-using check::JsonString;
+using vdx::HtmlText;
+using vdx::JsonString;
 
 constexpr std::int64_t kSessionSeconds = 12 * 3600;
 constexpr const char* kSessionCookie = "robot_session";
