@@ -128,6 +128,7 @@ CheckArgs ParseCheckArgs(std::span<const std::string> args) {
     const std::string_view s = r.Arg();
     auto value = [&] { return r.Value(); };
     if (ReadRunOption(r, a.common)) {
+      // --help, --codepage
     } else if (s == "--out") {
       a.out = value();
     } else if (s == "--window") {
@@ -160,7 +161,7 @@ class Progress {
   explicit Progress(const Streams& io) : io_(io), terminal_(io.ErrIsTerminal()), start_(Clock::now()) {}
   void Show(const std::string& what) {
     if (!terminal_ || Clock::now() - start_ < std::chrono::seconds(1)) return;
-    io_.Status(what);
+    io_.Status("check: " + what);
     shown_ = true;
   }
   void Done() {

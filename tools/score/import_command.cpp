@@ -61,6 +61,7 @@ ParsedRun ParseImport(std::span<const std::string> args) {
   bool haveFile = false;
   while (r.Next()) {
     if (ReadRunOption(r, parsed.common) || ReadLogSourceOption(r, o.log)) {
+      // read into the run's options or the log's source
     } else if (r.Is("--cty")) {
       o.cty = r.Value();
     } else if (r.Is("--replace")) {

@@ -226,6 +226,7 @@ ParsedRun ParseScore(std::span<const std::string> args) {
   bool haveFile = false;
   while (r.Next()) {
     if (ReadRunOption(r, parsed.common) || ReadLogSourceOption(r, o.log)) {
+      // read into the run's options or the log's source
     } else if (r.Is("--json")) {
       o.json = true;
     } else if (r.Is("--strict")) {

@@ -38,7 +38,7 @@ void Streams::Say(std::string_view line) const {
 bool Streams::ErrIsTerminal() const { return VDX_ISATTY(VDX_FILENO(err_)) != 0; }
 
 void Streams::Status(std::string_view line) const {
-  Put(err_, "\r\x1b[Kvondrel-score check: " + OneLine(line));
+  Put(err_, "\r\x1b[Kvondrel-score " + OneLine(line));
   if (std::fflush(err_) != 0) Lost(err_);
 }
 

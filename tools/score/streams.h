@@ -26,8 +26,8 @@ class Streams {
   void ErrText(std::string_view text) const { Put(err_, text); }
   // A message: one line on stderr, after the program's name.
   void Say(std::string_view line) const;
-  // A line that the terminal rewrites in place (how far a long run is): only where stderr is a
-  // terminal; Clear() takes it away again.
+  // A line that the terminal rewrites in place (how far a long run is), for stderr only where
+  // it is a terminal; ClearStatus() takes it away again.
   bool ErrIsTerminal() const;
   void Status(std::string_view line) const;
   void ClearStatus() const;
