@@ -145,10 +145,11 @@ class Reader {
       }
     }
     if (rec_.open) {
-      out_.Notes.push_back({rec_.line, "a last record without <EOR>", "line " + std::to_string(rec_.line)});
+      out_.Notes.push_back({rec_.line, WarningCode::LastRecordWithoutEor, "line " + std::to_string(rec_.line)});
       Finish();
     }
-    if (headerExpected && !sawEoh && !out_.Qsos.empty()) out_.Notes.push_back({1, "a header without <EOH>", "line 1"});
+    if (headerExpected && !sawEoh && !out_.Qsos.empty())
+      out_.Notes.push_back({1, WarningCode::HeaderWithoutEoh, "line 1"});
     return std::move(out_);
   }
 

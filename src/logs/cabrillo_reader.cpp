@@ -99,8 +99,7 @@ LogRead ReadCabrillo(std::string_view bytes, const ContestRules& rules) {
     if (trimmed.empty()) continue;
     const size_t colon = trimmed.find(':');
     if (colon == Text::npos) {
-      out.Notes.push_back(
-          {lineNo, "lines that are no Cabrillo tag", "line " + std::to_string(lineNo) + ": " + trimmed});
+      out.Notes.push_back({lineNo, WarningCode::NotCabrilloTag, "line " + std::to_string(lineNo) + ": " + trimmed});
       continue;
     }
     const Text tag = UpperAscii(TrimControl(std::string_view(trimmed).substr(0, colon)));

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "base/text.h"
+#include "logs/warnings.h"
 
 namespace vdx::logs {
 
@@ -32,7 +33,7 @@ struct LogSkip {
 // A note about the file that changes no figure (for instance a last record with no <EOR>).
 struct LogNote {
   int Line = 0;
-  Text Kind;  // one text per kind, so that notes can be counted by kind
+  WarningCode Code{};  // notes are counted by code
   Text Example;
 };
 

@@ -37,7 +37,8 @@ inline void CheckLogRead(const logs::LogRead& r, std::string_view bytes) {
     FUZZ_CHECK(s.Line >= 1 && s.Line <= lines && !s.Reason.empty(), "skip on line %d of %d: '%s'", s.Line, lines,
                s.Reason.c_str());
   for (const logs::LogNote& n : r.Notes)
-    FUZZ_CHECK(n.Line >= 1 && n.Line <= lines && !n.Kind.empty(), "note on line %d of %d", n.Line, lines);
+    FUZZ_CHECK(n.Line >= 1 && n.Line <= lines && !logs::KindText(n.Code).empty(), "note on line %d of %d", n.Line,
+               lines);
   FUZZ_CHECK(logs::NormaliseCall(r.OwnCall) == r.OwnCall, "own call '%s'", r.OwnCall.c_str());
 }
 

@@ -46,7 +46,7 @@ void Check(const AdifCase& c) {
     EXPECT_NE(r.Skipped[i].Reason.find(c.skips[i].reasonPart), std::string::npos) << r.Skipped[i].Reason;
   }
   std::vector<std::string> kinds;
-  for (const LogNote& n : r.Notes) kinds.push_back(n.Kind);
+  for (const LogNote& n : r.Notes) kinds.push_back(KindText(n.Code));
   EXPECT_EQ(kinds, c.notes);
 }
 

@@ -548,8 +548,9 @@ TEST_F(CheckCli, StdoutLostAfterTheResultsIsStatusThree) {
   for (const char* to : {">/dev/full", ">&-"}) {
     const Outcome o = Run({Logs().string(), "--out", Out().string()}, "", to);
     EXPECT_EQ(o.status, 3) << to << ": " << o.err;
-    EXPECT_NE(o.err.find("standard output: cannot be written ("), std::string::npos) << o.err;
-    EXPECT_NE(o.err.find("the results are in " + Out().string() + " in full"), std::string::npos) << o.err;
+    EXPECT_NE(o.err.find("vondrel-score: standard output: cannot be written: "), std::string::npos) << o.err;
+    EXPECT_NE(o.err.find("vondrel-score: written in full all the same: " + Out().string() + "\n"), std::string::npos)
+        << o.err;
     const std::map<std::string, std::string> files = Tree(Out());
     EXPECT_TRUE(files.contains("reports/UT0ZZ.txt"));
     EXPECT_TRUE(files.contains(".vondrel-check"));

@@ -26,7 +26,7 @@ const std::map<std::string, Arity>& Commands() {
 
 DWORD Milliseconds(const std::string& s) {
   const auto n = BoundedNumber(s, 9);
-  if (!n) throw Failure("not a number of milliseconds: " + s);
+  if (!n) throw Failure("not a number of milliseconds: " + s, FailureKind::BadArguments);
   return static_cast<DWORD>(*n);
 }
 
@@ -54,37 +54,39 @@ void ParseCommandLine(const std::vector<std::string>& args, Options& options, st
     if (args[i] == "--timeout") {
       const std::string v = i + 1 < argc ? args[i + 1] : "";
       const auto seconds = BoundedNumber(v, 6);
-      if (!seconds) throw Failure("--timeout takes a whole number of seconds, not " + v);
+      if (!seconds) throw Failure("--timeout takes a whole number of seconds, not " + v, FailureKind::BadArguments);
       options.waitSeconds = static_cast<int>(*seconds);
       continue;
     }
     const auto it = valued.find(args[i]);
-    if (it == valued.end()) throw Failure("unknown option " + args[i]);
-    if (i + 1 >= argc) throw Failure("option " + args[i] + " needs a value");
+    if (it == valued.end()) throw Failure("unknown option " + args[i], FailureKind::BadArguments);
+    if (i + 1 >= argc) throw Failure("option " + args[i] + " needs a value", FailureKind::BadArguments);
     options.*(it->second) = isPath(args[i]) ? args[i + 1] : AnsiFromUtf8(args[i + 1]);
     if (it->first == "--own-prefix") options.ownPrefixGiven = true;
     if (it->first == "--own-continent") options.ownContinentGiven = true;
   }
   while (i < argc) {
     const auto it = Commands().find(args[i]);
-    if (it == Commands().end()) throw Failure("unknown command " + args[i]);
+    if (it == Commands().end()) throw Failure("unknown command " + args[i], FailureKind::BadArguments);
     Command c{args[i++], {}};
     // Arguments up to the maximum, stopping at the next command's name once the minimum is there.
     while (i < argc && c.args.size() < it->second.max &&
            (c.args.size() < it->second.min || Commands().count(args[i]) == 0))
       c.args.push_back(c.name == "replay" ? args[i++] : AnsiFromUtf8(args[i++]));
-    if (c.args.size() < it->second.min) throw Failure("command " + c.name + " needs more arguments");
+    if (c.args.size() < it->second.min)
+      throw Failure("command " + c.name + " needs more arguments", FailureKind::BadArguments);
     if (c.name == "pump" || c.name == "screenshot-wait" || c.name == "wait-close")
       for (const std::string& a : c.args) Milliseconds(a);
     commands.push_back(std::move(c));
   }
-  if (commands.empty()) throw Failure("no command given");
+  if (commands.empty()) throw Failure("no command given", FailureKind::BadArguments);
   // A replayed log file needs no database: the host then logs into an empty scratch one.
   const bool replaysFile = std::any_of(commands.begin(), commands.end(),
                                        [](const Command& c) { return c.name == "replay" && !c.args.empty(); });
-  if (!options.db.empty() && !options.odbc.empty()) throw Failure("--db and --odbc both given");
+  if (!options.db.empty() && !options.odbc.empty())
+    throw Failure("--db and --odbc both given", FailureKind::BadArguments);
   if (options.db.empty() && options.odbc.empty() && !replaysFile)
-    throw Failure("--db PATH or --odbc CONNECTION is required");
+    throw Failure("--db PATH or --odbc CONNECTION is required", FailureKind::BadArguments);
 }
 
 }  // namespace vdx::host

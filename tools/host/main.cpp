@@ -72,6 +72,9 @@ constexpr const char* kHelp =
     "exit status: 0 every command ran; 1 a bad argument, a DLL that cannot be loaded, a log table\n"
     "that run refuses, or a database failure (one line on stderr).\n";
 
+// Every failure ends the host with status 1, whatever its kind: a host author reads the line.
+constexpr int ExitStatusOf(vdx::support::FailureKind) { return 1; }
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -106,6 +109,9 @@ int main(int argc, char** argv) {
       }
     }
     return 0;
+  } catch (const Failure& e) {
+    std::fprintf(stderr, "vondrel-host: %s\n", e.what());
+    return ExitStatusOf(e.Kind);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "vondrel-host: %s\n", e.what());
     return 1;

@@ -4,14 +4,14 @@
 #include <stdexcept>
 #include <string>
 
-#include "base/errors.h"
+#include "support/failure.h"
 
 namespace vdx::host {
 
-// A bad argument, a DLL that cannot be loaded or a database failure: exit status 1.
-struct Failure : vdx::Error {
-  using vdx::Error::Error;
-};
+// A bad argument, a DLL that cannot be loaded or a database failure: the programs' one error,
+// whatever its kind exit status 1 (main.cpp).
+using support::Failure;
+using support::FailureKind;
 
 // One line on standard output, flushed at once (a caller may read while the host runs on).
 void Say(const std::string& line);

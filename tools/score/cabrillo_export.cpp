@@ -151,14 +151,10 @@ CabrilloExport ExportCabrillo(const LogRows& rows, const OwnStationTexts& own, c
     if (options.SentExchange) {
       w.ExchangeSent = SentExchange(*options.SentExchange, written.size());
     } else {
-      warnings.Add(
-          "QSOs with no sent exchange, written '-' (--sent-exchange TEXT gives it)", [&] { return where(w); },
-          "QSO with no sent exchange, written '-' (--sent-exchange TEXT gives it)");
+      warnings.Add(logs::WarningCode::NoSentExchange, [&] { return where(w); });
     }
   }
-  for (const std::string& q : out.LeftOut)
-    warnings.Add("QSOs left out of the Cabrillo file, which needs a date and time", q,
-                 "QSO left out of the Cabrillo file, which needs a date and time");
+  for (const std::string& q : out.LeftOut) warnings.Add(logs::WarningCode::LeftOutOfCabrillo, q);
 
   logs::CabrilloHeader h{ownCall, 0, options.CreatedBy, header.Lines};
   if (!header.Tags.contains("CATEGORY-BAND")) h.Lines.emplace_back("CATEGORY-BAND", CategoryBand(written));
@@ -179,9 +175,7 @@ CabrilloExport ExportCabrillo(const LogRows& rows, const OwnStationTexts& own, c
   for (const char* tag : kRequired)
     if (!header.Tags.contains(tag)) missing += (missing.empty() ? "" : ", ") + Text(tag);
   if (!missing.empty())
-    warnings.State(
-        "the Cabrillo header has no " + missing + ", which contest robots ask for (--header FILE gives them)",
-        options.HeaderText ? options.HeaderName : Text());
+    warnings.Add(logs::WarningCode::HeaderLacksTags, options.HeaderText ? options.HeaderName : Text(), missing);
 
   // The log's QSOs that are written, scored in the order written, against the same QSOs scored as
   // the text reads back, with the same own station: what differs is what Cabrillo could not keep.
@@ -214,9 +208,7 @@ CabrilloExport ExportCabrillo(const LogRows& rows, const OwnStationTexts& own, c
                               " in Cabrillo): " + Outcome(before) + " in the log, " +
                               (after ? Outcome(*after) : std::string("not read back")) + " as written");
   }
-  for (const std::string& q : out.Differences)
-    warnings.Add("QSOs that score otherwise as written in Cabrillo, which cannot keep what told them apart", q,
-                 "QSO that scores otherwise as written in Cabrillo, which cannot keep what told it apart");
+  for (const std::string& q : out.Differences) warnings.Add(logs::WarningCode::OtherwiseInCabrillo, q);
   return out;
 }
 

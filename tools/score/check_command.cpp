@@ -1,9 +1,7 @@
 #include "check_command.h"
 
 #ifdef _WIN32
-#include <io.h>
 #include <process.h>
-#define VDX_ISATTY(fd) _isatty(fd)
 #define VDX_GETPID() _getpid()
 #else
 #include <fcntl.h>
@@ -11,7 +9,6 @@
 
 #include <cerrno>
 #include <csignal>
-#define VDX_ISATTY(fd) isatty(fd)
 #define VDX_GETPID() getpid()
 #endif
 
@@ -44,9 +41,12 @@
 #include "check/results.h"
 #include "domfile/dom_list.h"
 #include "failure.h"
+#include "inputs.h"
 #include "logs/cty_file.h"
 #include "logs/file_bytes.h"
 #include "one_line.h"
+#include "streams.h"
+#include "support/option_reader.h"
 #include "support/program_files.h"
 
 namespace vdx::score {
@@ -101,15 +101,11 @@ constexpr const char* kMarkerText =
     "This folder holds the results of vondrel-score check. The next check with --out naming this\n"
     "folder replaces it whole; a folder without this file is never replaced.\n";
 
-// A message on stderr, with whatever file names, calls and texts of the logs it quotes made safe
-// for the terminal.
-void Say(const std::string& text) { std::fputs(("vondrel-score: " + OneLine(text) + "\n").c_str(), stderr); }
-
 struct CheckArgs {
   std::vector<std::string> inputs;
   std::string out, cty, dom;
   check::CheckOptions options;
-  bool help = false;
+  RunOptions common;
 };
 
 std::int32_t ParseMoment(const std::string& text) {
@@ -119,78 +115,61 @@ std::int32_t ParseMoment(const std::string& text) {
   std::int32_t m = check::kNoTime;
   if (split != std::string::npos) m = check::MinutesOf(t.substr(0, split), t.substr(split + 1));
   if (m == check::kNoTime)
-    throw Failure("--period takes two times like 2026-12-19T12:00 or \"2026-12-19 1200\", not '" + text + "'");
+    throw Failure("--period takes two times like 2026-12-19T12:00 or \"2026-12-19 1200\", not '" + text + "'",
+                  FailureKind::BadArguments);
   return m;
 }
 
-CheckArgs ParseCheckArgs(int argc, char** argv) {
+CheckArgs ParseCheckArgs(std::span<const std::string> args) {
   CheckArgs a;
-  for (int i = 1; i < argc; ++i) {
-    const std::string_view s = argv[i];
-    auto value = [&]() -> std::string {
-      if (i + 1 >= argc) throw Failure("option " + std::string(s) + " needs a value");
-      return argv[++i];
-    };
-    if (s == "--help" || s == "-h") {
-      a.help = true;
+  support::OptionReader r(args, " for check");
+  while (r.Next()) {
+    const std::string_view s = r.Arg();
+    auto value = [&] { return r.Value(); };
+    if (ReadRunOption(r, a.common)) {
+      // --help, --codepage
     } else if (s == "--out") {
       a.out = value();
     } else if (s == "--window") {
-      const std::string v = value();
-      if (v.empty() || v.size() > 4 || v.find_first_not_of("0123456789") != std::string::npos)
-        throw Failure("--window takes a whole number of minutes, not " + v);
-      a.options.WindowMinutes = std::stoi(v);
+      a.options.WindowMinutes = static_cast<int>(r.Number(4, "takes a whole number of minutes"));
     } else if (s == "--period") {
       const std::string start = value();
       const std::string end = value();
       a.options.PeriodStart = ParseMoment(start);
       a.options.PeriodEnd = ParseMoment(end);
-      if (*a.options.PeriodEnd <= *a.options.PeriodStart) throw Failure("--period: END must come after START");
+      if (*a.options.PeriodEnd <= *a.options.PeriodStart)
+        throw Failure("--period: END must come after START", FailureKind::BadArguments);
     } else if (s == "--cty") {
       a.cty = value();
     } else if (s == "--dom") {
       a.dom = value();
-    } else if (s == "--codepage") {
-      const std::string v = value();
-      Text why;
-      if (v.empty() || v.size() > 5 || v.find_first_not_of("0123456789") != std::string::npos)
-        throw Failure("--codepage takes a Windows code page number, not " + v);
-      if (!SelectCodePage(static_cast<unsigned>(std::stoul(v)), why)) throw Failure("--codepage: " + why);
-    } else if (s.size() > 1 && s[0] == '-') {
-      throw Failure("unknown option " + std::string(s) + " for check");
+    } else if (r.IsOption()) {
+      r.Unknown();
     } else {
       a.inputs.emplace_back(s);
     }
   }
-  if (a.help) return a;
-  if (a.inputs.empty() || a.out.empty()) throw Failure(kCheckUsage);
+  if (a.common.help) return a;
+  if (a.inputs.empty() || a.out.empty()) throw Failure(kCheckUsage, FailureKind::BadArguments);
   return a;
-}
-
-logs::CtyDat LoadCountries(const std::string& given) {
-  try {
-    return support::LoadCtyDat(given);
-  } catch (const logs::CtyError& e) {
-    throw Failure(e.what());
-  }
 }
 
 // A line on the terminal saying how far the check is, once it has taken a second.
 class Progress {
  public:
-  Progress() : terminal_(VDX_ISATTY(2) != 0), start_(Clock::now()) {}
+  explicit Progress(const Streams& io) : io_(io), terminal_(io.ErrIsTerminal()), start_(Clock::now()) {}
   void Show(const std::string& what) {
     if (!terminal_ || Clock::now() - start_ < std::chrono::seconds(1)) return;
-    std::fprintf(stderr, "\r\x1b[Kvondrel-score check: %s", OneLine(what).c_str());
-    std::fflush(stderr);
+    io_.Status("check: " + what);
     shown_ = true;
   }
   void Done() {
-    if (shown_) std::fprintf(stderr, "\r\x1b[K");
+    if (shown_) io_.ClearStatus();
   }
   double Seconds() const { return std::chrono::duration<double>(Clock::now() - start_).count(); }
 
  private:
+  const Streams& io_;
   bool terminal_;
   bool shown_ = false;
   Clock::time_point start_;
@@ -348,7 +327,7 @@ void RemoveFolder(const fs::path& folder) {
 // What a stopped run left beside DIR: a DIR it took away is put back from its ".DIR.old-*", and
 // the hidden folders of the check's (those that hold the marker, of runs no longer running) are
 // removed. A hidden folder without the marker is nobody's to remove, and stays.
-void TidyBeside(const OutFolder& o) {
+void TidyBeside(const OutFolder& o, const Streams& io) {
   std::error_code ec;
   if (!fs::is_directory(o.parent, ec)) return;
   const std::string newPrefix = BesidePrefix(o, "new"), oldPrefix = BesidePrefix(o, "old");
@@ -376,17 +355,17 @@ void TidyBeside(const OutFolder& o) {
     std::error_code e;
     fs::rename(*newest, o.dir, e);
     if (e) {
-      Say(o.shown + ": missing, and cannot be put back from " + logs::Utf8Text(*newest) + " (" + e.message() + ")");
+      io.Say(o.shown + ": missing, and cannot be put back from " + logs::Utf8Text(*newest) + " (" + e.message() + ")");
     } else {
-      Say(o.shown + ": put back from " + logs::Utf8Text(newest->filename()) +
-          ", where a run stopped while replacing it had left it");
+      io.Say(o.shown + ": put back from " + logs::Utf8Text(newest->filename()) +
+             ", where a run stopped while replacing it had left it");
       olds.erase(newest);
     }
   }
   for (const std::vector<fs::path>* list : {&news, &olds})
     for (const fs::path& p : *list) {
       RemoveFolder(p);
-      Say("removed " + logs::Utf8Text(p) + ", left by a run that was stopped");
+      io.Say("removed " + logs::Utf8Text(p) + ", left by a run that was stopped");
     }
 }
 
@@ -396,7 +375,7 @@ void TidyBeside(const OutFolder& o) {
 // results folder (or its hidden neighbours) never.
 class InputLister {
  public:
-  InputLister(const OutFolder& out, bool& skipped) : out_(out), skipped_(skipped) {}
+  InputLister(const OutFolder& out, const Streams& io, bool& skipped) : out_(out), io_(io), skipped_(skipped) {}
 
   std::vector<std::string> Files(const std::vector<std::string>& inputs) {
     std::vector<std::string> files;
@@ -411,7 +390,7 @@ class InputLister {
 
  private:
   void Skip(const fs::path& p, const std::string& why) {
-    Say(logs::Utf8Text(p) + ": " + why + ": skipped");
+    io_.Say(logs::Utf8Text(p) + ": " + why + ": skipped");
     skipped_ = true;
   }
 
@@ -448,7 +427,7 @@ class InputLister {
     const fs::path resolved = Resolved(folder);
     if (Within(resolved, out_.resolved) || (resolved.parent_path() == out_.resolved.parent_path() &&
                                             IsBesideName(out_, logs::Utf8Text(resolved.filename())))) {
-      Say(logs::Utf8Text(folder) + ": the results folder (or one beside it): not read");
+      io_.Say(logs::Utf8Text(folder) + ": the results folder (or one beside it): not read");
       return;
     }
     if (!read_.insert(resolved).second) {
@@ -469,6 +448,7 @@ class InputLister {
   }
 
   const OutFolder& out_;
+  const Streams& io_;
   bool& skipped_;
   std::set<fs::path> read_;
 };
@@ -478,7 +458,8 @@ class InputLister {
 // A batch holds at most kBatch files and kBatchBytes of them (one file at least): a file's
 // records take many times its bytes until they are added, so a batch over that size (one large
 // file) is read alone, not beside another.
-check::ContestLogs ReadLogs(const std::vector<std::string>& files, Progress& progress, bool& skipped) {
+check::ContestLogs ReadLogs(const std::vector<std::string>& files, Progress& progress, const Streams& io,
+                            bool& skipped) {
   constexpr size_t kBatch = 64;
   constexpr std::uintmax_t kBatchBytes = 4 << 20;
   struct Batch {
@@ -555,17 +536,17 @@ check::ContestLogs ReadLogs(const std::vector<std::string>& files, Progress& pro
       const check::SubmittedLog log = std::move(r.Logs[k]);
       r.Logs[k] = {};
       if (!r.Errors[k].empty()) {
-        Say(r.Errors[k] + ": skipped");
+        io.Say(r.Errors[k] + ": skipped");
         skipped = true;
         continue;
       }
       if (!log.Read.Skipped.empty()) {
         const logs::LogSkip& s = log.Read.Skipped.front();
-        Say(file + ": " + std::to_string(log.Read.Skipped.size()) + " QSO lines skipped (first: line " +
-            std::to_string(s.Line) + ": " + s.Reason + ")");
+        io.Say(file + ": " + std::to_string(log.Read.Skipped.size()) + " QSO lines skipped (first: line " +
+               std::to_string(s.Line) + ": " + s.Reason + ")");
         skipped = true;
       }
-      if (log.CallFromFileName) Say("warning: " + file + " has no CALLSIGN: checked as " + log.Call);
+      if (log.CallFromFileName) io.Say("warning: " + file + " has no CALLSIGN: checked as " + log.Call);
       Text replaced;
       try {
         replaced = logs.Add(log.Call, file, log.Category, log.Read);
@@ -573,7 +554,7 @@ check::ContestLogs ReadLogs(const std::vector<std::string>& files, Progress& pro
         throw Failure(file + ": out of memory while adding its QSO lines to the contest");
       }
       if (!replaced.empty())
-        Say("warning: two logs of " + log.Call + ": " + replaced + " is replaced by " + file + ", given later");
+        io.Say("warning: two logs of " + log.Call + ": " + replaced + " is replaced by " + file + ", given later");
     }
     if (next.joinable()) next.join();
     if (nextFailure) std::rethrow_exception(nextFailure);
@@ -647,7 +628,7 @@ void WriteFolder(const OutFolder& o, const check::ContestLogs& logs, const check
 }
 
 // Warns once about the received oblast codes that the domestic multiplier list does not hold.
-void WarnUnknownOblasts(const std::string& domFile, const check::ContestLogs& logs) {
+void WarnUnknownOblasts(const std::string& domFile, const check::ContestLogs& logs, const Streams& io) {
   TStringList lines;
   LoadDomFile(domFile, lines);
   std::unordered_set<Text> codes;
@@ -670,23 +651,11 @@ void WarnUnknownOblasts(const std::string& domFile, const check::ContestLogs& lo
     }
   }
   if (count > 0)
-    Say("warning: " + std::to_string(count) + " oblast codes the domestic list does not hold (first: " + example + ")");
+    io.Say("warning: " + std::to_string(count) + " " + vdx::logs::KindText(vdx::logs::WarningCode::UnknownOblast) +
+           " (first: " + example + ")");
 }
 
-// Whatever stdout still buffers, written; false (errno set) when it could not be.
-bool FlushStdout() { return std::fflush(stdout) == 0 && std::ferror(stdout) == 0; }
-
-std::string Errno(int e) { return e != 0 ? std::strerror(e) : "write error"; }
-
-}  // namespace
-
-int RunCheck(int argc, char** argv) {
-  const CheckArgs a = ParseCheckArgs(argc, argv);
-  if (a.help) {
-    std::fputs(kCheckHelp, stdout);
-    if (!FlushStdout()) throw Failure("standard output: cannot be written: " + Errno(errno));
-    return 0;
-  }
+int RunCheck(const CheckArgs& a, Streams& io) {
   // Whether DIR may be replaced is decided before anything is read or written.
   std::vector<std::string> inputs = a.inputs;
   for (const std::string& f : {a.cty, a.dom})
@@ -695,17 +664,17 @@ int RunCheck(int argc, char** argv) {
 
   if (!a.dom.empty() && !fs::is_regular_file(logs::Utf8Path(a.dom))) throw Failure(a.dom + ": no such file");
   const logs::CtyDat cty = LoadCountries(a.cty);
-  TidyBeside(out);
-  Progress progress;
+  TidyBeside(out, io);
+  Progress progress(io);
   bool skipped = false;
-  const std::vector<std::string> files = InputLister(out, skipped).Files(a.inputs);
+  const std::vector<std::string> files = InputLister(out, io, skipped).Files(a.inputs);
 
   check::CheckResult result;
   try {
-    check::ContestLogs logs = ReadLogs(files, progress, skipped);
+    check::ContestLogs logs = ReadLogs(files, progress, io, skipped);
     if (logs.Logs.empty()) throw Failure("no log could be read; " + a.out + " is left as it was");
 
-    if (!a.dom.empty()) WarnUnknownOblasts(a.dom, logs);
+    if (!a.dom.empty()) WarnUnknownOblasts(a.dom, logs, io);
     progress.Show("matching " + std::to_string(logs.Qsos.size()) + " QSO lines");
     result = check::CheckContest(logs, cty, a.options);
     progress.Show("writing " + a.out);
@@ -716,22 +685,30 @@ int RunCheck(int argc, char** argv) {
   }
   progress.Done();
 
-  auto n = [&](check::Status s) { return result.ByStatus[static_cast<int>(s)]; };
-  std::printf(
-      "checked %d logs, %lld QSO lines in %.2f s: removed %lld dupe, %lld nil, %lld busted_call, %lld busted_exch,"
-      " %lld out_of_period; counted %lld ok, %lld unverified, %lld unique; results in %s\n",
-      result.LogCount, static_cast<long long>(result.Lines), progress.Seconds(),
-      static_cast<long long>(n(check::Status::Dupe)), static_cast<long long>(n(check::Status::Nil)),
-      static_cast<long long>(n(check::Status::BustedCall)), static_cast<long long>(n(check::Status::BustedExch)),
-      static_cast<long long>(n(check::Status::OutOfPeriod)), static_cast<long long>(n(check::Status::Ok)),
-      static_cast<long long>(n(check::Status::Unverified)), static_cast<long long>(n(check::Status::Unique)),
-      OneLine(a.out).c_str());
-  if (!FlushStdout()) {
-    // The results are in place: the status says so, rather than "nothing written".
-    Say("standard output: cannot be written (" + Errno(errno) + "); the results are in " + a.out + " in full");
-    return 3;
-  }
-  return skipped ? 2 : 0;
+  // The results are in place: stdout lost now, the status says so, rather than "nothing written".
+  io.Written(a.out);
+  auto n = [&](check::Status s) { return std::to_string(result.ByStatus[static_cast<int>(s)]); };
+  char seconds[32];
+  std::snprintf(seconds, sizeof seconds, "%.2f", progress.Seconds());
+  io.Out("checked " + std::to_string(result.LogCount) + " logs, " + std::to_string(result.Lines) + " QSO lines in " +
+         seconds + " s: removed " + n(check::Status::Dupe) + " dupe, " + n(check::Status::Nil) + " nil, " +
+         n(check::Status::BustedCall) + " busted_call, " + n(check::Status::BustedExch) + " busted_exch, " +
+         n(check::Status::OutOfPeriod) + " out_of_period; counted " + n(check::Status::Ok) + " ok, " +
+         n(check::Status::Unverified) + " unverified, " + n(check::Status::Unique) + " unique; results in " +
+         OneLine(a.out) + "\n");
+  return ExitStatusOf(skipped ? ExitStatus::Skipped : ExitStatus::Done);
+}
+
+}  // namespace
+
+std::string CheckHelp() { return kCheckHelp; }
+
+ParsedRun ParseCheck(std::span<const std::string> args) {
+  ParsedRun parsed;
+  CheckArgs a = ParseCheckArgs(args);
+  parsed.common = a.common;
+  if (!a.common.help) parsed.run = [a = std::move(a)](Streams& io) { return RunCheck(a, io); };
+  return parsed;
 }
 
 }  // namespace vdx::score

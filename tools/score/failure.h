@@ -1,12 +1,14 @@
 #pragma once
 // The errors vondrel-score reports and its exit statuses, in one place: every subcommand returns
 // an ExitStatus or raises a Failure, whose kind decides the status (ExitStatusOf).
-#include <stdexcept>
 #include <string>
 
-#include "base/errors.h"
+#include "support/failure.h"
 
 namespace vdx::score {
+
+using support::Failure;
+using support::FailureKind;
 
 // What a run did, as its exit status tells the caller.
 enum class ExitStatus : int {
@@ -18,22 +20,15 @@ enum class ExitStatus : int {
   OutputLost = 3,   // the files were written in full, but what goes to stdout could not be written
 };
 
-enum class FailureKind {
-  NothingDone,  // status 1
-  Refused,      // an output the run will not replace (check --out): status 2, nothing written
-};
-
 constexpr int ExitStatusOf(ExitStatus s) { return static_cast<int>(s); }
 constexpr int ExitStatusOf(FailureKind k) {
-  return ExitStatusOf(k == FailureKind::Refused ? ExitStatus::Skipped : ExitStatus::NothingDone);
+  switch (k) {
+    case FailureKind::Refused: return ExitStatusOf(ExitStatus::Skipped);  // an output refused: nothing written
+    case FailureKind::BadArguments:
+    case FailureKind::NothingDone: break;
+  }
+  return ExitStatusOf(ExitStatus::NothingDone);
 }
-
-// A line on stderr and the exit status of its kind.
-struct Failure : vdx::Error {
-  explicit Failure(const std::string& what, FailureKind kind = FailureKind::NothingDone)
-      : vdx::Error(what), Kind(kind) {}
-  FailureKind Kind;
-};
 
 // A failure that leaves a thread of ours blocked inside a database driver, which nothing can call
 // back: after the line the process ends at once, without running the destructors that would wait.

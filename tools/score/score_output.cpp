@@ -36,9 +36,9 @@ std::string SummaryLine(const Counts& c) {
 }
 
 std::string WarningLine(const Warning& w) {
-  if (w.Statement) return "warning: " + w.Kind + (w.Example.empty() ? "" : " (" + w.Example + ")");
-  if (w.Count == 1) return "warning: 1 " + w.Singular + " (" + w.Example + ")";
-  return "warning: " + std::to_string(w.Count) + " " + w.Kind + " (first: " + w.Example + ")";
+  if (w.Statement()) return "warning: " + w.Kind() + (w.Example.empty() ? "" : " (" + w.Example + ")");
+  if (w.Count == 1) return "warning: 1 " + w.Singular() + " (" + w.Example + ")";
+  return "warning: " + std::to_string(w.Count) + " " + w.Kind() + " (first: " + w.Example + ")";
 }
 
 std::string GridText(const Result& r) {
@@ -75,7 +75,7 @@ std::string JsonText(const Result& r, const std::vector<Warning>& warnings) {
        ", \"skipped\": " + std::to_string(r.Count.Skipped);
   s += ", \"warnings\": [";
   for (size_t i = 0; i < warnings.size(); ++i)
-    s += (i ? ", " : "") + std::string("{\"kind\": ") + JsonString(warnings[i].Kind) +
+    s += (i ? ", " : "") + std::string("{\"kind\": ") + JsonString(warnings[i].Kind()) +
          ", \"count\": " + std::to_string(warnings[i].Count) + ", \"example\": " + JsonString(warnings[i].Example) +
          "}";
   return s + "]}\n";

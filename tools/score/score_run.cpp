@@ -5,16 +5,7 @@
 
 namespace vdx::score {
 
-namespace {
-const Text kNoContestBand = "band texts that are no contest band";
-const Text kUnknownCall = "callsigns cty.dat does not know";
-const Text kNoCountry = "QSOs with an empty DXCC prefix or continent";
-const Text kUnknownOblast = "oblast codes the domestic list does not hold";
-constexpr std::string_view kNoContestBandOne = "band text that is no contest band";
-constexpr std::string_view kUnknownCallOne = "callsign cty.dat does not know";
-constexpr std::string_view kNoCountryOne = "QSO with an empty DXCC prefix or continent";
-constexpr std::string_view kUnknownOblastOne = "oblast code the domestic list does not hold";
-}  // namespace
+using logs::WarningCode;
 
 ScoreRun ScoreRows(const LogRows& log, const OwnStationTexts& own,
                    const std::optional<std::unordered_set<Text>>& oblastCodes, WarningTally& warnings) {
@@ -28,18 +19,16 @@ ScoreRun ScoreRows(const LogRows& log, const OwnStationTexts& own,
     };
     const bool gridBand = GridRowOfBand(r[LogColumn::Band]) != 0;
     if (!gridBand)
-      warnings.Add(
-          kNoContestBand, [&] { return where().append(" on '").append(r[LogColumn::Band]).append("'"); },
-          kNoContestBandOne);
-    if (r.UnknownCall) warnings.Add(kUnknownCall, where, kUnknownCallOne);
+      warnings.Add(WarningCode::NoContestBand,
+                   [&] { return where().append(" on '").append(r[LogColumn::Band]).append("'"); });
+    if (r.UnknownCall) warnings.Add(WarningCode::UnknownCall, where);
     if (r[LogColumn::DxccPrefix].empty() || r[LogColumn::Continent].empty())
-      warnings.Add(kNoCountry, where, kNoCountryOne);
+      warnings.Add(WarningCode::NoCountry, where);
     QsoOutcome o;
     if (const auto code = OblastCodeOfReport(r[LogColumn::ReportReceived])) {
       o.Oblast = *code;
       if (oblastCodes && !oblastCodes->contains(*code))
-        warnings.Add(
-            kUnknownOblast, [&] { return where() + " sent " + *code; }, kUnknownOblastOne);
+        warnings.Add(WarningCode::UnknownOblast, [&] { return where() + " sent " + *code; });
     }
     const Totals before = run.Contest->Total();
     o.Points = run.Contest->Score(FieldsOfLogRow(r, {own.DxccPrefix, own.Continent}), true);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "log_rows.h"
+#include "logs/warnings.h"
 #include "scoring/contest.h"
 
 namespace vdx::score {
@@ -21,40 +22,39 @@ struct QsoOutcome {
   Text Oblast;  // the oblast code of the report, or empty
 };
 
-// Warnings change no figure; each kind is counted, with its first example. Kind says it of
-// several ("QSOs with ..."), Singular of one; a statement is said once, with no count.
+// Warnings change no figure; each code is counted, with its first example (logs/warnings.h
+// has what each says).
 struct Warning {
-  Text Kind;
+  logs::WarningCode Code{};
   long long Count = 0;
   Text Example;
-  Text Singular;
-  bool Statement = false;
+  Text Detail;  // what the code's text names, where it names something (the tags a header lacks)
+
+  Text Kind() const { return logs::KindText(Code, Detail); }  // the plural, or the statement
+  Text Singular() const { return logs::SingularText(Code, Detail); }
+  bool Statement() const { return logs::TextOf(Code).Once; }
 };
 
 class WarningTally {
  public:
-  // example() makes the example text; it is called for the first of a kind only.
+  // example() makes the example text; it is called for the first of a code only.
   template <typename Example>
   requires std::invocable<Example>
-  void Add(const Text& kind, Example&& example, std::string_view singular = {}) {
-    const auto [it, added] = index_.emplace(kind, items_.size());
-    if (added) items_.push_back({kind, 0, Text(example()), Text(singular.empty() ? kind : singular), false});
+  void Add(logs::WarningCode code, Example&& example, std::string_view detail = {}) {
+    const auto [it, added] = index_.emplace(code, items_.size());
+    if (added) items_.push_back({code, 0, Text(example()), Text(detail)});
     items_[it->second].Count += 1;
   }
-  void Add(const Text& kind, const Text& example, std::string_view singular = {}) {
+  void Add(logs::WarningCode code, const Text& example, std::string_view detail = {}) {
     Add(
-        kind, [&] { return example; }, singular);
+        code, [&] { return example; }, detail);
   }
-  // Said once, whatever the count ("no own callsign in the log ...").
-  void State(const Text& statement, const Text& example) {
-    Add(statement, example);
-    items_[index_.at(statement)].Statement = true;
-  }
+  // In the order first met.
   const std::vector<Warning>& Items() const { return items_; }
 
  private:
   std::vector<Warning> items_;
-  std::unordered_map<Text, size_t> index_;
+  std::unordered_map<logs::WarningCode, size_t> index_;
 };
 
 struct OwnStationTexts {

@@ -1,6 +1,6 @@
 #pragma once
 // vondrel-score as a function: what the program does with its arguments, written to the two
-// streams given; returns the exit status. Any failure is one line on err and status 1, and so is
+// streams given; returns the exit status (failure.h). Any failure is one line on err, and so is
 // output that could not be written.
 #include <cstdio>
 

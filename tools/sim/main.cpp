@@ -11,12 +11,15 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "compare.h"
 #include "contest.h"
 #include "logs/cty_dat.h"
 #include "output.h"
 #include "stations.h"
+#include "support/failure.h"
+#include "support/option_reader.h"
 
 namespace {
 
@@ -62,8 +65,16 @@ std::string BesideProgram(const std::string& rel) {
   return ec ? rel : (exe.parent_path() / rel).string();
 }
 
-int Usage(const std::string& why) {
-  std::fprintf(stderr, "vondrel-sim: %s\n%s", why.c_str(), kUsage);
+using vdx::support::Failure;
+using vdx::support::FailureKind;
+
+Failure BadArguments(const std::string& why) { return Failure(why, FailureKind::BadArguments); }
+
+// Bad arguments get the usage and 64 (sysexits' EX_USAGE); any other failure 1.
+int Report(const Failure& e) {
+  std::fprintf(stderr, "vondrel-sim: %s\n", e.what());
+  if (e.Kind != FailureKind::BadArguments) return 1;
+  std::fputs(kUsage, stderr);
   return 64;
 }
 
@@ -71,57 +82,54 @@ int Usage(const std::string& why) {
 
 int main(int argc, char** argv) {
   try {
-    if (argc >= 2 && std::string(argv[1]) == "compare") {
-      if (argc != 4) return Usage("compare takes TRUTH.csv and QSOS.csv");
-      const auto a = vdx::sim::Compare(ReadAll(argv[2]), ReadAll(argv[3]));
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    if (!args.empty() && args[0] == "compare") {
+      if (args.size() != 3) throw BadArguments("compare takes TRUTH.csv and QSOS.csv");
+      const auto a = vdx::sim::Compare(ReadAll(args[1]), ReadAll(args[2]));
       std::fputs(vdx::sim::Report(a).c_str(), stdout);
       return 0;
     }
     vdx::sim::Options o;
     std::string out, cty = "/usr/share/hamradio-files/cty.dat", dom = BesideProgram("Plugins/Vondrel.DOM");
-    for (int i = 1; i < argc; ++i) {
-      const std::string a = argv[i];
-      auto value = [&]() -> std::string {
-        if (i + 1 >= argc) throw std::invalid_argument(a + " needs a value");
-        return argv[++i];
-      };
+    vdx::support::OptionReader r(args);
+    while (r.Next()) {
       auto number = [&]() {
-        const std::string v = value();
+        const std::string option = r.Arg();
+        const std::string v = r.Value();
         char* end = nullptr;
         const double d = std::strtod(v.c_str(), &end);
-        if (v.empty() || *end || !std::isfinite(d) || d < 0)
-          throw std::invalid_argument(a + ": '" + v + "' is no number");
+        if (v.empty() || *end || !std::isfinite(d) || d < 0) throw BadArguments(option + ": '" + v + "' is no number");
         return d;
       };
-      if (a == "--help" || a == "-h") {
+      if (r.Is("--help") || r.Is("-h")) {
         std::fputs(kUsage, stdout);
         return 0;
-      } else if (a == "--out") out = value();
-      else if (a == "--seed") o.Seed = static_cast<std::uint64_t>(number());
-      else if (a == "--stations") o.Stations = static_cast<int>(number());
-      else if (a == "--mean-qsos") o.MeanQsos = number();
-      else if (a == "--log-share") o.LogShare = number();
-      else if (a == "--domestic-share") o.DomesticShare = number();
-      else if (a == "--errors") o.Errors = number();
-      else if (a == "--digi") o.Digi = true;
-      else if (a == "--qsos") o.PairQsos = static_cast<int>(number());
-      else if (a == "--cty") cty = value();
-      else if (a == "--dom") dom = value();
-      else if (a == "--shape") {
-        const std::string s = value();
+      } else if (r.Is("--out")) out = r.Value();
+      else if (r.Is("--seed")) o.Seed = static_cast<std::uint64_t>(number());
+      else if (r.Is("--stations")) o.Stations = static_cast<int>(number());
+      else if (r.Is("--mean-qsos")) o.MeanQsos = number();
+      else if (r.Is("--log-share")) o.LogShare = number();
+      else if (r.Is("--domestic-share")) o.DomesticShare = number();
+      else if (r.Is("--errors")) o.Errors = number();
+      else if (r.Is("--digi")) o.Digi = true;
+      else if (r.Is("--qsos")) o.PairQsos = static_cast<int>(number());
+      else if (r.Is("--cty")) cty = r.Value();
+      else if (r.Is("--dom")) dom = r.Value();
+      else if (r.Is("--shape")) {
+        const std::string s = r.Value();
         if (s == "contest") o.Kind = vdx::sim::Shape::Contest;
         else if (s == "pair") o.Kind = vdx::sim::Shape::Pair;
         else if (s == "star") o.Kind = vdx::sim::Shape::Star;
         else if (s == "edit") o.Kind = vdx::sim::Shape::Edit;
-        else throw std::invalid_argument("unknown shape " + s);
-      } else throw std::invalid_argument("unknown option " + a);
+        else throw BadArguments("unknown shape " + s);
+      } else r.Unknown();
     }
-    if (out.empty()) throw std::invalid_argument("--out DIR is needed");
+    if (out.empty()) throw BadArguments("--out DIR is needed");
     if (o.Stations < 2 || o.Stations > 10000 * 10 || o.MeanQsos < 1 || o.LogShare > 1 || o.DomesticShare > 1 ||
         o.PairQsos < 1)
-      throw std::invalid_argument("an option is out of range");
+      throw BadArguments("an option is out of range");
     if (o.Kind == vdx::sim::Shape::Edit && o.Stations > 10000)
-      throw std::invalid_argument("the edit shape has room for 10000 stations");
+      throw BadArguments("the edit shape has room for 10000 stations");
     const auto t0 = std::chrono::steady_clock::now();
     const std::string ctyText = ReadAll(cty);
     const auto ctyDat = vdx::logs::CtyDat::Parse(ctyText);
@@ -138,8 +146,8 @@ int main(int argc, char** argv) {
     std::printf("vondrel-sim: %zu stations, %ld logs, %ld QSO lines in %s/logs (%.1f s)\n", c.Stations.size(), logs,
                 lines, out.c_str(), s);
     return 0;
-  } catch (const std::invalid_argument& e) {
-    return Usage(e.what());
+  } catch (const Failure& e) {
+    return Report(e);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "vondrel-sim: %s\n", e.what());
     return 1;
