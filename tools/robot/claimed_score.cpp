@@ -8,12 +8,8 @@ namespace vdx::robot {
 
 long long ClaimedScore(const logs::LogRead& read, const logs::CtyDat& cty) {
   const score::LogRows rows = score::RowsFromFile(read, cty);
-  score::OwnStationTexts own{"UR", "EU"};
-  if (!rows.OwnCall.empty()) {
-    const logs::CtyCountry c = cty.Lookup(rows.OwnCall);
-    own = {Text(c.DxccPrefix), Text(c.Continent)};
-  }
   score::WarningTally warnings;
+  const score::OwnStationTexts own = score::OwnStationOfCall(rows.OwnCall, cty, warnings);
   const score::ScoreRun run = score::ScoreRows(rows, own, std::nullopt, warnings);
   return score::MakeResult(run, rows).Score;
 }

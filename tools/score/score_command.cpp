@@ -150,9 +150,7 @@ int Score(const ScoreOptions& o, Streams& io) {
     ownCall = log.station->CallSign;
     own = {log.station->DxccPrefix, log.station->Continent};
   } else if (!ownCall.empty() && !ownGiven) {
-    const logs::CtyCountry c = cty->Lookup(ownCall);
-    if (c.Entity == nullptr) warnings.Add(WarningCode::UnknownOwnCall, ownCall);
-    own = {Text(c.DxccPrefix), Text(c.Continent)};
+    own = OwnStationOfCall(ownCall, *cty, warnings);
   } else if (ownCall.empty() && !ownGiven && log.fromFile) {
     warnings.Add(WarningCode::NoOwnCallInLog, o.log.file);
   } else if (ownCall.empty() && !ownGiven) {

@@ -42,4 +42,11 @@ ScoreRun ScoreRows(const LogRows& log, const OwnStationTexts& own,
   return run;
 }
 
+OwnStationTexts OwnStationOfCall(const Text& ownCall, const logs::CtyDat& cty, WarningTally& warnings) {
+  if (ownCall.empty()) return {Text(VondrelDx().HomePrefix), Text(VondrelDx().HomeContinent)};
+  const logs::CtyCountry c = cty.Lookup(ownCall);
+  if (c.Entity == nullptr) warnings.Add(WarningCode::UnknownOwnCall, ownCall);
+  return {Text(c.DxccPrefix), Text(c.Continent)};
+}
+
 }  // namespace vdx::score

@@ -61,6 +61,10 @@ struct OwnStationTexts {
   Text DxccPrefix, Continent;
 };
 
+// The own station of a log by its callsign: the country cty.dat gives it (with a warning when it
+// knows none); the contest's home station when the log names no callsign (the caller says why).
+OwnStationTexts OwnStationOfCall(const Text& ownCall, const logs::CtyDat& cty, WarningTally& warnings);
+
 struct ScoreRun {
   std::unique_ptr<TContest> Contest = std::make_unique<TContest>();
   std::vector<QsoOutcome> Outcomes;  // one per row
