@@ -25,6 +25,11 @@ void AppendCsvField(Text& out, std::string_view s);
 // A log's text as a JSON string with its quotes: control bytes and DEL as \u escapes, the code
 // page's characters as \u escapes, UTF-8 kept.
 Text JsonString(std::string_view s);
+// A message's text for the terminal: whatever bytes of a log, a file name or an argument it
+// quotes, it is one line, and no control byte of it reaches the terminal (an escape sequence in a
+// CALLSIGN line would recolour or rewrite the screen): a line break, tab or other control byte
+// (and DEL) written as its C escape ("\n", "\x1b"); every other byte, UTF-8 included, as it is.
+Text OneLine(std::string_view text);
 // A log's text as HTML text or attribute value: & < > " ' as entities, the code page's
 // characters as character references, control bytes other than tab and line breaks as U+FFFD.
 Text HtmlText(std::string_view s);

@@ -44,7 +44,7 @@
 #include "inputs.h"
 #include "logs/cty_file.h"
 #include "logs/file_bytes.h"
-#include "one_line.h"
+#include "base/escape.h"
 #include "streams.h"
 #include "support/option_reader.h"
 #include "support/program_files.h"

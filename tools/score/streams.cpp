@@ -13,7 +13,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "one_line.h"
+#include "base/escape.h"
 
 namespace vdx::score {
 
