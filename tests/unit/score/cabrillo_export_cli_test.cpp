@@ -7,9 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "vondrel_version.h"
-
 #include "score_fixture.h"
+#include "vondrel_version.h"
 
 namespace vdx::scoretest {
 namespace {

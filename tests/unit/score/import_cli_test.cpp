@@ -13,7 +13,6 @@
 #include <vector>
 
 #include "lock_holder.h"
-
 #include "score_fixture.h"
 
 namespace vdx::scoretest {

@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "lock_holder.h"
-
 #include "score_fixture.h"
 
 namespace vdx::scoretest {

@@ -7,9 +7,8 @@
 #include <fstream>
 #include <string>
 
-#include "vondrel_version.h"
-
 #include "score_fixture.h"
+#include "vondrel_version.h"
 
 namespace vdx::scoretest {
 namespace {
