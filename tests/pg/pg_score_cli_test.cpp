@@ -4,7 +4,6 @@
 // answering, before the run or in the middle of it, ends the run at the limit with an error that
 // names it.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <chrono>
 #include <cstdio>
@@ -22,29 +21,17 @@
 namespace vdx::pgtest {
 namespace {
 
-struct Outcome {
-  int status = -1;
-  std::string out, err;
+struct Outcome : test::Outcome {
   double seconds = 0;
 };
 
-using test::ReadWhole;
-using test::ShellQuote;
-
 Outcome Score(const std::vector<std::string>& args) {
-  const std::string base = std::string(VDX_PG_PRIVATE_STATE) + "-cli-" + std::to_string(getpid());
-  std::string cmd = ShellQuote(VDX_SCORE_BIN);
-  for (const std::string& a : args) cmd += " " + ShellQuote(a);
-  cmd += " >" + ShellQuote(base + ".out") + " 2>" + ShellQuote(base + ".err") + " </dev/null";
+  std::vector<std::string> argv{VDX_SCORE_BIN};
+  argv.insert(argv.end(), args.begin(), args.end());
   Outcome o;
   const auto t0 = std::chrono::steady_clock::now();
-  const int raw = std::system(cmd.c_str());
+  static_cast<test::Outcome&>(o) = test::RunTool(argv);
   o.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-  o.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  o.out = ReadWhole(base + ".out");
-  o.err = ReadWhole(base + ".err");
-  std::remove((base + ".out").c_str());
-  std::remove((base + ".err").c_str());
   return o;
 }
 

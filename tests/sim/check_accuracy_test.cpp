@@ -40,12 +40,12 @@ TEST(CheckAccuracy, SmallContestsAgainstTheirTruth) {
     o.Errors = k.Errors;
     o.Seed = k.Seed;
     const Contest c = Make(o);
-    WriteContest(c, dir.path().string());
-    const fs::path out = dir.path() / "checked";
-    ASSERT_EQ(RunProgram({VDX_SCORE_BIN, "check", (dir.path() / "logs").string(), "--out", out.string(), "--period",
+    WriteContest(c, dir.Path().string());
+    const fs::path out = dir.Path() / "checked";
+    ASSERT_EQ(RunProgram({VDX_SCORE_BIN, "check", (dir.Path() / "logs").string(), "--out", out.string(), "--period",
                           PeriodText(0), PeriodText(PeriodMinutes)}),
               0);
-    const Accuracy a = Compare(ReadText(dir.path() / "truth.csv"), ReadText(out / "qsos.csv"));
+    const Accuracy a = Compare(ReadText(dir.Path() / "truth.csv"), ReadText(out / "qsos.csv"));
     SCOPED_TRACE(Report(a));
     EXPECT_EQ(a.Missing, 0);
     EXPECT_EQ(a.Extra, 0);

@@ -48,23 +48,23 @@ TEST(CheckPage, OpensInChromiumWithEveryLogLinked) {
   o.Stations = 60;
   o.MeanQsos = 40;
   o.Seed = 19;
-  WriteContest(Make(o), dir.path().string());
+  WriteContest(Make(o), dir.Path().string());
   // A log that holds no QSO line still gets its row and its page.
-  std::ofstream(dir.path() / "logs" / "UT0ZZ.log")
+  std::ofstream(dir.Path() / "logs" / "UT0ZZ.log")
       << "START-OF-LOG: 3.0\nCALLSIGN: UT0ZZ\nCATEGORY-OPERATOR: SINGLE-OP\nEND-OF-LOG:\n";
-  const fs::path out = dir.path() / "checked";
-  ASSERT_EQ(RunProgram({VDX_SCORE_BIN, "check", (dir.path() / "logs").string(), "--out", out.string(), "--period",
+  const fs::path out = dir.Path() / "checked";
+  ASSERT_EQ(RunProgram({VDX_SCORE_BIN, "check", (dir.Path() / "logs").string(), "--out", out.string(), "--period",
                         PeriodText(0), PeriodText(PeriodMinutes)}),
             0);
 
-  const fs::path dom = dir.path() / "index.dom.html";
-  ASSERT_EQ(Chromium(dir.path(), {"--dump-dom", "file://" + (out / "index.html").string()}, &dom), 0);
+  const fs::path dom = dir.Path() / "index.dom.html";
+  ASSERT_EQ(Chromium(dir.Path(), {"--dump-dom", "file://" + (out / "index.html").string()}, &dom), 0);
   const std::string index = ReadText(dom);
   // The script ran and the page is whole.
   ASSERT_NE(index.find("</html>"), std::string::npos);
   // One results row with a link per log, each log's page there.
   std::set<std::string> logs;
-  for (const auto& f : fs::directory_iterator(dir.path() / "logs")) logs.insert(f.path().stem().string());
+  for (const auto& f : fs::directory_iterator(dir.Path() / "logs")) logs.insert(f.path().stem().string());
   const std::string results = ReadText(out / "results.csv");
   size_t pos = 0;
   CsvRecord(results, pos);
@@ -88,8 +88,8 @@ TEST(CheckPage, OpensInChromiumWithEveryLogLinked) {
   pos = 0;
   CsvRecord(results, pos);
   const std::string first = CsvRecord(results, pos)[1];
-  const fs::path page = dir.path() / "log.dom.html";
-  ASSERT_EQ(Chromium(dir.path(), {"--dump-dom", "file://" + (out / "logs" / (first + ".html")).string()}, &page), 0);
+  const fs::path page = dir.Path() / "log.dom.html";
+  ASSERT_EQ(Chromium(dir.Path(), {"--dump-dom", "file://" + (out / "logs" / (first + ".html")).string()}, &page), 0);
   const std::string log = ReadText(page);
   EXPECT_NE(log.find(first), std::string::npos);
   EXPECT_NE(log.find("<svg"), std::string::npos);
@@ -112,8 +112,8 @@ TEST(CheckPage, OpensInChromiumWithEveryLogLinked) {
   }
   EXPECT_EQ(pages, logs.size() + 1);
 
-  const fs::path shot = dir.path() / "check-index.png";
-  ASSERT_EQ(Chromium(dir.path(), {"--window-size=1280,900", "--screenshot=" + shot.string(),
+  const fs::path shot = dir.Path() / "check-index.png";
+  ASSERT_EQ(Chromium(dir.Path(), {"--window-size=1280,900", "--screenshot=" + shot.string(),
                                   "file://" + (out / "index.html").string()}),
             0);
   const std::string png = ReadText(shot);

@@ -1,11 +1,10 @@
 #pragma once
 // A simulated contest written into a fresh folder of the test's own, removed afterwards.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -30,14 +29,13 @@ inline const logs::CtyDat& Cty() {
   return cty;
 }
 
-// Runs a program with its arguments (each quoted for the shell); its standard output goes to out
-// when given, its standard error to the test's. The exit status, or -1.
+// Runs a program with its arguments; its standard output goes to out when given, its standard
+// error to the test's. The exit status, or -1.
 inline int RunProgram(const std::vector<std::string>& args, const std::filesystem::path* out = nullptr) {
-  std::string cmd;
-  for (const std::string& a : args) cmd += " " + vdx::test::ShellQuote(a);
-  cmd += out ? " >" + vdx::test::ShellQuote(out->string()) : std::string(" >/dev/null");
-  const int raw = std::system(cmd.c_str());
-  return raw >= 0 && WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  const vdx::test::Outcome o = vdx::test::RunTool(args);
+  if (out) std::ofstream(*out, std::ios::binary) << o.out;
+  std::cerr << o.err;
+  return o.status;
 }
 
 inline Contest Make(const Options& o) {
@@ -45,26 +43,6 @@ inline Contest Make(const Options& o) {
   return Simulate(o, calls);
 }
 
-// A folder under the system's temporary folder named after the running test.
-class TempDir {
- public:
-  TempDir() {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    path_ = std::filesystem::temp_directory_path() /
-            ("vdx-sim-" + std::string(info->test_suite_name()) + "-" + info->name() + "-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(path_);
-    std::filesystem::create_directories(path_);
-  }
-  ~TempDir() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-  }
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-  const std::filesystem::path& path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
+using TempDir = vdx::test::TempFolder;
 
 }  // namespace vdx::sim::test

@@ -60,19 +60,19 @@ TEST(Simulator, OneSeedMakesOneContest) {
   o.Stations = 120;
   for (const char* name : {"a", "b"}) {
     o.Seed = 5;
-    WriteContest(Make(o), (dir.path() / name).string());
+    WriteContest(Make(o), (dir.Path() / name).string());
   }
   o.Seed = 6;
-  WriteContest(Make(o), (dir.path() / "c").string());
+  WriteContest(Make(o), (dir.Path() / "c").string());
   size_t files = 0;
-  for (const auto& f : fs::recursive_directory_iterator(dir.path() / "a")) {
+  for (const auto& f : fs::recursive_directory_iterator(dir.Path() / "a")) {
     if (!f.is_regular_file()) continue;
     ++files;
-    const auto rel = fs::relative(f.path(), dir.path() / "a");
-    EXPECT_EQ(ReadText(f.path()), ReadText(dir.path() / "b" / rel)) << rel;
+    const auto rel = fs::relative(f.path(), dir.Path() / "a");
+    EXPECT_EQ(ReadText(f.path()), ReadText(dir.Path() / "b" / rel)) << rel;
   }
   EXPECT_GT(files, 50u);
-  EXPECT_NE(ReadText(dir.path() / "a" / "truth.csv"), ReadText(dir.path() / "c" / "truth.csv"));
+  EXPECT_NE(ReadText(dir.Path() / "a" / "truth.csv"), ReadText(dir.Path() / "c" / "truth.csv"));
 }
 
 // Every truth row is a QSO line of its log as the scorer's Cabrillo reader reads it, and what
@@ -87,13 +87,13 @@ void CheckReadBack(Shape kind, int stations, double meanQsos, double errors, boo
   o.MeanQsos = meanQsos;
   o.Seed = 3;
   o.Errors = errors;
-  WriteContest(Make(o), dir.path().string());
+  WriteContest(Make(o), dir.Path().string());
   std::map<std::string, int> offset;
   std::map<std::string, logs::LogRead> read;
-  for (const auto& s : ReadCsv(dir.path() / "logs.csv")) {
+  for (const auto& s : ReadCsv(dir.Path() / "logs.csv")) {
     offset[s.at("log")] = std::stoi(s.at("clock_offset"));
     if (s.at("sent") != "1") continue;
-    auto r = logs::ReadCabrillo(ReadText(dir.path() / "logs" / s.at("file")));
+    auto r = logs::ReadCabrillo(ReadText(dir.Path() / "logs" / s.at("file")));
     EXPECT_TRUE(r.Skipped.empty()) << s.at("file");
     EXPECT_EQ(r.OwnCall, s.at("log"));
     EXPECT_EQ(r.Qsos.size(), static_cast<size_t>(std::stoi(s.at("qsos"))));
@@ -104,7 +104,7 @@ void CheckReadBack(Shape kind, int stations, double meanQsos, double errors, boo
     const auto it = std::find_if(q.begin(), q.end(), [&](const logs::FileQso& x) { return x.Line == line; });
     return it == q.end() ? nullptr : &*it;
   };
-  const Csv truth = ReadCsv(dir.path() / "truth.csv");
+  const Csv truth = ReadCsv(dir.Path() / "truth.csv");
   size_t lines = 0;
   for (const auto& [log, r] : read) lines += r.Qsos.size();
   EXPECT_EQ(truth.size(), lines);
@@ -153,7 +153,7 @@ void CheckReadBack(Shape kind, int stations, double meanQsos, double errors, boo
 // Bad arguments: the usage's status, and no contest written.
 TEST(Simulator, RefusesWhatIsNoNumber) {
   TempDir dir;
-  const fs::path out = dir.path() / "contest";
+  const fs::path out = dir.Path() / "contest";
   for (const char* bad :
        {"--mean-qsos=nan", "--mean-qsos=inf", "--errors=inf", "--log-share=nan", "--stations=-5", "--seed=x"}) {
     SCOPED_TRACE(bad);

@@ -3,11 +3,9 @@
 #ifdef VDX_SCORE_BIN
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -28,13 +26,9 @@ namespace {
 namespace fs = std::filesystem;
 using sqlitetest::TempFolder;
 
-struct Outcome {
-  int status = -1;
-  std::string out, err;
-};
-
+using test::Outcome;
 using test::ReadWhole;
-using test::ShellQuote;
+using Stdout = test::Child::Stdout;
 
 // A file name as the pages link to it.
 std::string UrlSegmentOf(const std::string& name) {
@@ -75,18 +69,12 @@ class CheckCli : public ::testing::Test {
   void Put(const std::string& name, const std::string& text) const {
     std::ofstream(Logs() / name, std::ios::binary) << text;
   }
-  // The check run with args; wrap goes before the program (prlimit, another user), stdoutTo
-  // replaces the redirection of stdout.
-  Outcome Run(const std::vector<std::string>& args, const std::string& wrap = "",
-              const std::string& stdoutTo = "") const {
-    std::string cmd = wrap + ShellQuote(VDX_SCORE_BIN) + " check";
-    for (const std::string& a : args) cmd += " " + ShellQuote(a);
-    const fs::path out = dir.Path() / "stdout.txt", err = dir.Path() / "stderr.txt";
-    std::remove(out.c_str());
-    cmd += (stdoutTo.empty() ? " >" + ShellQuote(out.string()) : " " + stdoutTo) + " 2>" + ShellQuote(err.string()) +
-           " </dev/null";
-    const int raw = std::system(cmd.c_str());
-    return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, ReadWhole(out), ReadWhole(err)};
+  // The check run with args; wrap goes before the program (prlimit, another user), out says
+  // where its standard output goes.
+  static Outcome Run(const std::vector<std::string>& args, const std::string& wrap = "", Stdout out = Stdout::File) {
+    std::vector<std::string> argv{VDX_SCORE_BIN, "check"};
+    argv.insert(argv.end(), args.begin(), args.end());
+    return test::RunTool(argv, {.out = out, .shell = wrap});
   }
   // n logs that each worked UT0ZZ, and UT0ZZ's log of them all: more files than one batch of reading.
   void PutManyLogs(int n) const {
@@ -364,7 +352,7 @@ TEST_F(CheckCli, ResultsFolderIsReplacedWholeOrNotAtAll) {
   std::vector<std::string> beside;
   for (const auto& e : fs::directory_iterator(dir.Path())) beside.push_back(e.path().filename().string());
   std::sort(beside.begin(), beside.end());
-  EXPECT_EQ(beside, (std::vector<std::string>{"bad", "cty.dat", "logs", "results", "stderr.txt", "stdout.txt"}));
+  EXPECT_EQ(beside, (std::vector<std::string>{"bad", "cty.dat", "logs", "results"}));
 
   // A run that succeeds replaces DIR whole: DL1ABC's report goes with its log.
   fs::remove(Logs() / "dl1abc.log");
@@ -380,7 +368,6 @@ std::map<std::string, std::string> Everything(const fs::path& dir) {
   std::map<std::string, std::string> files;
   for (auto it = fs::recursive_directory_iterator(dir); it != fs::recursive_directory_iterator(); ++it) {
     const std::string name = fs::relative(it->path(), dir).string();
-    if (name == "stdout.txt" || name == "stderr.txt") continue;
     files[name] = it->is_symlink()        ? "-> " + fs::read_symlink(it->path()).string()
                   : it->is_regular_file() ? ReadWhole(it->path())
                                           : "folder";
@@ -545,9 +532,9 @@ TEST_F(CheckCli, EveryEntryOfAFolderIsReadOrNamed) {
 // Stdout closed or full after the results are written: they are in place, whole, and the status
 // says so (3), not "nothing written".
 TEST_F(CheckCli, StdoutLostAfterTheResultsIsStatusThree) {
-  for (const char* to : {">/dev/full", ">&-"}) {
+  for (const Stdout to : {Stdout::DevFull, Stdout::Closed}) {
     const Outcome o = Run({Logs().string(), "--out", Out().string()}, "", to);
-    EXPECT_EQ(o.status, 3) << to << ": " << o.err;
+    EXPECT_EQ(o.status, 3) << (to == Stdout::DevFull ? "full: " : "closed: ") << o.err;
     EXPECT_NE(o.err.find("vondrel-score: standard output: cannot be written: "), std::string::npos) << o.err;
     EXPECT_NE(o.err.find("vondrel-score: written in full all the same: " + Out().string() + "\n"), std::string::npos)
         << o.err;

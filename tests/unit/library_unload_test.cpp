@@ -17,9 +17,7 @@ TEST(LibraryUnload, RepeatedLoadsWithWindowsOpenLoseNoMemory) {
                              sqlitetest::LogTableSql() +
                                  sqlitetest::InsertSql("Log", "('DL1ZZZ','14','CW','599 001','DL','DL1','EU','14')"));
   }
-  ExpectSilentChild("ASAN_OPTIONS=detect_leaks=1 " + ShellQuoted(VDX_RELOAD_CHILD) + " " +
-                        ShellQuoted(dir.File("log.db")) + " " + ShellQuoted(VDX_NATIVE_LIBRARY) + " 4",
-                    dir.File("reload.err"));
+  ExpectSilentChild({VDX_RELOAD_CHILD, dir.File("log.db"), VDX_NATIVE_LIBRARY, "4"}, "ASAN_OPTIONS=detect_leaks=1 ");
 }
 
 }  // namespace

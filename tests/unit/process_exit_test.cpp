@@ -27,9 +27,7 @@ TEST(ProcessExit, WindowsStillOpenAtExitLeaveTheSanitizersSilent) {
   } cases[] = {{"core", hostPath}, {"library", VDX_NATIVE_LIBRARY}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.mode);
-    ExpectSilentChild(
-        ShellQuoted(VDX_EXIT_CHILD) + " " + c.mode + " " + ShellQuoted(dir.File("log.db")) + " " + ShellQuoted(c.arg),
-        dir.File(std::string(c.mode) + ".err"));
+    ExpectSilentChild({VDX_EXIT_CHILD, c.mode, dir.File("log.db"), c.arg});
   }
 }
 

@@ -2,7 +2,6 @@
 // A real SQLite log file, made from SQL text in a temporary folder and reached through the
 // SQLite3 ODBC driver, with the connection open for as long as the object lives.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <memory>
@@ -10,29 +9,11 @@
 
 #include "support/log_table.h"
 #include "logdb/odbc.h"
+#include "test_support.h"
 
 namespace vdx::sqlitetest {
 
-// A temporary folder that goes with the object.
-class TempFolder {
- public:
-  TempFolder() {
-    char tmpl[] = "/tmp/vdx-sqlite-XXXXXX";
-    if (mkdtemp(tmpl) == nullptr) ADD_FAILURE() << "cannot make a temporary folder";
-    path_ = tmpl;
-  }
-  ~TempFolder() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-  }
-  TempFolder(const TempFolder&) = delete;
-  TempFolder& operator=(const TempFolder&) = delete;
-  const std::filesystem::path& Path() const { return path_; }
-  std::string File(const std::string& name) const { return (path_ / name).string(); }
-
- private:
-  std::filesystem::path path_;
-};
+using test::TempFolder;
 
 // name as a delimited SQL identifier, embedded quotes doubled.
 inline std::string QuoteName(const std::string& name) {
