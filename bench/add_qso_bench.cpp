@@ -105,7 +105,7 @@ struct Samples {
 
 // One registration: the QSO scored with counting, then the totals rebuilt.
 int Register(TContest& contest, TotalsView& view, const FileQso& q) {
-  const int points = contest.Score(FieldsOf(q), true);
+  const int points = contest.ScoreQso(FieldsOf(q), true);
   view.Rebuild(contest);
   return points;
 }
@@ -121,7 +121,7 @@ void TimeBatches(TContest& contest, TotalsView& view, const std::vector<FileQso>
     std::int32_t sum = 0;
     const auto t0 = Clock::now();
     for (size_t j = i; j < i + kBatch; ++j)
-      sum += add ? Register(contest, view, log[j]) : contest.Score(FieldsOf(log[j]), false);
+      sum += add ? Register(contest, view, log[j]) : contest.ScoreQso(FieldsOf(log[j]), false);
     const auto t1 = Clock::now();
     benchmark::DoNotOptimize(sum);
     if (sum <= 0) Fail("a timed QSO was not scored");

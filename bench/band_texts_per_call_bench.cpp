@@ -65,7 +65,7 @@ void Round(const Log& log, PerQso& out) {
     long long sum = 0;
     const auto t0 = Clock::now();
     for (size_t i = 0; i < n; ++i)
-      sum += contest->Score(
+      sum += contest->ScoreQso(
           {log.calls[i], log.bands[i], "CW", "599 001", "DL", "EU", kStation.DxccPrefix, kStation.Continent}, true);
     const auto t1 = Clock::now();
     benchmark::DoNotOptimize(sum);

@@ -163,9 +163,9 @@ int main(int argc, char** argv) {
       return Ms([&] {
         for (const size_t i : order) {
           const vdx::logs::FileQso& q = read.Qsos[i];
-          contest.Score({q.CallSign, q.Band, q.Mode, q.ReportReceived, countries[i].DxccPrefix, countries[i].Continent,
-                         "UR", "EU"},
-                        true);
+          contest.ScoreQso({q.CallSign, q.Band, q.Mode, q.ReportReceived, countries[i].DxccPrefix,
+                            countries[i].Continent, "UR", "EU"},
+                           true);
         }
       });
     };

@@ -10,7 +10,7 @@ ScoreKeeper::ScoreKeeper(const ContestLogs& logs, const logs::CtyDat& cty) : log
   }
 }
 
-Totals ScoreKeeper::Score(TContest& contest, std::uint32_t log, bool checked) const {
+Totals ScoreKeeper::ScoreLog(TContest& contest, std::uint32_t log, bool checked) const {
   const CheckLog& l = logs_.Logs[log];
   const Country& own = countries_[l.CallId];
   contest.Clear();
@@ -19,9 +19,9 @@ Totals ScoreKeeper::Score(TContest& contest, std::uint32_t log, bool checked) co
     if (checked && !Counts(q.status)) continue;
     const Country& c = countries_[q.call];
     // The texts of the row the scorer makes of the same record (logs::RowOfFileQso).
-    contest.Score({logs_.Calls[q.call], logs_.BandText(q), logs_.ModeText(q), logs_.ScoredReport(q), c.DxccPrefix,
-                   c.Continent, own.DxccPrefix, own.Continent},
-                  true);
+    contest.ScoreQso({logs_.Calls[q.call], logs_.BandText(q), logs_.ModeText(q), logs_.ScoredReport(q), c.DxccPrefix,
+                      c.Continent, own.DxccPrefix, own.Continent},
+                     true);
   }
   return contest.Total();
 }

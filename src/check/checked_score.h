@@ -18,7 +18,7 @@ class ScoreKeeper {
   ScoreKeeper(const ContestLogs& logs, const logs::CtyDat& cty);
   // checked: only the QSOs whose status counts; otherwise every line. The contest is cleared
   // first and left holding the log.
-  Totals Score(TContest& contest, std::uint32_t log, bool checked) const;
+  Totals ScoreLog(TContest& contest, std::uint32_t log, bool checked) const;
 
  private:
   struct Country {

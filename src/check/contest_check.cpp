@@ -453,10 +453,10 @@ class Checker {
     std::vector<TContest> contests(WorkerCount(kept.size()));
     ParallelFor(kept.size(), [&](unsigned worker, std::size_t k) {
       LogResult& r = out.Logs[kept[k]];
-      r.Claimed = scorer.Score(contests[worker], kept[k], false);
+      r.Claimed = scorer.ScoreLog(contests[worker], kept[k], false);
       // With every line counted the core sees the same QSOs again.
       const bool allCount = r.Valid() == static_cast<std::int64_t>(logs_.Logs[kept[k]].Count);
-      r.Checked = allCount ? r.Claimed : scorer.Score(contests[worker], kept[k], true);
+      r.Checked = allCount ? r.Claimed : scorer.ScoreLog(contests[worker], kept[k], true);
     });
     return out;
   }

@@ -3,6 +3,7 @@
 #include <array>
 #include <filesystem>
 
+#include "base/paths.h"
 #include "logs/file_bytes.h"
 #include "logs/log_format.h"
 
@@ -33,7 +34,7 @@ SubmittedLog ReadSubmittedLog(const Text& path) {
   out.Category = CategoryOf(out.Read);
   out.Call = UpperAscii(out.Read.OwnCall);
   if (out.Call.empty()) {
-    out.Call = UpperAscii(logs::Utf8Text(logs::Utf8Path(path).stem()));
+    out.Call = UpperAscii(Utf8Text(Utf8Path(path).stem()));
     out.CallFromFileName = true;
   }
   return out;

@@ -1,5 +1,6 @@
 #include "check/output_file.h"
 
+#include "base/paths.h"
 #include "logs/file_bytes.h"
 
 namespace vdx::check {
@@ -13,7 +14,7 @@ OutputFile::OutputFile(const std::filesystem::path& path)
   if (!file_) Fail();
 }
 
-void OutputFile::Fail() const { throw OutputError(logs::Utf8Text(path_) + ": cannot be written"); }
+void OutputFile::Fail() const { throw OutputError(Utf8Text(path_) + ": cannot be written"); }
 
 void OutputFile::Write(std::string_view s) {
   if (buffer_.size() + s.size() > kBuffer) {

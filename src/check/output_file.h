@@ -1,7 +1,7 @@
 #pragma once
 // A file written in large buffered pieces; any failure (opening, writing, closing) raises
 // OutputError naming the file, so a half-written result is never taken for a whole one. Paths
-// are the standard library's (from UTF-8 by logs::Utf8Path, so any folder name works on Windows).
+// are the standard library's (from UTF-8 by Utf8Path, so any folder name works on Windows).
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>

@@ -6,6 +6,7 @@
 #include <unordered_map>
 #include <utility>
 
+#include "base/paths.h"
 #include "base/code_page.h"
 #include "base/escape.h"
 #include "check/file_names.h"
@@ -52,7 +53,7 @@ Text LogReport(const ContestLogs& logs, const CheckResult& result, std::uint32_t
   Text out;
   out += "Vondrel DX Contest, log check of " + l.Call + "\n";
   out += "Category: " + l.Category + "\n";
-  out += "Log file: " + logs::Utf8Text(logs::Utf8Path(l.File).filename()) + "\n";
+  out += "Log file: " + Utf8Text(Utf8Path(l.File).filename()) + "\n";
   out += "Clock offset: " + OffsetText(r.ClockOffset) + "\n\n";
   out += "              QSOs  Points  Oblasts  DXCC     Score\n";
   out += TotalsRow("Claimed", r.Claimed);
@@ -230,7 +231,7 @@ void WriteResults(const std::filesystem::path& dir, const ContestLogs& logs, con
   for (const char* sub : {"reports", "logs"}) {
     std::error_code ec;
     fs::create_directory(dir / sub, ec);
-    if (ec) throw OutputError(logs::Utf8Text(dir / sub) + ": cannot be made");
+    if (ec) throw OutputError(Utf8Text(dir / sub) + ": cannot be made");
   }
   const std::vector<ResultOutput> outputs = ResultOutputs(logs, result, ranking);
   ParallelFor(outputs.size(), [&](unsigned, std::size_t k) {

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "base/paths.h"
 #include "logs/file_bytes.h"
 
 namespace vdx::logs {

@@ -4,14 +4,9 @@
 #include <fstream>
 #include <new>
 
+#include "base/paths.h"
+
 namespace vdx::logs {
-
-std::filesystem::path Utf8Path(std::string_view utf8) { return std::u8string(utf8.begin(), utf8.end()); }
-
-std::string Utf8Text(const std::filesystem::path& path) {
-  const std::u8string u = path.u8string();
-  return std::string(u.begin(), u.end());
-}
 
 std::optional<std::string> ReadFileBytes(const std::string& text, std::string* why) {
   const std::filesystem::path path = Utf8Path(text);

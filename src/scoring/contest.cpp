@@ -7,7 +7,7 @@ QsoFields FieldsOfLogRow(const LogRow& r, const OwnStation& own) {
   return {r[CallSign], r[Band], r[Mode], r[ReportReceived], r[DxccPrefix], r[Continent], own.DxccPrefix, own.Continent};
 }
 
-int TContest::Score(const QsoFields& f, bool count) {
+int TContest::ScoreQso(const QsoFields& f, bool count) {
   // With counting, the duplicate test and the registration are one look-up of the callsign.
   if (count ? !register_.AddIfAbsent(f.CallSign, f.Band, f.Mode) : IsDuplicate(f)) return -1;
   const int points = rules_->Points(*rules_, {f.OwnDxccPrefix, f.OwnContinent, f.DxccPrefix, f.Continent});

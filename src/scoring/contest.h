@@ -6,7 +6,7 @@
 // it log rows. It reads no database and no file: what it scores comes in as texts.
 //
 // Costs, for a register of n QSOs over b bands:
-//   Score      O(1) expected for the duplicate test and the register's insert (a hash of the
+//   ScoreQso   O(1) expected for the duplicate test and the register's insert (a hash of the
 //              callsign, whatever the order of the QSOs), O(1) to find the band's statistic (by a hash: a host writing
 //              frequencies gives a band text per QSO), O(1) per key list lookup
 //   Clear      O(n)
@@ -52,7 +52,7 @@ class TContest {
   // points (1, 2, 5 or 10). With count, a QSO that is no duplicate is registered: its band's
   // statistic gains the QSO and its points, and an oblast (from the report) or DXCC prefix not
   // yet worked on that band adds its key and one to the band's count.
-  int Score(const QsoFields& fields, bool count);
+  int ScoreQso(const QsoFields& fields, bool count);
   // True when the register holds an entry with the same callsign, band and mode (ordinally).
   bool IsDuplicate(const QsoFields& fields) const {
     return register_.Contains(fields.CallSign, fields.Band, fields.Mode);

@@ -57,7 +57,7 @@ ShortString& ModuleSlot(LogColumn c) {
 bool TfmMainForm::IsDuplicate() const { return contest_.IsDuplicate(ModuleFields()); }
 
 int TfmMainForm::ScoreQso(bool count) {
-  const int points = contest_.Score(ModuleFields(), count);
+  const int points = contest_.ScoreQso(ModuleFields(), count);
   if (count && points >= 0) ShowDXList();
   return points;
 }

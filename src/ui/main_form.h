@@ -34,7 +34,7 @@ class TfmMainForm : public TForm {
   TRzBitBtn RzBitBtn1{this, "RzBitBtn1"};
   TRzBitBtn RzBitBtn2{this, "RzBitBtn2"};
 
-  // Evaluation and registration of the QSO in the module copy (see TContest::Score); a QSO
+  // Evaluation and registration of the QSO in the module copy (see TContest::ScoreQso); a QSO
   // registered with count also selects its band in the oblast window.
   int ScoreQso(bool count);
   bool IsDuplicate() const;

@@ -43,7 +43,7 @@ class Contest : public PluginTest {
     query.SetConnection(db->Handle());
     TContest contest;
     OpenLogTable(query, table);
-    ReadLogRows(query, [&](const LogRow& row) { contest.Score(FieldsOfLogRow(row, {"UR", "EU"}), true); });
+    ReadLogRows(query, [&](const LogRow& row) { contest.ScoreQso(FieldsOfLogRow(row, {"UR", "EU"}), true); });
     return contest;
   }
 };

@@ -57,7 +57,7 @@ std::vector<logs::FileQso> RecordsOf(const LogRows& rows) {
   if (rows.Qsos.size() == rows.Rows.size()) return rows.Qsos;
   std::vector<logs::FileQso> qsos;
   qsos.reserve(rows.Rows.size());
-  for (const LogRow& row : rows.Rows) {
+  for (const SourcedRow& row : rows.Rows) {
     logs::FileQso q;
     q.Line = row.Line;
     q.CallSign = Text(row[LogColumn::CallSign]);

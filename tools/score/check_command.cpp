@@ -30,6 +30,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "base/paths.h"
 #include "base/file_output.h"
 #include "base/stringlist.h"
 #include "base/text.h"
@@ -206,7 +207,7 @@ struct OutFolder {
 std::vector<FileIdentity> IdentitiesUp(const fs::path& p) {
   std::vector<FileIdentity> ids;
   for (fs::path q = p;;) {
-    if (const auto id = IdentifyFile(logs::Utf8Text(q))) ids.push_back(*id);
+    if (const auto id = IdentifyFile(Utf8Text(q))) ids.push_back(*id);
     const fs::path up = q.parent_path();
     if (up == q || up.empty()) break;
     q = up;
@@ -221,7 +222,7 @@ std::optional<std::string> RefusedAsIs(const OutFolder& o) {
   const fs::file_status st = fs::symlink_status(o.dir, ec);
   if (fs::is_symlink(st)) {
     const fs::path target = fs::read_symlink(o.dir, ec);
-    return "is a symbolic link (to " + logs::Utf8Text(target) +
+    return "is a symbolic link (to " + Utf8Text(target) +
            "): give the folder itself, which is replaced whole, not a link to it";
   }
   if (!fs::exists(st)) {
@@ -248,7 +249,7 @@ OutFolder PlanOut(const std::string& out, const std::vector<std::string>& inputs
     return Failure(out + ": " + why + "; nothing written", FailureKind::Refused);
   };
   std::error_code ec;
-  o.dir = fs::absolute(logs::Utf8Path(out), ec).lexically_normal();
+  o.dir = fs::absolute(Utf8Path(out), ec).lexically_normal();
   if (ec) throw refuse("cannot be made absolute (" + ec.message() + ")");
   if (!o.dir.has_filename() && o.dir.has_relative_path()) o.dir = o.dir.parent_path();  // "results/"
   if (!o.dir.has_relative_path()) throw refuse("is the root of a file system");
@@ -257,10 +258,10 @@ OutFolder PlanOut(const std::string& out, const std::vector<std::string>& inputs
   o.resolved = Resolved(o.dir);
 
   const std::vector<FileIdentity> outAndUp = IdentitiesUp(o.resolved);
-  const std::optional<FileIdentity> outId = IdentifyFile(logs::Utf8Text(o.dir));
+  const std::optional<FileIdentity> outId = IdentifyFile(Utf8Text(o.dir));
   for (const std::string& in : inputs) {
-    const fs::path path = Resolved(logs::Utf8Path(in));
-    const std::optional<FileIdentity> inId = IdentifyFile(logs::Utf8Text(path));
+    const fs::path path = Resolved(Utf8Path(in));
+    const std::optional<FileIdentity> inId = IdentifyFile(Utf8Text(path));
     const bool same = path == o.resolved || (inId && outId && *inId == *outId);
     if (same) throw refuse("is the input " + in + " itself");
     if (Within(o.resolved, path) || (inId && std::find(outAndUp.begin(), outAndUp.end(), *inId) != outAndUp.end()))
@@ -278,7 +279,7 @@ OutFolder PlanOut(const std::string& out, const std::vector<std::string>& inputs
 // The hidden folders a run writes beside DIR: ".NAME.new-PID-N" (the new results, until they take
 // DIR's place) and ".NAME.old-PID-N" (the old ones, while they make way).
 std::string BesidePrefix(const OutFolder& o, const std::string& kind) {
-  return "." + logs::Utf8Text(o.name) + "." + kind + "-";
+  return "." + Utf8Text(o.name) + "." + kind + "-";
 }
 
 bool IsBesideName(const OutFolder& o, const std::string& name) {
@@ -288,8 +289,8 @@ bool IsBesideName(const OutFolder& o, const std::string& name) {
 fs::path Beside(const OutFolder& o, const std::string& kind) {
   std::random_device rd;
   const auto now = static_cast<unsigned long long>(Clock::now().time_since_epoch().count());
-  return o.parent / logs::Utf8Path(BesidePrefix(o, kind) + std::to_string(VDX_GETPID()) + "-" + std::to_string(rd()) +
-                                   std::to_string(now % 1000000007ULL));
+  return o.parent / Utf8Path(BesidePrefix(o, kind) + std::to_string(VDX_GETPID()) + "-" + std::to_string(rd()) +
+                             std::to_string(now % 1000000007ULL));
 }
 
 // Whether the run that named a hidden folder may still be working on it: its process is there.
@@ -333,7 +334,7 @@ void TidyBeside(const OutFolder& o, const Streams& io) {
   const std::string newPrefix = BesidePrefix(o, "new"), oldPrefix = BesidePrefix(o, "old");
   std::vector<fs::path> olds, news;
   for (auto it = fs::directory_iterator(o.parent, ec); !ec && it != fs::directory_iterator(); it.increment(ec)) {
-    const std::string name = logs::Utf8Text(it->path().filename());
+    const std::string name = Utf8Text(it->path().filename());
     const bool isNew = name.starts_with(newPrefix), isOld = name.starts_with(oldPrefix);
     if (!isNew && !isOld) continue;
     std::error_code e;
@@ -355,9 +356,9 @@ void TidyBeside(const OutFolder& o, const Streams& io) {
     std::error_code e;
     fs::rename(*newest, o.dir, e);
     if (e) {
-      io.Say(o.shown + ": missing, and cannot be put back from " + logs::Utf8Text(*newest) + " (" + e.message() + ")");
+      io.Say(o.shown + ": missing, and cannot be put back from " + Utf8Text(*newest) + " (" + e.message() + ")");
     } else {
-      io.Say(o.shown + ": put back from " + logs::Utf8Text(newest->filename()) +
+      io.Say(o.shown + ": put back from " + Utf8Text(newest->filename()) +
              ", where a run stopped while replacing it had left it");
       olds.erase(newest);
     }
@@ -365,7 +366,7 @@ void TidyBeside(const OutFolder& o, const Streams& io) {
   for (const std::vector<fs::path>* list : {&news, &olds})
     for (const fs::path& p : *list) {
       RemoveFolder(p);
-      io.Say("removed " + logs::Utf8Text(p) + ", left by a run that was stopped");
+      io.Say("removed " + Utf8Text(p) + ", left by a run that was stopped");
     }
 }
 
@@ -381,7 +382,7 @@ class InputLister {
     std::vector<std::string> files;
     for (const std::string& in : inputs) {
       std::vector<std::string> found;
-      Entry(logs::Utf8Path(in), found, true);
+      Entry(Utf8Path(in), found, true);
       std::sort(found.begin(), found.end());
       files.insert(files.end(), found.begin(), found.end());
     }
@@ -390,7 +391,7 @@ class InputLister {
 
  private:
   void Skip(const fs::path& p, const std::string& why) {
-    io_.Say(logs::Utf8Text(p) + ": " + why + ": skipped");
+    io_.Say(Utf8Text(p) + ": " + why + ": skipped");
     skipped_ = true;
   }
 
@@ -403,7 +404,7 @@ class InputLister {
       if (fs::is_symlink(fs::symlink_status(p, e))) {
         if (ec == std::errc::too_many_symbolic_link_levels) Skip(p, "a link in a loop");
         else if (ec == std::errc::no_such_file_or_directory || !ec)
-          Skip(p, "a link to nothing (" + logs::Utf8Text(fs::read_symlink(p, e)) + ")");
+          Skip(p, "a link to nothing (" + Utf8Text(fs::read_symlink(p, e)) + ")");
         else Skip(p, "a link that cannot be followed (" + ec.message() + ")");
       } else if (given && (ec == std::errc::no_such_file_or_directory || !ec)) {
         Skip(p, "no such file or folder");
@@ -413,7 +414,7 @@ class InputLister {
       return;
     }
     switch (st.type()) {
-      case fs::file_type::regular: found.push_back(logs::Utf8Text(p)); return;
+      case fs::file_type::regular: found.push_back(Utf8Text(p)); return;
       case fs::file_type::directory: Folder(p, found); return;
       case fs::file_type::fifo: Skip(p, "a FIFO, no file"); return;
       case fs::file_type::socket: Skip(p, "a socket, no file"); return;
@@ -425,9 +426,9 @@ class InputLister {
 
   void Folder(const fs::path& folder, std::vector<std::string>& found) {
     const fs::path resolved = Resolved(folder);
-    if (Within(resolved, out_.resolved) || (resolved.parent_path() == out_.resolved.parent_path() &&
-                                            IsBesideName(out_, logs::Utf8Text(resolved.filename())))) {
-      io_.Say(logs::Utf8Text(folder) + ": the results folder (or one beside it): not read");
+    if (Within(resolved, out_.resolved) ||
+        (resolved.parent_path() == out_.resolved.parent_path() && IsBesideName(out_, Utf8Text(resolved.filename())))) {
+      io_.Say(Utf8Text(folder) + ": the results folder (or one beside it): not read");
       return;
     }
     if (!read_.insert(resolved).second) {
@@ -472,7 +473,7 @@ check::ContestLogs ReadLogs(const std::vector<std::string>& files, Progress& pro
     size_t count = 0;
     for (; count < kBatch && first + count < files.size(); ++count) {
       std::error_code ec;
-      const std::uintmax_t size = fs::file_size(logs::Utf8Path(files[first + count]), ec);
+      const std::uintmax_t size = fs::file_size(Utf8Path(files[first + count]), ec);
       if (count > 0 && bytes + (ec ? 0 : size) > kBatchBytes) break;
       bytes += ec ? 0 : size;
     }
@@ -607,14 +608,14 @@ void PutInPlace(const OutFolder& o, const fs::path& fresh) {
 void WriteFolder(const OutFolder& o, const check::ContestLogs& logs, const check::CheckResult& result) {
   std::error_code ec;
   fs::create_directories(o.parent, ec);
-  if (ec) throw Failure(logs::Utf8Text(o.parent) + ": cannot be made (" + ec.message() + "); nothing written");
+  if (ec) throw Failure(Utf8Text(o.parent) + ": cannot be made (" + ec.message() + "); nothing written");
   const fs::path fresh = Beside(o, "new");
   if (!fs::create_directory(fresh, ec))
-    throw Failure(logs::Utf8Text(fresh) + ": cannot be made beside " + o.shown +
+    throw Failure(Utf8Text(fresh) + ": cannot be made beside " + o.shown +
                   (ec ? " (" + ec.message() + ")" : std::string()));
   try {
     check::WriteResults(fresh, logs, result, check::RankLogs(logs, result));
-    WriteFileWhole(logs::Utf8Text(fresh / kMarkerName), kMarkerText);
+    WriteFileWhole(Utf8Text(fresh / kMarkerName), kMarkerText);
   } catch (const std::exception& e) {
     RemoveFolder(fresh);
     throw Failure(std::string(e.what()) + "; " + o.shown + " is left as it was");
@@ -662,7 +663,7 @@ int RunCheck(const CheckArgs& a, Streams& io) {
     if (!f.empty()) inputs.push_back(f);
   const OutFolder out = PlanOut(a.out, inputs);
 
-  if (!a.dom.empty() && !fs::is_regular_file(logs::Utf8Path(a.dom))) throw Failure(a.dom + ": no such file");
+  if (!a.dom.empty() && !fs::is_regular_file(Utf8Path(a.dom))) throw Failure(a.dom + ": no such file");
   const logs::CtyDat cty = LoadCountries(a.cty);
   TidyBeside(out, io);
   Progress progress(io);

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <string_view>
 
+#include "base/paths.h"
 #include "base/file_output.h"
 #include "base/stringlist.h"
 #include "database_log.h"
@@ -69,7 +70,7 @@ void RefuseLongText(const std::string& text) {
 
 void CheckLogFile(const std::string& path) {
   std::error_code ec;
-  const auto status = std::filesystem::status(logs::Utf8Path(path), ec);
+  const auto status = std::filesystem::status(Utf8Path(path), ec);
   if (!std::filesystem::exists(status)) throw Failure(path + ": no such file");
   if (!std::filesystem::is_regular_file(status)) throw Failure(path + ": not a regular file");
 }
@@ -83,7 +84,7 @@ std::string ReadBytes(const std::string& path) {
 
 bool IsSqliteLog(const LogSource& s) {
   if (!s.format.empty()) return logs::LogFormatByName(s.format) == logs::LogFormat::Sqlite;
-  std::ifstream in(logs::Utf8Path(s.file), std::ios::binary);
+  std::ifstream in(Utf8Path(s.file), std::ios::binary);
   char head[16] = {};
   in.read(head, sizeof head);
   return logs::DetectLogFormat(std::string_view(head, static_cast<size_t>(in.gcount()))) == logs::LogFormat::Sqlite;
@@ -121,10 +122,10 @@ Text DomPath(const std::string& given) {
   std::error_code ec;
   if (given.empty()) {
     for (const std::string& p : support::DomListPlaces())
-      if (std::filesystem::is_regular_file(logs::Utf8Path(p), ec)) return p;
+      if (std::filesystem::is_regular_file(Utf8Path(p), ec)) return p;
     return {};
   }
-  const auto status = std::filesystem::status(logs::Utf8Path(given), ec);
+  const auto status = std::filesystem::status(Utf8Path(given), ec);
   if (!std::filesystem::exists(status)) throw Failure(given + ": no such file");
   if (std::filesystem::is_directory(status)) throw Failure(given + ": a folder, not a domestic multiplier list");
   return given;
@@ -168,13 +169,12 @@ void RefuseOutputsOver(const NamedFiles& outputs, const NamedFiles& inputs) {
 // takes both, one after the other.
 bool OneOutputFile(const Text& a, const Text& b) {
   std::error_code ec;
-  if (std::filesystem::exists(logs::Utf8Path(a), ec) && !std::filesystem::is_regular_file(logs::Utf8Path(a), ec))
-    return false;
+  if (std::filesystem::exists(Utf8Path(a), ec) && !std::filesystem::is_regular_file(Utf8Path(a), ec)) return false;
   const std::optional<FileIdentity> ia = IdentifyFile(a), ib = IdentifyFile(b);
   if (ia || ib) return ia == ib;
   std::error_code ea, eb;
-  const auto ca = std::filesystem::weakly_canonical(logs::Utf8Path(a), ea);
-  const auto cb = std::filesystem::weakly_canonical(logs::Utf8Path(b), eb);
+  const auto ca = std::filesystem::weakly_canonical(Utf8Path(a), ea);
+  const auto cb = std::filesystem::weakly_canonical(Utf8Path(b), eb);
   return ea || eb ? a == b : ca == cb;
 }
 

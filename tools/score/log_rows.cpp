@@ -37,7 +37,7 @@ LogRows RowsFromFile(logs::LogRead read, const logs::CtyDat& cty) {
       if (z == out.ZoneTexts.end()) z = out.ZoneTexts.emplace(c.CqZone, std::to_string(c.CqZone)).first;
       zone = z->second;
     }
-    LogRow& r = out.Rows.emplace_back();
+    SourcedRow& r = out.Rows.emplace_back();
     static_cast<vdx::LogRow&>(r) = logs::RowOfFileQso(q, c, zone);
     r.Line = q.Line;
     r.UnknownCall = c.Entity == nullptr && !c.NoCountry;
@@ -77,7 +77,7 @@ LogRows RowsFromTable(void* connection, const Text& table, int waitSeconds, bool
       records = false;
     }
   }
-  LogRow r;
+  SourcedRow r;
   ReadLogRows(
       query, [&](LogColumn c, std::string_view text) { r[c] = out.Cells.emplace_back(text); },
       [&] {

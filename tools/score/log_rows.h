@@ -23,7 +23,7 @@ namespace vdx::score {
 
 // A QSO as the scorer reads it: the host's log row, where it came from, and whether cty.dat
 // knew its callsign.
-struct LogRow : vdx::LogRow {
+struct SourcedRow : vdx::LogRow {
   int Line = 0;              // the file's line, or the row's number in the table's callsign order
   bool UnknownCall = false;  // cty.dat knows no entity for the callsign (not /MM or /AM)
 };
@@ -37,7 +37,7 @@ struct LogRows {
   LogRows(const LogRows&) = delete;
   LogRows& operator=(const LogRows&) = delete;
 
-  std::vector<LogRow> Rows;
+  std::vector<SourcedRow> Rows;
   std::vector<logs::FileQso> Qsos;  // a file's records, one per row; a table's where it has kRecordColumns
   std::deque<Text> Cells;           // a table's texts, eight per row
   std::map<int, Text> ZoneTexts;    // a file's CQ zones as texts, each made once

@@ -30,7 +30,7 @@ std::string Counted(long long n, std::string_view one, std::string_view several)
   return std::to_string(n) + " " + std::string(n == 1 ? one : several);
 }
 
-std::string SummaryLine(const Counts& c) {
+std::string SummaryLine(const SummaryCounts& c) {
   return Counted(c.Records, "record", "records") + " read, " + Counted(c.Duplicates, "duplicate", "duplicates") + ", " +
          Counted(c.OutsideGrid, "QSO", "QSOs") + " outside the grid, " + std::to_string(c.Skipped) + " skipped";
 }
@@ -85,7 +85,7 @@ std::string QsoReportCsv(const LogRows& rows, const ScoreRun& run) {
   std::string out =
       std::string(rows.LineWord) + ",callsign,band,mode,dxcc_prefix,continent,oblast,points,new_oblast,new_dxcc\n";
   for (size_t i = 0; i < rows.Rows.size(); ++i) {
-    const LogRow& r = rows.Rows[i];
+    const SourcedRow& r = rows.Rows[i];
     const QsoOutcome& o = run.Outcomes[i];
     out += std::to_string(r.Line) + "," + CsvText(r[LogColumn::CallSign]) + "," + CsvText(r[LogColumn::Band]) + "," +
            CsvText(r[LogColumn::Mode]) + "," + CsvText(r[LogColumn::DxccPrefix]) + "," +

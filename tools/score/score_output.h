@@ -10,7 +10,7 @@
 
 namespace vdx::score {
 
-struct Counts {
+struct SummaryCounts {
   long long Records = 0, Duplicates = 0, OutsideGrid = 0, Skipped = 0;
 };
 
@@ -18,12 +18,12 @@ struct Result {
   std::vector<std::vector<std::string>> Grid;  // rows 0..7, columns 0..4
   std::string ScoreLine;
   long long Score = 0;
-  Counts Count;
+  SummaryCounts Count;
 };
 
 Result MakeResult(const ScoreRun& run, const LogRows& rows);
 // "466 records read, 22 duplicates, 14 QSOs outside the grid, 3 skipped"; "1 record read, ..."
-std::string SummaryLine(const Counts& c);
+std::string SummaryLine(const SummaryCounts& c);
 // The count and the word for it: Counted(1, "QSO", "QSOs") is "1 QSO".
 std::string Counted(long long n, std::string_view one, std::string_view several);
 // "warning: 2 callsigns cty.dat does not know (first: line 4: QQ1QQ)", "warning: 1 callsign cty.dat

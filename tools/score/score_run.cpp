@@ -11,7 +11,7 @@ ScoreRun ScoreRows(const LogRows& log, const OwnStationTexts& own,
                    const std::optional<std::unordered_set<Text>>& oblastCodes, WarningTally& warnings) {
   ScoreRun run;
   run.Outcomes.reserve(log.Rows.size());
-  for (const LogRow& r : log.Rows) {
+  for (const SourcedRow& r : log.Rows) {
     auto where = [&] {
       Text w(log.LineWord);
       w.append(" ").append(std::to_string(r.Line)).append(": ").append(r[LogColumn::CallSign]);
@@ -31,7 +31,7 @@ ScoreRun ScoreRows(const LogRows& log, const OwnStationTexts& own,
         warnings.Add(WarningCode::UnknownOblast, [&] { return where() + " sent " + *code; });
     }
     const Totals before = run.Contest->Total();
-    o.Points = run.Contest->Score(FieldsOfLogRow(r, {own.DxccPrefix, own.Continent}), true);
+    o.Points = run.Contest->ScoreQso(FieldsOfLogRow(r, {own.DxccPrefix, own.Continent}), true);
     const Totals after = run.Contest->Total();
     o.NewOblast = after.Oblasts > before.Oblasts;
     o.NewDxcc = after.Dxcc > before.Dxcc;

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <iterator>
 
+#include "base/paths.h"
 #include "failure.h"
 #include "logs/file_bytes.h"
 #include "support/wine_paths.h"
@@ -11,7 +12,7 @@ namespace vdx::score {
 
 std::unique_ptr<odbc::Connection> ConnectSqlite(const std::string& path, bool mayCreate, int lockWaitMs) {
   std::error_code ec;
-  const auto status = std::filesystem::status(logs::Utf8Path(path), ec);
+  const auto status = std::filesystem::status(Utf8Path(path), ec);
   if (!mayCreate && !std::filesystem::exists(status)) throw Failure(path + ": no such file");
   if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status))
     throw Failure(path + ": not a regular file");

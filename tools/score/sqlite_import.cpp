@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <thread>
 
+#include "base/paths.h"
 #include "failure.h"
 #include "base/errors.h"
 #include "base/file_output.h"
@@ -98,7 +99,7 @@ void Import(const LogRows& log, const std::optional<StoredStation>& station, con
   constexpr size_t kColumns = LogColumnCount + kRecordColumns.size();
   std::array<SQLLEN, kColumns> lengths{};
   for (size_t i = 0; i < log.Rows.size(); ++i) {
-    const LogRow& r = log.Rows[i];
+    const SourcedRow& r = log.Rows[i];
     const logs::FileQso& q = log.Qsos[i];
     const Text khz = KhzOf(q.FrequencyHz);
     // The log row's columns in their order, then the record's.
@@ -143,7 +144,7 @@ void Import(const LogRows& log, const std::optional<StoredStation>& station, con
 void ImportRows(const LogRows& log, const std::optional<StoredStation>& station, const std::string& path,
                 const std::string& table, bool replace, int waitSeconds) {
   std::error_code ec;
-  const auto status = std::filesystem::status(logs::Utf8Path(path), ec);
+  const auto status = std::filesystem::status(Utf8Path(path), ec);
   try {
     if (std::filesystem::exists(status)) {
       // A database already there: one transaction of its own, all rows or none; the file is never
