@@ -6,9 +6,6 @@
 
 namespace vdx::check {
 
-// True when b is a after exactly one edit (never for equal texts).
-bool OneEditApart(std::string_view a, std::string_view b);
-
 // The number of edits (replace, drop, add, swap of neighbours, in any order: Damerau's distance)
 // from a to b when it is at most limit (at most 2), else limit + 1.
 int CallEdits(std::string_view a, std::string_view b, int limit);
