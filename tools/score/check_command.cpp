@@ -630,14 +630,8 @@ void WriteFolder(const OutFolder& o, const check::ContestLogs& logs, const check
 
 // Warns once about the received oblast codes that the domestic multiplier list does not hold.
 void WarnUnknownOblasts(const std::string& domFile, const check::ContestLogs& logs, const Streams& io) {
-  TStringList lines;
-  LoadDomFile(domFile, lines);
-  std::unordered_set<Text> codes;
-  for (int i = 0; i < lines.Count(); ++i) {
-    Text code;
-    if (DomLineOblastCode(lines[i], code)) codes.insert(UpperAscii(code));
-  }
-  // The codes as the scorer reads them from the received reports.
+  // The list's codes as the scorer loads them, against the codes as it reads them from the reports.
+  const std::unordered_set<Text> codes = LoadOblastCodes(domFile).value_or(std::unordered_set<Text>{});
   std::vector<std::uint8_t> unknown(logs.Oblasts.Size());
   for (std::uint32_t o = 0; o < logs.Oblasts.Size(); ++o) unknown[o] = !codes.contains(Text(logs.Oblasts[o]));
   long long count = 0;
