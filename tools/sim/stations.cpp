@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <map>
 
+#include "base/lines.h"
 #include "logs/cty_dat.h"
 
 namespace vdx::sim {
@@ -32,14 +33,9 @@ bool PlainPrefix(std::string_view p) {
 CallMaker::CallMaker(std::string_view cty, std::string_view dom, const logs::CtyDat* check) : check_(check) {
   // Entities: a header line "Name: cq: itu: cont: lat: lon: tz: PREFIX:", then its aliases up
   // to ';'. Aliases with overrides or exact calls are left out (an exact call stays taken).
-  size_t pos = 0;
   Entity* current = nullptr;
-  while (pos < cty.size()) {
-    size_t nl = cty.find('\n', pos);
-    if (nl == std::string_view::npos) nl = cty.size();
-    std::string_view line = cty.substr(pos, nl - pos);
-    pos = nl + 1;
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+  LineReader ctyLines(cty);
+  for (std::string_view line; ctyLines.Next(line);) {
     if (line.empty()) continue;
     if (line[0] != ' ' && line[0] != '\t') {
       // The primary prefix is the last field before the trailing ':'.
@@ -77,12 +73,8 @@ CallMaker::CallMaker(std::string_view cty, std::string_view dom, const logs::Cty
     weights_.push_back(it == kBusy.end() ? 0.03 : it->second);
   }
   // Domestic list: "EM0=UR09 Ivano-Frankivska".
-  pos = 0;
-  while (pos < dom.size()) {
-    size_t nl = dom.find('\n', pos);
-    if (nl == std::string_view::npos) nl = dom.size();
-    std::string_view line = dom.substr(pos, nl - pos);
-    pos = nl + 1;
+  LineReader domLines(dom);
+  for (std::string_view line; domLines.Next(line);) {
     const size_t eq = line.find('=');
     if (eq == std::string_view::npos || eq == 0 || line.size() < eq + 5) continue;
     std::string code(line.substr(eq + 1, 4));
