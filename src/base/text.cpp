@@ -45,4 +45,22 @@ std::optional<long long> BoundedNumber(std::string_view s, std::size_t maxDigits
   return v;
 }
 
+void AppendPadded(Text& out, std::string_view s, std::size_t width) {
+  out += s;
+  if (s.size() < width) out.append(width - s.size(), ' ');
+}
+
+Text PadRight(std::string_view s, std::size_t width) {
+  Text t;
+  AppendPadded(t, s, width);
+  return t;
+}
+
+Text PadLeft(std::string_view s, std::size_t width) {
+  Text t;
+  if (s.size() < width) t.append(width - s.size(), ' ');
+  t += s;
+  return t;
+}
+
 }  // namespace vdx

@@ -66,6 +66,11 @@ bool SelectCodePage(unsigned page, Text& why);
 unsigned SelectedCodePage();
 // Locale-aware, case-sensitive comparison used for sorting list items.
 int CompareLocaleWithCase(std::string_view a, std::string_view b);
+// The text padded with blanks up to width bytes (a longer one as it is), after it or before it:
+// the columns of fixed-width files and reports.
+void AppendPadded(Text& out, std::string_view s, std::size_t width);
+Text PadRight(std::string_view s, std::size_t width);
+Text PadLeft(std::string_view s, std::size_t width);
 // Decimal text of a number, no grouping.
 Text IntToText(long long v);
 // Whole decimal number (optional sign, optional blanks around it); false when the text is no number.

@@ -31,16 +31,8 @@ Text OffsetText(int minutes) {
   return t + " (times corrected before matching)";
 }
 
-Text Pad(std::string_view s, size_t width) {
-  Text t(s);
-  if (t.size() < width) t.append(width - t.size(), ' ');
-  return t;
-}
-
-Text PadLeft(const Text& s, size_t width) { return s.size() < width ? Text(width - s.size(), ' ') + s : s; }
-
 Text TotalsRow(std::string_view label, const Totals& t) {
-  return Pad(label, 10) + PadLeft(std::to_string(t.Qsos), 7) + PadLeft(std::to_string(t.Points), 8) +
+  return PadRight(label, 10) + PadLeft(std::to_string(t.Qsos), 7) + PadLeft(std::to_string(t.Points), 8) +
          PadLeft(std::to_string(t.Oblasts), 9) + PadLeft(std::to_string(t.Dxcc), 6) +
          PadLeft(std::to_string(t.Score()), 10) + "\n";
 }
@@ -80,8 +72,9 @@ Text LogReport(const ContestLogs& logs, const CheckResult& result, std::uint32_t
     const CheckQso& q = logs.Qsos[i];
     if (q.status != Status::Unique && Counts(q.status)) continue;
     const std::uint64_t key = static_cast<std::uint64_t>(q.call) << 32 | q.bandMode;
-    const Text head = "line " + PadLeft(std::to_string(q.line), 5) + "  " + Pad(logs.Calls[q.call], 12) + " " +
-                      Pad(logs.BandText(q), 4) + " " + Pad(logs.ModeText(q), 4) + " " + MinuteText(q.time) + "  ";
+    const Text head = "line " + PadLeft(std::to_string(q.line), 5) + "  " + PadRight(logs.Calls[q.call], 12) + " " +
+                      PadRight(logs.BandText(q), 4) + " " + PadRight(logs.ModeText(q), 4) + " " + MinuteText(q.time) +
+                      "  ";
     if (q.status == Status::Unique) {
       uniques += head + "unique: no other log has " + Text(logs.Calls[q.call]) + "\n";
       continue;

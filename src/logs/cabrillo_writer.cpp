@@ -57,9 +57,9 @@ std::vector<Text> ExchangeFields(std::string_view rst, std::string_view exchange
   return out;
 }
 
+// A field of the line padded to its column, and the blank that ends it.
 void Pad(std::string& out, std::string_view field, size_t width) {
-  out += field;
-  out.append(field.size() < width ? width - field.size() : 0, ' ');
+  AppendPadded(out, field, width);
   out += ' ';
 }
 
