@@ -442,6 +442,7 @@ class Checker {
       std::int64_t delta;  // what the partner copied minus what the log says it sent
     };
     std::vector<Copy> copies;
+    std::vector<std::int64_t> shift, between;  // per copy: the shift it was sent with, 0 for none
     for (std::uint32_t b = 0; b < logs_.Logs.size(); ++b) {
       const CheckLog& lb = logs_.Logs[b];
       if (lb.Superseded || FixedExchange(lb.CallId)) continue;
@@ -455,25 +456,33 @@ class Checker {
         shifted |= copied != sent;
       }
       if (!shifted) continue;
-      // The shift a clear majority of copies[from, to) shows, or 0.
-      auto shown = [&](size_t from, size_t to) -> std::int64_t {
-        for (size_t k = from; k < to; ++k) {
-          if (copies[k].delta == 0) continue;
-          int same = 0;
-          for (size_t j = from; j < to; ++j) same += copies[j].delta == copies[k].delta;
-          if (same >= kMajorityLogs && same * 3 >= static_cast<int>(to - from) * 2) return copies[k].delta;
-        }
-        return 0;
-      };
+      // A copy that agrees with the shift of the nearest copies on one side: with them, at least
+      // three, two thirds of the copies looked at. Then a copy of some third number between two
+      // lines so shifted.
+      shift.assign(copies.size(), 0);
       for (size_t k = 0; k < copies.size(); ++k) {
         const std::int64_t own = copies[k].delta;
         if (own == 0) continue;
-        const size_t w = kShiftWindow;
-        const std::int64_t before = shown(k > w ? k - w : 0, k),
-                           after = shown(k + 1, std::min(copies.size(), k + 1 + w));
-        std::int64_t d = 0;
-        if (before == own || after == own) d = own;
-        else if (before != 0 && before == after) d = before;
+        for (const int step : {-1, 1}) {
+          int same = 1, seen = 1;
+          for (size_t j = k; seen <= kShiftWindow && shift[k] == 0;) {
+            if (step < 0 ? j == 0 : j + 1 == copies.size()) break;
+            j = step < 0 ? j - 1 : j + 1;
+            ++seen;
+            same += copies[j].delta == own;
+            if (same >= kMajorityLogs && same * 3 >= seen * 2) shift[k] = own;
+          }
+        }
+      }
+      between = shift;
+      for (size_t k = 0; k < copies.size(); ++k) {
+        if (copies[k].delta == 0 || shift[k] != 0) continue;
+        const std::int64_t before = k > 0 ? shift[k - 1] : 0, after = k + 1 < copies.size() ? shift[k + 1] : 0;
+        if (before != 0 && (after == before || k + 1 == copies.size())) between[k] = before;
+        else if (after != 0 && k == 0) between[k] = after;
+      }
+      for (size_t k = 0; k < copies.size(); ++k) {
+        const std::int64_t d = between[k];
         const std::uint32_t y = copies[k].line;
         if (d == 0 || number[q_[y].sent] + d < 0) continue;
         q_[y].flags |= kShifted;
