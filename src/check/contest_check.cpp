@@ -74,11 +74,11 @@ class Checker {
     NameLogs();
     MarkPeriod();
     TallyExchanges();
-    MatchLines();
+    MatchLines(false);
+    if (FindShifts()) MatchLines(true);
     MatchDoubleBusts();
     MarkDupes();
     CountWorkers();
-    FindShifts();
     GiveStatuses();
     return Results();
   }
@@ -138,6 +138,7 @@ class Checker {
   // What a line's log sent as the matching weighs it: a fixed exchange as the majority of the
   // station's partners decided it, else the log's sent field.
   std::uint32_t Sent(std::uint32_t y) const {
+    if (q_[y].flags & kShifted) return shifted_.at(y);
     const std::uint32_t d = decided_[logOfQso_[y]];
     return d != kNone ? d : q_[y].sent;
   }
@@ -272,7 +273,9 @@ class Checker {
   }
 
   // Every line whose callsign names another log, with its candidates; then the pairing of all.
-  void MatchLines() {
+  // Again (shifted) for the lines left over between a log with shifted serial numbers and
+  // another, priced now by the numbers sent.
+  void MatchLines(bool shifted) {
     std::vector<std::vector<Pairing>> found(logs_.Logs.size());
     ParallelFor(logs_.Logs.size(), [&](unsigned, std::size_t l) {
       const std::uint32_t a = static_cast<std::uint32_t>(l);
@@ -282,6 +285,7 @@ class Checker {
         if (q_[i].time == kNoTime) continue;
         const std::uint32_t b = LogFor(q_[i].call);
         if (b == kNone || b == a) continue;
+        if (shifted && (!Free(i) || (!hasShift_[a] && !hasShift_[b]))) continue;
         CandidatesOf(a, i, b, found[l]);
       }
     });
@@ -433,7 +437,9 @@ class Checker {
   // (the partner copied what was sent: a log renumbered after a QSO was deleted); so was a line
   // whose partner copied some third number, where both sides show d. Each matched line looks at
   // most kShiftWindow lines each side.
-  void FindShifts() {
+  bool FindShifts() {
+    hasShift_.assign(logs_.Logs.size(), 0);
+    bool any = false;
     std::vector<std::int64_t> number(logs_.Exchanges.Size(), kNoNumber);
     for (std::uint32_t e = 0; e < logs_.Exchanges.Size(); ++e)
       if (const auto n = BoundedNumber(logs_.Exchanges[e], 9)) number[e] = *n;
@@ -481,14 +487,25 @@ class Checker {
         if (before != 0 && (after == before || k + 1 == copies.size())) between[k] = before;
         else if (after != 0 && k == 0) between[k] = after;
       }
-      for (size_t k = 0; k < copies.size(); ++k) {
-        const std::int64_t d = between[k];
-        const std::uint32_t y = copies[k].line;
-        if (d == 0 || number[q_[y].sent] + d < 0) continue;
+      // Each line of the log with the shift of its copy; a line with no copy (left over, so
+      // far) between two copies of one shift, or after the last, with that shift.
+      size_t k = 0;
+      std::int64_t last = 0;
+      for (std::uint32_t y = lb.First; y < lb.First + lb.Count; ++y) {
+        std::int64_t d = 0;
+        if (k < copies.size() && copies[k].line == y) {
+          d = last = between[k++];
+        } else if (k == copies.size() || between[k] == last) {
+          d = last;
+        }
+        if (d == 0 || number[q_[y].sent] == kNoNumber || number[q_[y].sent] + d < 0) continue;
         q_[y].flags |= kShifted;
         shifted_[y] = logs_.Exchanges.Intern(std::to_string(number[q_[y].sent] + d));
+        hasShift_[b] = 1;
+        any = true;
       }
     }
+    return any;
   }
 
   // What the partner of line x is judged to have sent on its line y: a serial number shifted
@@ -620,6 +637,7 @@ class Checker {
   std::vector<Tally> tallies_;                                // per station (StationOf)
   std::vector<std::uint32_t> decided_;                        // per log: its fixed exchange by all votes, or kNone
   std::unordered_map<std::uint32_t, std::uint32_t> shifted_;  // per kShifted line: the serial sent
+  std::vector<std::uint8_t> hasShift_;                        // per log: some line kShifted
   std::vector<std::vector<std::uint32_t>> caused_;            // per log: LogResult::CausedErrors
 };
 
