@@ -463,8 +463,8 @@ class Checker {
       }
       if (!shifted) continue;
       // A copy that agrees with the shift of the nearest copies on one side: with them, at least
-      // three, two thirds of the copies looked at. Then a copy of some third number between two
-      // lines so shifted.
+      // three, two thirds of the copies looked at. Then a copy of some other number between two
+      // lines so shifted (or after the last, before the first) was sent shifted too.
       shift.assign(copies.size(), 0);
       for (size_t k = 0; k < copies.size(); ++k) {
         const std::int64_t own = copies[k].delta;
@@ -482,10 +482,12 @@ class Checker {
       }
       between = shift;
       for (size_t k = 0; k < copies.size(); ++k) {
-        if (copies[k].delta == 0 || shift[k] != 0) continue;
+        if (shift[k] != 0) continue;
         const std::int64_t before = k > 0 ? shift[k - 1] : 0, after = k + 1 < copies.size() ? shift[k + 1] : 0;
-        if (before != 0 && (after == before || k + 1 == copies.size())) between[k] = before;
-        else if (after != 0 && k == 0) between[k] = after;
+        // A copy of the log's own number there is wrong too, told by the lines on both sides.
+        const bool ends = copies[k].delta != 0;
+        if (before != 0 && (after == before || (ends && k + 1 == copies.size()))) between[k] = before;
+        else if (after != 0 && ends && k == 0) between[k] = after;
       }
       // Each line of the log with the shift of its copy; a line with no copy (left over, so
       // far) between two copies of one shift, or after the last, with that shift.

@@ -28,7 +28,8 @@
 //    way (a shift from some line on, as a log renumbered after a QSO was deleted): a line's
 //    number is taken as sent shifted when its partner copied it so and the matched lines just
 //    before or just after it (at most kShiftWindow each side) show that shift by a clear
-//    majority; one bounded look per matched line;
+//    majority, and so is a line between two lines so shifted, whatever its partner copied;
+//    one bounded look per matched line;
 // 8. the statuses. The exchange a partner is judged by is what the other log sent, except that
 //    a fixed exchange is what a clear majority of the other logs that worked the station copied
 //    (the same rule whether the station sent a log or not: its own log's sent field, or nothing,

@@ -326,7 +326,7 @@ const std::vector<Case> kCases = {
      {{"UT0ZZ", {"UR05", {1, 2, 3, 4}, kReviewExchange}}, {"UT1ZZ", {}}}},
     {"a log renumbered after a deleted QSO: the partners who copied the numbers sent keep their QSOs",
      // DL1ZZZ sent 001 to 010 and deleted the QSO of 004 (with UR5AD), its program numbering the
-     // rest 004 to 009. UR5AG copied 017 for the 007 sent.
+     // rest 004 to 009. UR5AG copied 006 for the 007 sent: the log's number, but not the one sent.
      {{"DL1ZZZ",
        {{"14025", "CW", "1200", "001", "UR5AA", "UR05"},
         {"14025", "CW", "1210", "002", "UR5AB", "UR05"},
@@ -345,7 +345,7 @@ const std::vector<Case> kCases = {
       {"UR5AD", {{"14025", "CW", "1230", "UR05", "DL1ZZZ", "004"}}},
       {"UR5AE", {{"14025", "CW", "1240", "UR05", "DL1ZZZ", "005"}, {"7025", "CW", "1430", "UR05", "DL2ZZZ", "004"}}},
       {"UR5AF", {{"14025", "CW", "1250", "UR05", "DL1ZZZ", "006"}}},
-      {"UR5AG", {{"14025", "CW", "1300", "UR05", "DL1ZZZ", "017"}}},
+      {"UR5AG", {{"14025", "CW", "1300", "UR05", "DL1ZZZ", "006"}}},
       {"UR5AH", {{"14025", "CW", "1310", "UR05", "DL1ZZZ", "008"}}},
       {"UR5AI", {{"14025", "CW", "1320", "UR05", "DL1ZZZ", "009"}}},
       {"UR5AJ", {{"14025", "CW", "1330", "UR05", "DL1ZZZ", "010"}}},
