@@ -10,18 +10,19 @@ namespace vdx::check {
 namespace {
 
 struct Difference {
-  std::uint32_t partner;  // the other log
+  std::uint32_t partner;  // the other log, with kFar set for a difference beyond kPairingMinutes
   std::int32_t minutes;   // our time minus theirs
 };
+constexpr std::uint32_t kFar = 1u << 31;
 
 int Median(std::vector<int>& v) {
   const auto mid = v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2);
   std::nth_element(v.begin(), mid, v.end());
   if (v.size() % 2 == 1) return *mid;
-  const int upper = *mid;
-  const int lower = *std::max_element(v.begin(), mid);
-  const int sum = lower + upper;  // rounded towards zero: an even split keeps the smaller offset
-  return sum / 2;
+  const std::int64_t upper = *mid;
+  const std::int64_t lower = *std::max_element(v.begin(), mid);
+  // Rounded towards zero: an even split keeps the smaller offset.
+  return static_cast<int>((lower + upper) / 2);
 }
 
 }  // namespace
@@ -61,9 +62,18 @@ std::vector<int> ClockOffsets(const ContestLogs& logs, const LogIndex& index) {
             const std::int64_t d = static_cast<std::int64_t>(t) - theirs[c];
             if (std::llabs(d) < std::llabs(best)) best = d;
           }
-          if (best == INT64_MAX || std::llabs(best) > kPairingMinutes) continue;
-          out.push_back({a, {b, static_cast<std::int32_t>(best)}});
-          out.push_back({b, {a, static_cast<std::int32_t>(-best)}});
+          std::uint32_t far = 0;
+          if (best == INT64_MAX || std::llabs(best) > kPairingMinutes) {
+            // Nothing near: a clock off by hours, a date off by a day or a year. The two logs'
+            // QSOs of the pair, band and mode taken in time order, each with the one of the
+            // same rank, when both logged as many.
+            if (theirs.size() != e - i || theirs[k - i] == kNoTime) continue;
+            best = static_cast<std::int64_t>(t) - theirs[k - i];
+            if (std::llabs(best) > kLargestOffset) continue;
+            far = kFar;
+          }
+          out.push_back({a, {b | far, static_cast<std::int32_t>(best)}});
+          out.push_back({b, {a | far, static_cast<std::int32_t>(-best)}});
         }
       }
       i = e;
@@ -99,12 +109,21 @@ std::vector<int> ClockOffsets(const ContestLogs& logs, const LogIndex& index) {
   std::vector<int> values;
   for (std::uint32_t a = 0; a < n; ++a) {
     const auto begin = grouped.begin() + start[a], end = grouped.begin() + start[a + 1];
-    std::stable_sort(begin, end, [](const Difference& x, const Difference& y) { return x.partner < y.partner; });
+    // By partner, the near differences before the far ones.
+    std::stable_sort(begin, end, [](const Difference& x, const Difference& y) {
+      const std::uint32_t px = x.partner & ~kFar, py = y.partner & ~kFar;
+      return px != py ? px < py : x.partner < y.partner;
+    });
     for (auto it = begin; it != end;) {
+      const std::uint32_t partner = it->partner & ~kFar;
       auto e = it;
       values.clear();
+      // A partner's near differences tell its vote; only a partner with none near votes by
+      // the far ones, so that a QSO one log lacks (paired by rank with another) weighs nothing
+      // beside QSOs that agree.
       while (e != end && e->partner == it->partner) values.push_back((e++)->minutes);
-      votes.push_back({it->partner, static_cast<std::uint32_t>(values.size()), Median(values)});
+      while (e != end && (e->partner & ~kFar) == partner) ++e;
+      votes.push_back({partner, static_cast<std::uint32_t>(values.size()), Median(values)});
       it = e;
     }
     voteStart[a + 1] = static_cast<std::uint32_t>(votes.size());

@@ -11,6 +11,7 @@
 #include "check/log_index.h"
 #include "check/checked_score.h"
 #include "check/parallel.h"
+#include "base/text.h"
 
 namespace vdx::check {
 namespace {
@@ -19,6 +20,7 @@ namespace {
 constexpr std::uint8_t kDupe = 1;       // repeats an earlier QSO of its log
 constexpr std::uint8_t kOutside = 2;    // outside the period
 constexpr std::uint8_t kWrongCall = 4;  // matched, with its callsign some edits from the right one
+constexpr std::uint8_t kShifted = 8;    // its sent serial number was sent shifted (Checker::shifted_)
 
 // At most this many QSOs of a log around one minute are looked at for a busted call.
 constexpr size_t kScanLimit = 256;
@@ -38,6 +40,13 @@ constexpr int kEditCost = 5, kExchangeCost = 4, kMinuteCost = 1;
 // A pairing with a busted callsign needs its edits and wrong exchanges together to be at most
 // this: one edit and one wrong exchange, two edits and both exchanges right.
 constexpr int kMostDoubt = 2;
+constexpr std::int64_t kNoNumber = -1;  // an exchange that is no serial number
+
+// A minute on some log's clock as the index takes it: a corrected time beyond a logged one's
+// range is clamped (no line lies there).
+std::int32_t Minute32(std::int64_t m) {
+  return static_cast<std::int32_t>(std::clamp<std::int64_t>(m, INT32_MIN + 1, INT32_MAX));
+}
 
 struct Pairing {
   std::uint32_t x, y;  // QSO lines of two logs
@@ -64,7 +73,9 @@ class Checker {
     }
     NameLogs();
     MarkPeriod();
-    MatchLines();
+    TallyExchanges();
+    MatchLines(false);
+    if (FindShifts()) MatchLines(true);
     MatchDoubleBusts();
     MarkDupes();
     CountWorkers();
@@ -124,8 +135,15 @@ class Checker {
       d = std::min(d, CallEdits(ba, bb, limit));
     return d;
   }
+  // What a line's log sent as the matching weighs it: a fixed exchange as the majority of the
+  // station's partners decided it, else the log's sent field.
+  std::uint32_t Sent(std::uint32_t y) const {
+    if (q_[y].flags & kShifted) return shifted_.at(y);
+    const std::uint32_t d = decided_[logOfQso_[y]];
+    return d != kNone ? d : q_[y].sent;
+  }
   int Mismatches(std::uint32_t x, std::uint32_t y) const {
-    return (q_[x].received != q_[y].sent ? 1 : 0) + (q_[y].received != q_[x].sent ? 1 : 0);
+    return (q_[x].received != Sent(y) ? 1 : 0) + (q_[y].received != Sent(x) ? 1 : 0);
   }
   std::optional<Pairing> Price(std::uint32_t x, std::uint32_t y, int editsX, int editsY) const {
     const int mismatches = Mismatches(x, y);
@@ -138,12 +156,56 @@ class Checker {
 
   void MarkPeriod() {
     if (!o_.PeriodStart && !o_.PeriodEnd) return;
+    auto outside = [&](std::int64_t t) {
+      return (o_.PeriodStart && t < *o_.PeriodStart) || (o_.PeriodEnd && t >= *o_.PeriodEnd);
+    };
     for (std::uint32_t i = 0; i < q_.size(); ++i) {
       if (logOfQso_[i] == kNone) continue;
-      const bool outside = q_[i].time == kNoTime || (o_.PeriodStart && Corrected(i) < *o_.PeriodStart) ||
-                           (o_.PeriodEnd && Corrected(i) >= *o_.PeriodEnd);
-      if (outside) q_[i].flags |= kOutside;
+      if (q_[i].time == kNoTime || outside(Corrected(i)) || (o_.Offsets == OffsetLines::Out && outside(q_[i].time)))
+        q_[i].flags |= kOutside;
     }
+  }
+
+  // The exchange of a callsign's station is fixed (a home station's domestic code).
+  bool FixedExchange(std::uint32_t call) {
+    if (fixed_.size() < logs_.Calls.Size()) fixed_.resize(logs_.Calls.Size(), 2);
+    if (fixed_[call] == 2)
+      fixed_[call] = o_.Rules->ExchangeOf(cty_.Lookup(logs_.Calls[call]).DxccPrefix) == SentExchange::DomesticCode;
+    return fixed_[call] == 1;
+  }
+  // The station a callsign names, as the votes count it: the callsign of the log it names (its
+  // portable forms as one), else the callsign itself.
+  std::uint32_t StationOf(std::uint32_t call) const {
+    const std::uint32_t l = LogFor(call);
+    return l != kNone ? logs_.Logs[l].CallId : call;
+  }
+
+  // What the logs copied from each station whose exchange is fixed: one vote per log, its first
+  // line with the station in file order (never a dupe where the station sent no log, whose
+  // repeats are the later lines). Then per log of such a station the exchange that a clear
+  // majority of all votes tells, which the matching weighs its lines by.
+  void TallyExchanges() {
+    tallies_.assign(logs_.Calls.Size(), Tally{});
+    std::vector<std::uint32_t> last(logs_.Calls.Size(), kNone);
+    for (std::uint32_t a = 0; a < logs_.Logs.size(); ++a) {
+      const CheckLog& la = logs_.Logs[a];
+      if (la.Superseded) continue;
+      for (std::uint32_t i = la.First; i < la.First + la.Count; ++i) {
+        const std::uint32_t c = q_[i].call;
+        if (LogFor(c) == a) continue;
+        const std::uint32_t station = StationOf(c);
+        if (last[station] == a) continue;
+        last[station] = a;
+        if (!FixedExchange(station)) continue;
+        const int n = ++votes_[VoteKey(station, q_[i].received)];
+        Tally& t = tallies_[station];
+        ++t.total;
+        if (n > t.top) t.top = n, t.topExchange = q_[i].received;
+      }
+    }
+    decided_.assign(logs_.Logs.size(), kNone);
+    for (std::uint32_t b = 0; b < logs_.Logs.size(); ++b)
+      if (!logs_.Logs[b].Superseded) decided_[b] = Majority(logs_.Logs[b].CallId, kNone);
   }
 
   // The candidates of one QSO line x of log a whose callsign names log b: b's lines on the band
@@ -177,8 +239,7 @@ class Checker {
     if (best <= kMinuteCost) return;
     const std::int64_t from = at - o_.WindowMinutes;
     size_t looked = 0;
-    for (const std::uint32_t y :
-         index_.From(b, qx.bandMode, static_cast<std::int32_t>(std::max<std::int64_t>(from, INT32_MIN + 1)))) {
+    for (const std::uint32_t y : index_.From(b, qx.bandMode, Minute32(from))) {
       if (++looked > kScanLimit || q_[y].time > at + o_.WindowMinutes) break;
       if (LogFor(q_[y].call) == a || q_[y].call == logs_.Logs[b].CallId) continue;
       const int e = EditsTo(q_[y].call, a, kMostDoubt);
@@ -212,7 +273,9 @@ class Checker {
   }
 
   // Every line whose callsign names another log, with its candidates; then the pairing of all.
-  void MatchLines() {
+  // Again (shifted) for the lines left over between a log with shifted serial numbers and
+  // another, priced now by the numbers sent.
+  void MatchLines(bool shifted) {
     std::vector<std::vector<Pairing>> found(logs_.Logs.size());
     ParallelFor(logs_.Logs.size(), [&](unsigned, std::size_t l) {
       const std::uint32_t a = static_cast<std::uint32_t>(l);
@@ -222,6 +285,7 @@ class Checker {
         if (q_[i].time == kNoTime) continue;
         const std::uint32_t b = LogFor(q_[i].call);
         if (b == kNone || b == a) continue;
+        if (shifted && (!Free(i) || (!hasShift_[a] && !hasShift_[b]))) continue;
         CandidatesOf(a, i, b, found[l]);
       }
     });
@@ -278,9 +342,7 @@ class Checker {
         size_t looked = 0;
         for (const std::uint32_t b : near) {
           const std::int64_t at = Corrected(i) + offset_[b];
-          for (const std::uint32_t y :
-               index_.From(b, q_[i].bandMode,
-                           static_cast<std::int32_t>(std::max<std::int64_t>(at - o_.WindowMinutes, INT32_MIN + 1)))) {
+          for (const std::uint32_t y : index_.From(b, q_[i].bandMode, Minute32(at - o_.WindowMinutes))) {
             if (++looked > kScanLimit || q_[y].time > at + o_.WindowMinutes) break;
             if (!Free(y) || LogFor(q_[y].call) == a || EditsTo(q_[y].call, a, 1) != 1) continue;
             if (const auto p = Price(i, y, 1, 1)) all.push_back(*p);
@@ -338,8 +400,7 @@ class Checker {
         if (counts(i) && i != qso) q_[i].flags |= kDupe;
   }
 
-  // How many logs worked each callsign, and what the logs received from UR stations that sent
-  // none (one vote per log: its first QSO with the station).
+  // How many logs worked each callsign.
   void CountWorkers() {
     workers_.assign(logs_.Calls.Size(), 0);
     std::vector<std::uint32_t> last(logs_.Calls.Size(), kNone);
@@ -352,44 +413,122 @@ class Checker {
         if (last[c] == a) continue;
         last[c] = a;
         ++workers_[c];
-        if (LogFor(c) == kNone && IsUr(c)) {
-          const int n = ++votes_[VoteKey(c, q_[i].received)];
-          Tally& t = tallies_[c];
-          ++t.total;
-          if (n > t.top) t.top = n, t.topExchange = q_[i].received;
-        }
       }
     }
   }
 
-  bool IsUr(std::uint32_t call) {
-    if (ur_.size() < logs_.Calls.Size()) ur_.resize(logs_.Calls.Size(), 2);
-    if (ur_[call] == 2) ur_[call] = UpperAscii(TrimControl(cty_.Lookup(logs_.Calls[call]).DxccPrefix)) == "UR";
-    return ur_[call] == 1;
-  }
-
-  // The exchange that a clear majority of the other logs received from a UR station that sent
-  // no log, or kNone. `mine` is this log's own vote (its first QSO with the station).
-  // Taking this log's vote away takes one from one exchange: the leader over every vote stays
-  // the leader or ties with another, and a tie is no clear majority; so that leader decides.
-  std::uint32_t Majority(std::uint32_t call, std::uint32_t mine) const {
-    const auto it = tallies_.find(call);
-    if (it == tallies_.end()) return kNone;
-    const Tally& t = it->second;
+  // The exchange that a clear majority of the other logs copied from a station whose exchange
+  // is fixed (StationOf), or kNone. `mine` is this log's own vote (its first line with the
+  // station), kNone for none. Taking this log's vote away takes one from one exchange: the
+  // leader over every vote stays the leader or ties with another, and a tie is no clear
+  // majority; so that leader decides.
+  std::uint32_t Majority(std::uint32_t station, std::uint32_t mine) const {
+    const Tally& t = tallies_[station];
+    if (t.total == 0) return kNone;
     const int top = t.top - (mine == t.topExchange ? 1 : 0);
-    const int total = t.total - (votes_.contains(VoteKey(call, mine)) ? 1 : 0);
+    const int total = t.total - (mine != kNone && votes_.contains(VoteKey(station, mine)) ? 1 : 0);
     if (top < kMajorityLogs || top * 3 < total * 2) return kNone;
     return t.topExchange;
   }
 
+  // The serial numbers a log sent where they disagree with its partners' copies in one way: a
+  // matched line whose partner copied the log's number shifted by d, where the matched lines
+  // just before or just after it show the same shift by a clear majority, was sent shifted by d
+  // (the partner copied what was sent: a log renumbered after a QSO was deleted); so was a line
+  // whose partner copied some third number, where both sides show d. Each matched line looks at
+  // most kShiftWindow lines each side.
+  bool FindShifts() {
+    hasShift_.assign(logs_.Logs.size(), 0);
+    bool any = false;
+    std::vector<std::int64_t> number(logs_.Exchanges.Size(), kNoNumber);
+    for (std::uint32_t e = 0; e < logs_.Exchanges.Size(); ++e)
+      if (const auto n = BoundedNumber(logs_.Exchanges[e], 9)) number[e] = *n;
+    struct Copy {
+      std::uint32_t line;
+      std::int64_t delta;  // what the partner copied minus what the log says it sent
+    };
+    std::vector<Copy> copies;
+    std::vector<std::int64_t> shift, between;  // per copy: the shift it was sent with, 0 for none
+    for (std::uint32_t b = 0; b < logs_.Logs.size(); ++b) {
+      const CheckLog& lb = logs_.Logs[b];
+      if (lb.Superseded || FixedExchange(lb.CallId)) continue;
+      copies.clear();
+      bool shifted = false;
+      for (std::uint32_t y = lb.First; y < lb.First + lb.Count; ++y) {
+        if (q_[y].partner == kNone) continue;
+        const std::int64_t sent = number[q_[y].sent], copied = number[q_[q_[y].partner].received];
+        if (sent == kNoNumber || copied == kNoNumber) continue;
+        copies.push_back({y, copied - sent});
+        shifted |= copied != sent;
+      }
+      if (!shifted) continue;
+      // A copy that agrees with the shift of the nearest copies on one side: with them, at least
+      // three, two thirds of the copies looked at. Then a copy of some other number between two
+      // lines so shifted (or after the last, before the first) was sent shifted too.
+      shift.assign(copies.size(), 0);
+      for (size_t k = 0; k < copies.size(); ++k) {
+        const std::int64_t own = copies[k].delta;
+        if (own == 0) continue;
+        for (const int step : {-1, 1}) {
+          int same = 1, seen = 1;
+          for (size_t j = k; seen <= kShiftWindow && shift[k] == 0;) {
+            if (step < 0 ? j == 0 : j + 1 == copies.size()) break;
+            j = step < 0 ? j - 1 : j + 1;
+            ++seen;
+            same += copies[j].delta == own;
+            if (same >= kMajorityLogs && same * 3 >= seen * 2) shift[k] = own;
+          }
+        }
+      }
+      between = shift;
+      for (size_t k = 0; k < copies.size(); ++k) {
+        if (shift[k] != 0) continue;
+        const std::int64_t before = k > 0 ? shift[k - 1] : 0, after = k + 1 < copies.size() ? shift[k + 1] : 0;
+        // A copy of the log's own number there is wrong too, told by the lines on both sides.
+        const bool ends = copies[k].delta != 0;
+        if (before != 0 && (after == before || (ends && k + 1 == copies.size()))) between[k] = before;
+        else if (after != 0 && ends && k == 0) between[k] = after;
+      }
+      // Each line of the log with the shift of its copy; a line with no copy (left over, so
+      // far) between two copies of one shift, or after the last, with that shift.
+      size_t k = 0;
+      std::int64_t last = 0;
+      for (std::uint32_t y = lb.First; y < lb.First + lb.Count; ++y) {
+        std::int64_t d = 0;
+        if (k < copies.size() && copies[k].line == y) {
+          d = last = between[k++];
+        } else if (k == copies.size() || between[k] == last) {
+          d = last;
+        }
+        if (d == 0 || number[q_[y].sent] == kNoNumber || number[q_[y].sent] + d < 0) continue;
+        q_[y].flags |= kShifted;
+        shifted_[y] = logs_.Exchanges.Intern(std::to_string(number[q_[y].sent] + d));
+        hasShift_[b] = 1;
+        any = true;
+      }
+    }
+    return any;
+  }
+
+  // What the partner of line x is judged to have sent on its line y: a serial number shifted
+  // (FindShifts); a fixed exchange as the majority of the other logs decides it (this log's own
+  // vote `mine` left out); else the sent field of y.
+  std::uint32_t SentTo(std::uint32_t y, std::uint32_t mine) const {
+    if (q_[y].flags & kShifted) return shifted_.at(y);
+    const std::uint32_t m = Majority(logs_.Logs[logOfQso_[y]].CallId, mine);
+    return m != kNone ? m : q_[y].sent;
+  }
+
   void GiveStatuses() {
     std::vector<std::uint32_t> firstWith(logs_.Calls.Size(), kNone);  // this log's vote per station
+    caused_.assign(logs_.Logs.size(), {});
     for (std::uint32_t a = 0; a < logs_.Logs.size(); ++a) {
       const CheckLog& la = logs_.Logs[a];
       if (la.Superseded) continue;
       for (std::uint32_t i = la.First; i < la.First + la.Count; ++i) {
         CheckQso& x = q_[i];
-        if (Candidate(i) && firstWith[x.call] == kNone) firstWith[x.call] = x.received;
+        const std::uint32_t station = StationOf(x.call);
+        if (firstWith[station] == kNone) firstWith[station] = x.received;
         if (x.flags & kOutside) {
           x.status = Status::OutOfPeriod;
         } else if (x.flags & kDupe) {
@@ -397,16 +536,18 @@ class Checker {
         } else if (x.partner != kNone) {
           if (x.flags & kWrongCall) {
             x.status = Status::BustedCall;
-          } else if (x.received != q_[x.partner].sent) {
+          } else if (const std::uint32_t sent = SentTo(x.partner, firstWith[station]); x.received != sent) {
             x.status = Status::BustedExch;
-            x.correct = q_[x.partner].sent;
+            x.correct = sent;
           } else {
             x.status = Status::Ok;
+            // The other log's sent field would have cost this QSO.
+            if (x.received != q_[x.partner].sent) caused_[logOfQso_[x.partner]].push_back(x.partner);
           }
         } else if (const std::uint32_t l = LogFor(x.call); l != kNone) {
           x.status = Status::Nil;
           if (l != a) NoteOtherBand(i, l, la.CallId);
-        } else if (const std::uint32_t m = IsUr(x.call) ? Majority(x.call, firstWith[x.call]) : kNone;
+        } else if (const std::uint32_t m = FixedExchange(x.call) ? Majority(x.call, firstWith[x.call]) : kNone;
                    m != kNone && m != x.received) {
           x.status = Status::BustedExch;
           x.correct = m;
@@ -414,7 +555,7 @@ class Checker {
           x.status = workers_[x.call] <= 1 ? Status::Unique : Status::Unverified;
         }
       }
-      for (std::uint32_t i = la.First; i < la.First + la.Count; ++i) firstWith[q_[i].call] = kNone;
+      for (std::uint32_t i = la.First; i < la.First + la.Count; ++i) firstWith[StationOf(q_[i].call)] = kNone;
     }
   }
 
@@ -443,7 +584,19 @@ class Checker {
       kept.push_back(a);
       LogResult& r = out.Logs[a];
       r.ClockOffset = offset_[a];
-      for (std::uint32_t i = la.First; i < la.First + la.Count; ++i) ++r.ByStatus[static_cast<int>(q_[i].status)];
+      r.DecidedExchange = decided_[a];
+      bool serials = false;
+      for (std::uint32_t i = la.First; i < la.First + la.Count; ++i) {
+        ++r.ByStatus[static_cast<int>(q_[i].status)];
+        if (r.DecidedExchange != kNone && q_[i].sent != r.DecidedExchange) ++r.SentOverruled;
+      }
+      r.CausedErrors = std::move(caused_[a]);
+      std::sort(r.CausedErrors.begin(), r.CausedErrors.end());
+      for (const std::uint32_t i : r.CausedErrors) serials |= (q_[i].flags & kShifted) != 0;
+      if (r.SentOverruled > 0) r.Review |= kReviewExchange;
+      if (serials) r.Review |= kReviewSerials;
+      if (std::abs(r.ClockOffset) >= kReviewOffsetMinutes) r.Review |= kReviewOffset;
+      if (r.Review != 0) out.ReviewList.push_back(a);
       for (int s = 0; s < kStatusCount; ++s) out.ByStatus[s] += r.ByStatus[s];
       out.Lines += la.Count;
       ++out.LogCount;
@@ -461,8 +614,8 @@ class Checker {
     return out;
   }
 
-  // The logs' votes for what a UR station that sent no log sends: per station and exchange how
-  // many logs received it, and per station all votes and the exchange that most received.
+  // The logs' votes for what a station whose exchange is fixed sends: per station and exchange
+  // how many logs received it, and per station all votes and the exchange that most received.
   static std::uint64_t VoteKey(std::uint32_t call, std::uint32_t exchange) {
     return static_cast<std::uint64_t>(call) << 32 | exchange;
   }
@@ -481,9 +634,13 @@ class Checker {
   std::vector<std::uint32_t> logFor_;                // per callsign: the log it names (LogFor)
   std::vector<std::vector<std::uint32_t>> namesOf_;  // per log: the callsigns that name it
   std::vector<std::uint32_t> workers_;
-  std::vector<std::uint8_t> ur_;  // per callsign: 0 no, 1 yes, 2 not yet looked up
+  std::vector<std::uint8_t> fixed_;  // per callsign: FixedExchange, 0 no, 1 yes, 2 not yet looked up
   std::unordered_map<std::uint64_t, int> votes_;
-  std::unordered_map<std::uint32_t, Tally> tallies_;
+  std::vector<Tally> tallies_;                                // per station (StationOf)
+  std::vector<std::uint32_t> decided_;                        // per log: its fixed exchange by all votes, or kNone
+  std::unordered_map<std::uint32_t, std::uint32_t> shifted_;  // per kShifted line: the serial sent
+  std::vector<std::uint8_t> hasShift_;                        // per log: some line kShifted
+  std::vector<std::vector<std::uint32_t>> caused_;            // per log: LogResult::CausedErrors
 };
 
 }  // namespace

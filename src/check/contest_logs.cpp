@@ -66,7 +66,10 @@ std::int32_t MinutesOf(std::string_view date, std::string_view time) {
   const int month = Number(mo), day = Number(d), hour = Number(h), minute = Number(mi);
   if (month < 1 || month > 12 || day < 1 || day > 31 || hour > 23 || minute > 59) return kNoTime;
   const long long days = DaysFromCivil(Number(y), static_cast<unsigned>(month), static_cast<unsigned>(day));
-  return static_cast<std::int32_t>(days * 1440 + hour * 60 + minute);
+  const long long minutes = days * 1440 + hour * 60 + minute;
+  // Years past 6053 leave the range of a minute count: no such time.
+  if (minutes <= INT32_MIN || minutes > INT32_MAX) return kNoTime;
+  return static_cast<std::int32_t>(minutes);
 }
 
 Text MinuteText(std::int32_t minutes) {

@@ -1,6 +1,8 @@
 // vondrel-score check on small simulated contests, against their truth: per status recall and
 // precision, the removals found and their precision, the valid QSOs removed, the partner lines of
 // the matched QSOs and the clock offsets found.
+#include <algorithm>
+#include <cstdlib>
 #include <map>
 
 #include "compare.h"
@@ -24,8 +26,9 @@ TEST(CheckAccuracy, SmallContestsAgainstTheirTruth) {
   const Case cases[] = {
       // A contest with twice the usual errors: every rule has its cases (swapped letters,
       // two-edit and double busts, busts of dupe lines, similar calls, portable calls logged
-      // without /P, clocks an hour off among right ones).
-      {"contest", Shape::Contest, 150, 200, 2, 21},
+      // without /P, clocks an hour or hours off among right ones, dates a day or a year off,
+      // wrong sent oblasts, renumbered logs).
+      {"contest", Shape::Contest, 150, 200, 2, 22},
       // Callsigns each one edit from some thirty others, five times the errors: busted calls
       // have many candidates.
       {"edit", Shape::Edit, 300, 60, 1, 8},
@@ -40,6 +43,19 @@ TEST(CheckAccuracy, SmallContestsAgainstTheirTruth) {
     o.Errors = k.Errors;
     o.Seed = k.Seed;
     const Contest c = Make(o);
+    if (k.Kind == Shape::Contest) {
+      // Each fault of a whole log is there.
+      auto count = [&](auto has) {
+        return std::count_if(c.Stations.begin(), c.Stations.end(),
+                             [&](const Station& s) { return s.SendsLog && has(s); });
+      };
+      EXPECT_GT(count([](const Station& s) { return std::abs(s.ClockOffset) > 60 && std::abs(s.ClockOffset) < 1440; }),
+                0);
+      EXPECT_GT(count([](const Station& s) { return std::abs(s.ClockOffset) == 1440; }), 0);
+      EXPECT_GT(count([](const Station& s) { return std::abs(s.ClockOffset) == 365 * 1440; }), 0);
+      EXPECT_GT(count([](const Station& s) { return !s.LoggedOblast.empty(); }), 0);
+      EXPECT_GT(count([](const Station& s) { return s.RenumberedFrom > 0; }), 0);
+    }
     WriteContest(c, dir.Path().string());
     const fs::path out = dir.Path() / "checked";
     ASSERT_EQ(RunProgram({VDX_SCORE_BIN, "check", (dir.Path() / "logs").string(), "--out", out.string(), "--period",

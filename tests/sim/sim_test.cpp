@@ -1,6 +1,7 @@
 // The simulator: one seed makes one contest; the logs read back as the truth describes them;
 // the contest has the spread of a real one; the adversarial shapes have their shape.
 #include <algorithm>
+#include <chrono>
 #include <map>
 #include <set>
 
@@ -50,8 +51,14 @@ bool AsLogged(const std::string& logged, const std::string& log) {
   return logged == log || (log.ends_with("/P") && logged == log.substr(0, log.size() - 2)) || Busted(logged, log);
 }
 
-int Minutes(const std::string& date, const std::string& hhmm) {
-  return std::stoi(date.substr(8, 2)) * 1440 + std::stoi(hhmm.substr(0, 2)) * 60 + std::stoi(hhmm.substr(2, 2));
+// Minutes since 1970 of a Cabrillo date and time.
+long Minutes(const std::string& date, const std::string& hhmm) {
+  namespace c = std::chrono;
+  const c::year_month_day day{c::year{std::stoi(date.substr(0, 4))},
+                              c::month{static_cast<unsigned>(std::stoi(date.substr(5, 2)))},
+                              c::day{static_cast<unsigned>(std::stoi(date.substr(8, 2)))}};
+  return static_cast<long>(c::sys_days{day}.time_since_epoch().count()) * 1440 + std::stoi(hhmm.substr(0, 2)) * 60 +
+         std::stoi(hhmm.substr(2, 2));
 }
 
 TEST(Simulator, OneSeedMakesOneContest) {
@@ -89,9 +96,11 @@ void CheckReadBack(Shape kind, int stations, double meanQsos, double errors, boo
   o.Errors = errors;
   WriteContest(Make(o), dir.Path().string());
   std::map<std::string, int> offset;
+  std::set<std::string> faultySent;  // logs whose sent field is not what was sent
   std::map<std::string, logs::LogRead> read;
   for (const auto& s : ReadCsv(dir.Path() / "logs.csv")) {
     offset[s.at("log")] = std::stoi(s.at("clock_offset"));
+    if (!s.at("logged_oblast").empty() || s.at("renumbered_from") != "0") faultySent.insert(s.at("log"));
     if (s.at("sent") != "1") continue;
     auto r = logs::ReadCabrillo(ReadText(dir.Path() / "logs" / s.at("file")));
     EXPECT_TRUE(r.Skipped.empty()) << s.at("file");
@@ -109,7 +118,8 @@ void CheckReadBack(Shape kind, int stations, double meanQsos, double errors, boo
   for (const auto& [log, r] : read) lines += r.Qsos.size();
   EXPECT_EQ(truth.size(), lines);
   std::map<std::string, int> statuses;
-  int intoStation = 0;  // busted calls that are another station's
+  int intoStation = 0;         // busted calls that are another station's
+  int okAgainstSentField = 0;  // ok lines whose partner's log says it sent something else
   for (const auto& t : truth) {
     const logs::FileQso* q = qso(t.at("log"), std::stoi(t.at("line")));
     ASSERT_NE(q, nullptr) << t.at("log") << " " << t.at("line");
@@ -133,11 +143,15 @@ void CheckReadBack(Shape kind, int stations, double meanQsos, double errors, boo
       EXPECT_TRUE(AsLogged(p->CallSign, t.at("log"))) << p->CallSign << " " << t.at("log");
       EXPECT_EQ(p->Band, q->Band);
       EXPECT_EQ(p->Mode, q->Mode);
-      const int d = (Minutes(q->Date, q->Time) - offset[t.at("log")]) - (Minutes(p->Date, p->Time) - offset[partner]);
+      const long d = (Minutes(q->Date, q->Time) - offset[t.at("log")]) - (Minutes(p->Date, p->Time) - offset[partner]);
       EXPECT_LE(std::abs(d), 1);
-      if (status == "ok") {
+      // A log whose sent field is wrong (another oblast, renumbered serials) is judged by what
+      // it sent, which its partners copied.
+      if (status == "ok" && faultySent.contains(partner)) {
+        okAgainstSentField += p->ExchangeSent != q->ExchangeReceived;
+      } else if (status == "ok") {
         EXPECT_EQ(p->ExchangeSent, q->ExchangeReceived);
-      } else if (status == "busted_exch") {
+      } else if (status == "busted_exch" && !faultySent.contains(partner)) {
         EXPECT_EQ(p->ExchangeSent, t.at("correct_exch"));
       }
     }
@@ -148,6 +162,9 @@ void CheckReadBack(Shape kind, int stations, double meanQsos, double errors, boo
     EXPECT_GT(intoStation, 0);
   }
   EXPECT_LT(intoStation, statuses["busted_call"] / 2);
+  // Wrong sent oblasts and renumbered logs are made, and their partners keep the QSOs.
+  EXPECT_FALSE(faultySent.empty());
+  EXPECT_GT(okAgainstSentField, 0);
 }
 
 // Bad arguments: the usage's status, and no contest written.
@@ -180,7 +197,8 @@ TEST(Simulator, LogsReadBackAsTheTruthSays) {
 }
 
 // A contest of 1,000 stations: about two thirds send a log, log sizes have a heavy tail, low
-// bands carry the night and high bands the day, clocks are off by minutes and by an hour, and
+// bands carry the night and high bands the day, clocks are off by minutes, an hour and hours,
+// dates by a day and a year, some logs say they sent another oblast or are renumbered, and
 // every callsign is in the country it was made for.
 TEST(Simulator, LooksLikeARealContest) {
   Options o;
@@ -188,7 +206,8 @@ TEST(Simulator, LooksLikeARealContest) {
   o.Seed = 11;
   const Contest c = Make(o);
   std::vector<size_t> sizes;
-  int minutesOff = 0, hourOff = 0, domestic = 0;
+  int minutesOff = 0, hourOff = 0, hoursOff = 0, daysOff = 0, yearsOff = 0, domestic = 0;
+  int wrongSent = 0, renumbered = 0;
   for (size_t i = 0; i < c.Stations.size(); ++i) {
     const Station& s = c.Stations[i];
     const auto country = Cty().Lookup(s.Call);
@@ -199,6 +218,11 @@ TEST(Simulator, LooksLikeARealContest) {
     sizes.push_back(c.Logs[i].size());
     minutesOff += s.ClockOffset != 0 && std::abs(s.ClockOffset) < 60;
     hourOff += std::abs(s.ClockOffset) == 60;
+    hoursOff += std::abs(s.ClockOffset) > 60 && std::abs(s.ClockOffset) < 1440;
+    daysOff += std::abs(s.ClockOffset) == 1440;
+    yearsOff += std::abs(s.ClockOffset) == 365 * 1440;
+    wrongSent += !s.LoggedOblast.empty();
+    renumbered += s.RenumberedFrom > 0;
   }
   EXPECT_NEAR(static_cast<double>(sizes.size()) / 1000, 0.67, 0.05);
   EXPECT_NEAR(domestic / 1000.0, 0.3, 0.05);
@@ -206,6 +230,11 @@ TEST(Simulator, LooksLikeARealContest) {
   EXPECT_GT(sizes.back(), 8 * sizes[sizes.size() / 2]);
   EXPECT_GT(minutesOff, 3);
   EXPECT_GT(hourOff, 0);
+  EXPECT_GT(hoursOff, 0);
+  EXPECT_GT(daysOff, 0);
+  EXPECT_GT(yearsOff, 0);
+  EXPECT_GT(wrongSent, 0);
+  EXPECT_GT(renumbered, 0);
   long night = 0, nightLow = 0, day = 0, dayHigh = 0;
   for (const Event& e : c.Events) {
     const int hour = (12 + e.Minute / 60) % 24;

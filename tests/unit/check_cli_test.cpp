@@ -563,6 +563,41 @@ TEST_F(CheckCli, ALogTooLargeForTheMemoryIsNamedAndSkipped) {
   EXPECT_NE(o.out.find("checked 3 logs"), std::string::npos) << o.out;
 }
 
+// A log dated a day ahead on every line: named on stderr with its offset; its lines judged at
+// the corrected times, or out of the period with --offset-lines out; its partners keep theirs.
+TEST_F(CheckCli, ADateADayOffIsNamedAndItsLinesRuledByOffsetLines) {
+  for (const char* f : {"ut0zz.log", "dl1zzz.log", "dl1abc.log"}) fs::remove(Logs() / f);
+  std::vector<std::string> mine;
+  for (int k = 1; k <= 3; ++k) {
+    const std::string call = "DL" + std::to_string(k) + "ZZZ", time = std::to_string(1200 + 10 * k);
+    mine.push_back("14025 CW 2026-12-20 " + time + " UT0ZZ 599 UR05 " + call + " 599 001");
+    Put(call + ".log", Log(call, {"14025 CW 2026-12-19 " + time + " " + call + " 599 001 UT0ZZ 599 UR05"}));
+  }
+  Put("ut0zz.log", Log("UT0ZZ", mine));
+  const std::vector<std::string> args = {Logs().string(),    "--out",           Out().string(), "--period",
+                                         "2026-12-19T12:00", "2026-12-20T12:00"};
+  struct Rule {
+    std::vector<std::string> option;
+    const char* summary;
+  };
+  for (const Rule& r : {Rule{{}, "removed 0 dupe, 0 nil, 0 busted_call, 0 busted_exch, 0 out_of_period; counted 6 ok"},
+                        Rule{{"--offset-lines", "ok"}, "0 out_of_period; counted 6 ok"},
+                        Rule{{"--offset-lines", "out"}, "3 out_of_period; counted 3 ok"}}) {
+    std::vector<std::string> a = args;
+    a.insert(a.end(), r.option.begin(), r.option.end());
+    const Outcome o = Run(a);
+    EXPECT_EQ(o.status, 0) << o.err;
+    EXPECT_NE(o.out.find(r.summary), std::string::npos) << o.out;
+    EXPECT_NE(o.err.find("warning: UT0ZZ (" + (Logs() / "ut0zz.log").string() + "): its times are 1 day ahead of"),
+              std::string::npos)
+        << o.err;
+    EXPECT_NE(ReadWhole(Out() / "results.csv").find(",1440\n"), std::string::npos);
+  }
+  const Outcome bad = Run({Logs().string(), "--out", Out().string(), "--offset-lines", "keep"});
+  EXPECT_EQ(bad.status, 1);
+  EXPECT_NE(bad.err.find("--offset-lines takes ok or out, not keep"), std::string::npos) << bad.err;
+}
+
 }  // namespace
 }  // namespace vdx::check
 #endif

@@ -47,6 +47,14 @@ struct Case {
   std::vector<Expect> expect;
   std::map<std::string, int> offsets = {};
   CheckOptions options = {};
+  // What the results say about a faulty log: the exchange its partners decided, its lines (QSO
+  // numbers) whose sent field cost a partner nothing, its review reasons.
+  struct Faulty {
+    std::string decided = "";  // empty: none decided
+    std::vector<int> caused = {};
+    int review = 0;
+  };
+  std::map<std::string, Faulty> faulty = {};
 };
 
 constexpr int kHeaderLines = 5;  // the lines before a test log's first QSO line
@@ -291,6 +299,136 @@ const std::vector<Case> kCases = {
      {{"UT0ZZ", {{"14025", "CW", "1200", "UR05", "DL1ABC", "001"}, {"14025", "CW", "1201", "UR05", "DL1ABX", "002"}}},
       {"DL1ABC", {{"14025", "CW", "1201", "001", "UT0ZZ", "UR05"}}}},
      {{"UT0ZZ", 1, Status::Ok}, {"UT0ZZ", 2, Status::Unique}, {"DL1ABC", 1, Status::Ok}}},
+    {"a UR log that says it sent UR10 where a clear majority of its partners copied UR05: UR05 is its exchange",
+     {{"UT0ZZ",
+       {{"14025", "CW", "1200", "UR10", "DL1ZZZ", "001"},
+        {"14025", "CW", "1210", "UR10", "DL2ZZZ", "001"},
+        {"14025", "CW", "1220", "UR10", "DL3ZZZ", "001"},
+        {"14025", "CW", "1230", "UR10", "DL4ZZZ", "001"},
+        {"14025", "CW", "1240", "UR10", "DL5ZZZ", "001"}}},
+      {"DL1ZZZ", {{"14025", "CW", "1200", "001", "UT0ZZ", "UR05"}, {"7025", "CW", "1300", "002", "UT1ZZ", "UR05"}}},
+      {"DL2ZZZ", {{"14025", "CW", "1210", "001", "UT0ZZ", "UR05"}, {"7025", "CW", "1310", "002", "UT1ZZ", "UR05"}}},
+      {"DL3ZZZ", {{"14025", "CW", "1220", "001", "UT0ZZ", "UR05"}}},
+      {"DL4ZZZ", {{"14025", "CW", "1230", "001", "UT0ZZ", "UR05"}}},
+      {"DL5ZZZ", {{"14025", "CW", "1240", "001", "UT0ZZ", "UR12"}}},
+      // Two partners are no clear majority: UT1ZZ's own UR10 holds.
+      {"UT1ZZ", {{"7025", "CW", "1300", "UR10", "DL1ZZZ", "002"}, {"7025", "CW", "1310", "UR10", "DL2ZZZ", "002"}}}},
+     {{"UT0ZZ", 1, Status::Ok},
+      {"UT0ZZ", 5, Status::Ok},
+      {"DL1ZZZ", 1, Status::Ok},
+      {"DL4ZZZ", 1, Status::Ok},
+      {"DL5ZZZ", 1, Status::BustedExch, "UR05"},
+      {"DL1ZZZ", 2, Status::BustedExch, "UR10"},
+      {"UT1ZZ", 1, Status::Ok}},
+     {},
+     {},
+     {{"UT0ZZ", {"UR05", {1, 2, 3, 4}, kReviewExchange}}, {"UT1ZZ", {}}}},
+    {"a log renumbered after a deleted QSO: the partners who copied the numbers sent keep their QSOs",
+     // DL1ZZZ sent 001 to 010 and deleted the QSO of 004 (with UR5AD), its program numbering the
+     // rest 004 to 009. UR5AG copied 006 for the 007 sent: the log's number, but not the one sent.
+     {{"DL1ZZZ",
+       {{"14025", "CW", "1200", "001", "UR5AA", "UR05"},
+        {"14025", "CW", "1210", "002", "UR5AB", "UR05"},
+        {"14025", "CW", "1220", "003", "UR5AC", "UR05"},
+        {"14025", "CW", "1240", "004", "UR5AE", "UR05"},
+        {"14025", "CW", "1250", "005", "UR5AF", "UR05"},
+        {"14025", "CW", "1300", "006", "UR5AG", "UR05"},
+        {"14025", "CW", "1310", "007", "UR5AH", "UR05"},
+        {"14025", "CW", "1320", "008", "UR5AI", "UR05"},
+        {"14025", "CW", "1330", "009", "UR5AJ", "UR05"},
+        // Two edits from UR5AK: a busted call only with the number sent.
+        {"14025", "CW", "1340", "010", "UR5XX", "UR05"}}},
+      {"UR5AA", {{"14025", "CW", "1200", "UR05", "DL1ZZZ", "001"}, {"7025", "CW", "1400", "UR05", "DL2ZZZ", "001"}}},
+      {"UR5AB", {{"14025", "CW", "1210", "UR05", "DL1ZZZ", "002"}, {"7025", "CW", "1410", "UR05", "DL2ZZZ", "003"}}},
+      {"UR5AC", {{"14025", "CW", "1220", "UR05", "DL1ZZZ", "003"}, {"7025", "CW", "1420", "UR05", "DL2ZZZ", "003"}}},
+      {"UR5AD", {{"14025", "CW", "1230", "UR05", "DL1ZZZ", "004"}}},
+      {"UR5AE", {{"14025", "CW", "1240", "UR05", "DL1ZZZ", "005"}, {"7025", "CW", "1430", "UR05", "DL2ZZZ", "004"}}},
+      {"UR5AF", {{"14025", "CW", "1250", "UR05", "DL1ZZZ", "006"}}},
+      {"UR5AG", {{"14025", "CW", "1300", "UR05", "DL1ZZZ", "006"}}},
+      {"UR5AH", {{"14025", "CW", "1310", "UR05", "DL1ZZZ", "008"}}},
+      {"UR5AI", {{"14025", "CW", "1320", "UR05", "DL1ZZZ", "009"}}},
+      {"UR5AJ", {{"14025", "CW", "1330", "UR05", "DL1ZZZ", "010"}}},
+      {"UR5AK", {{"14025", "CW", "1340", "UR05", "DL1ZZZ", "011"}}},
+      // One partner that copied a number one more than sent is no shift.
+      {"DL2ZZZ",
+       {{"7025", "CW", "1400", "001", "UR5AA", "UR05"},
+        {"7025", "CW", "1410", "002", "UR5AB", "UR05"},
+        {"7025", "CW", "1420", "003", "UR5AC", "UR05"},
+        {"7025", "CW", "1430", "004", "UR5AE", "UR05"}}}},
+     {{"UR5AA", 1, Status::Ok},
+      {"UR5AC", 1, Status::Ok},
+      {"UR5AD", 1, Status::Nil},
+      {"UR5AE", 1, Status::Ok},
+      {"UR5AF", 1, Status::Ok},
+      {"UR5AG", 1, Status::BustedExch, "7"},
+      {"UR5AH", 1, Status::Ok},
+      {"UR5AJ", 1, Status::Ok},
+      {"DL1ZZZ", 4, Status::Ok},
+      {"DL1ZZZ", 9, Status::Ok},
+      {"DL1ZZZ", 10, Status::BustedCall, "UR5AK"},
+      {"UR5AK", 1, Status::Ok},
+      {"UR5AB", 2, Status::BustedExch, "2"},
+      {"UR5AC", 2, Status::Ok}},
+     {},
+     {},
+     {{"DL1ZZZ", {"", {4, 5, 7, 8, 9, 10}, kReviewSerials}}, {"DL2ZZZ", {}}}},
+    {"a date a year behind on every line: found from the partners, its lines judged at the corrected times",
+     {{"UT0ZZ",
+       {{"14025", "CW", "1200", "UR05", "DL1ZZZ", "001", "2025-12-19"},
+        {"14025", "CW", "1300", "UR05", "DL2ZZZ", "001", "2025-12-19"},
+        {"7025", "CW", "2300", "UR05", "DL3ZZZ", "001", "2025-12-19"},
+        {"7025", "CW", "0100", "UR05", "DL1ZZZ", "002", "2025-12-20"}}},
+      {"DL1ZZZ",
+       {{"14025", "CW", "1201", "001", "UT0ZZ", "UR05"}, {"7025", "CW", "0100", "002", "UT0ZZ", "UR05", "2026-12-20"}}},
+      {"DL2ZZZ", {{"14025", "CW", "1300", "001", "UT0ZZ", "UR05"}}},
+      {"DL3ZZZ", {{"7025", "CW", "2300", "001", "UT0ZZ", "UR05"}}}},
+     {{"UT0ZZ", 1, Status::Ok},
+      {"UT0ZZ", 2, Status::Ok},
+      {"UT0ZZ", 3, Status::Ok},
+      {"UT0ZZ", 4, Status::Ok},
+      {"DL1ZZZ", 1, Status::Ok},
+      {"DL1ZZZ", 2, Status::Ok},
+      {"DL2ZZZ", 1, Status::Ok},
+      {"DL3ZZZ", 1, Status::Ok}},
+     {{"UT0ZZ", -365 * 1440}, {"DL1ZZZ", 0}, {"DL2ZZZ", 0}},
+     {5, MinutesOf("2026-12-19", "1200"), MinutesOf("2026-12-20", "1200")},
+     {{"UT0ZZ", {"UR05", {}, kReviewOffset}}}},
+    {"the same with --offset-lines out: its lines logged outside the period are out, its partners keep theirs",
+     {{"UT0ZZ",
+       {{"14025", "CW", "1200", "UR05", "DL1ZZZ", "001", "2025-12-19"},
+        {"14025", "CW", "1300", "UR05", "DL2ZZZ", "001", "2025-12-19"},
+        {"7025", "CW", "2300", "UR05", "DL3ZZZ", "001", "2025-12-19"}}},
+      {"DL1ZZZ", {{"14025", "CW", "1201", "001", "UT0ZZ", "UR05"}}},
+      {"DL2ZZZ", {{"14025", "CW", "1300", "001", "UT0ZZ", "UR05"}}},
+      {"DL3ZZZ", {{"7025", "CW", "2300", "001", "UT0ZZ", "UR05"}}}},
+     {{"UT0ZZ", 1, Status::OutOfPeriod},
+      {"UT0ZZ", 3, Status::OutOfPeriod},
+      {"DL1ZZZ", 1, Status::Ok},
+      {"DL3ZZZ", 1, Status::Ok}},
+     {{"UT0ZZ", -365 * 1440}},
+     {5, MinutesOf("2026-12-19", "1200"), MinutesOf("2026-12-20", "1200"), OffsetLines::Out}},
+    {"a clock a day and three hours ahead, and one three hours behind with a right one among its partners",
+     {{"UT0ZZ",
+       {{"14025", "CW", "1500", "UR05", "DL1ZZZ", "001", "2026-12-20"},
+        {"14025", "CW", "1610", "UR05", "DL2ZZZ", "001", "2026-12-20"},
+        {"14025", "CW", "1720", "UR05", "DL3ZZZ", "001", "2026-12-20"}}},
+      {"DL1ZZZ", {{"14025", "CW", "1200", "001", "UT0ZZ", "UR05"}, {"7025", "CW", "1400", "002", "UT1ZZ", "UR07"}}},
+      {"DL2ZZZ", {{"14025", "CW", "1310", "001", "UT0ZZ", "UR05"}, {"7025", "CW", "1410", "002", "UT1ZZ", "UR07"}}},
+      {"DL3ZZZ", {{"14025", "CW", "1420", "001", "UT0ZZ", "UR05"}, {"7025", "CW", "1420", "002", "UT1ZZ", "UR07"}}},
+      {"UT1ZZ",
+       {{"7025", "CW", "1100", "UR07", "DL1ZZZ", "002"},
+        {"7025", "CW", "1110", "UR07", "DL2ZZZ", "002"},
+        {"7025", "CW", "1120", "UR07", "DL3ZZZ", "002"}}}},
+     {{"UT0ZZ", 1, Status::Ok},
+      {"UT0ZZ", 3, Status::Ok},
+      {"DL1ZZZ", 1, Status::Ok},
+      {"DL1ZZZ", 2, Status::Ok},
+      {"DL3ZZZ", 2, Status::Ok},
+      {"UT1ZZ", 1, Status::Ok},
+      {"UT1ZZ", 3, Status::Ok}},
+     {{"UT0ZZ", 27 * 60}, {"UT1ZZ", -180}, {"DL1ZZZ", 0}, {"DL2ZZZ", 0}, {"DL3ZZZ", 0}},
+     {},
+     {{"UT0ZZ", {"UR05", {}, kReviewOffset}}, {"UT1ZZ", {"UR07", {}, 0}}}},
 };
 
 TEST(ContestCheck, EachRuleOnASmallContest) {
@@ -310,6 +448,17 @@ TEST(ContestCheck, EachRuleOnASmallContest) {
     }
     for (const auto& [call, minutes] : c.offsets)
       EXPECT_EQ(r.result.Logs[r.byCall.at(call)].ClockOffset, minutes) << call;
+    for (const auto& [call, f] : c.faulty) {
+      SCOPED_TRACE(call);
+      const std::uint32_t l = r.byCall.at(call);
+      const LogResult& lr = r.result.Logs[l];
+      EXPECT_EQ(lr.DecidedExchange == kNone ? "" : std::string(r.logs.Exchanges[lr.DecidedExchange]), f.decided);
+      std::vector<int> caused;
+      for (const std::uint32_t i : lr.CausedErrors) caused.push_back(static_cast<int>(i - r.logs.Logs[l].First + 1));
+      EXPECT_EQ(caused, f.caused);
+      EXPECT_EQ(lr.Review, f.review);
+      EXPECT_EQ(std::count(r.result.ReviewList.begin(), r.result.ReviewList.end(), l), f.review != 0 ? 1 : 0);
+    }
   }
 }
 

@@ -16,6 +16,7 @@
 #include <chrono>
 #include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <exception>
 #include <filesystem>
@@ -57,8 +58,8 @@ namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
 constexpr const char* kCheckUsage =
-    "usage: vondrel-score check LOG|FOLDER... --out DIR [--window MINUTES] [--period START END] [--cty FILE]"
-    " [--dom FILE] [--codepage N]";
+    "usage: vondrel-score check LOG|FOLDER... --out DIR [--window MINUTES] [--period START END]"
+    " [--offset-lines ok|out] [--cty FILE] [--dom FILE] [--codepage N]";
 
 constexpr const char* kCheckHelp =
     "vondrel-score check cross-checks every log of a contest against the others and writes the results.\n"
@@ -84,6 +85,10 @@ constexpr const char* kCheckHelp =
     "                        clock offsets (default 5)\n"
     "  --period START END    the contest period, UTC, as 2026-12-19T12:00 (or \"2026-12-19 1200\"): its\n"
     "                        first minute and the first minute after it; QSOs outside are out_of_period\n"
+    "  --offset-lines ok|out the lines of a log whose clock or date was off (found from its partners,\n"
+    "                        any size: minutes, hours, a day, a year): judged at their corrected\n"
+    "                        times (ok, the default), or out_of_period where their logged time is\n"
+    "                        outside the period (out); its partners keep their QSOs either way\n"
     "  --cty FILE            the cty.dat country file (default: cty.dat beside this program,\n"
     "                        else the system's)\n"
     "  --dom FILE            the domestic multiplier list: received oblast codes it lacks are warned\n"
@@ -140,6 +145,11 @@ CheckArgs ParseCheckArgs(std::span<const std::string> args) {
       a.options.PeriodEnd = ParseMoment(end);
       if (*a.options.PeriodEnd <= *a.options.PeriodStart)
         throw Failure("--period: END must come after START", FailureKind::BadArguments);
+    } else if (s == "--offset-lines") {
+      const std::string v = value();
+      if (v == "ok") a.options.Offsets = check::OffsetLines::Ok;
+      else if (v == "out") a.options.Offsets = check::OffsetLines::Out;
+      else throw Failure("--offset-lines takes ok or out, not " + v, FailureKind::BadArguments);
     } else if (s == "--cty") {
       a.cty = value();
     } else if (s == "--dom") {
@@ -650,6 +660,20 @@ void WarnUnknownOblasts(const std::string& domFile, const check::ContestLogs& lo
            " (first: " + example + ")");
 }
 
+// Names each log whose clock or date its partners found off by a day or more: a wrong date on
+// every line, which the organisers want to hear of even where its QSOs stand.
+void WarnLargeOffsets(const check::ContestLogs& logs, const check::CheckResult& result, const Streams& io) {
+  for (std::uint32_t l = 0; l < logs.Logs.size(); ++l) {
+    const int m = result.Logs[l].ClockOffset;
+    if (logs.Logs[l].Superseded || std::abs(m) < check::kReviewOffsetMinutes) continue;
+    const int a = std::abs(m);
+    std::string text = std::to_string(a / 1440) + (a / 1440 == 1 ? " day" : " days");
+    if (a % 1440 != 0) text += " " + std::to_string(a % 1440 / 60) + " h " + std::to_string(a % 60) + " min";
+    io.Say("warning: " + logs.Logs[l].Call + " (" + logs.Logs[l].File + "): its times are " + text +
+           (m > 0 ? " ahead of" : " behind") + " its partners'; its QSOs are matched at the corrected times");
+  }
+}
+
 int RunCheck(const CheckArgs& a, Streams& io) {
   // Whether DIR may be replaced is decided before anything is read or written.
   std::vector<std::string> inputs = a.inputs;
@@ -672,6 +696,7 @@ int RunCheck(const CheckArgs& a, Streams& io) {
     if (!a.dom.empty()) WarnUnknownOblasts(a.dom, logs, io);
     progress.Show("matching " + std::to_string(logs.Qsos.size()) + " QSO lines");
     result = check::CheckContest(logs, cty, a.options);
+    WarnLargeOffsets(logs, result, io);
     progress.Show("writing " + a.out);
     WriteFolder(out, logs, result);
   } catch (const std::bad_alloc&) {

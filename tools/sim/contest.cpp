@@ -20,6 +20,13 @@ constexpr double kTwoEdits = 0.1, kDupeBust = 0.2, kPlain = 0.3, kSimilar = 0.05
 constexpr double kClockMinutes = 0.03, kClockHour = 0.01;
 // Share whose clock is a minute off, well inside the window.
 constexpr double kClockDrift = 0.08;
+// Faults of whole logs, from a random stream of their own (so that the rest of a seed's contest
+// stays as it was): shares of the sent logs of 10 QSOs or more (of 30 for a renumbering) whose
+// clock is off by hours, whose date is off by a day, by a year; of the domestic ones that say
+// they sent another oblast; of the others renumbered after a deleted QSO.
+constexpr double kClockHours = 0.01, kClockDay = 0.01, kClockYear = 0.005;
+constexpr double kWrongSent = 0.03, kRenumbered = 0.05;
+constexpr int kYear = 365 * 1440;
 // Real QSOs keep this far from the period's ends, so a minute's lag never takes one outside.
 constexpr int kMargin = 3;
 
@@ -427,6 +434,7 @@ void InjectErrors(Contest& c, Rng& rng, Slots& slots, CallMaker& calls) {
 
 void NumberAndLog(Contest& c, Rng& rng, const CallMaker& calls) {
   const size_t n = c.Stations.size();
+  Rng faults(c.Opt.Seed ^ 0x5EEDFA17ull);
   // Each station's QSOs in time order: its serial numbers, and its log's lines.
   std::vector<std::vector<std::pair<int, int>>> per(n);
   for (size_t i = 0; i < c.Events.size(); ++i)
@@ -444,6 +452,22 @@ void NumberAndLog(Contest& c, Rng& rng, const CallMaker& calls) {
     for (auto [ev, s] : v) c.Events[static_cast<size_t>(ev)].Serial[s] = ++serial;
     Station& me = c.Stations[st];
     if (!me.SendsLog) continue;
+    const bool faulty = c.Opt.Kind == Shape::Contest || c.Opt.Kind == Shape::Edit;
+    if (faulty && me.Oblast.empty() && v.size() >= 30 && faults.Chance(kRenumbered * c.Opt.Errors)) {
+      // A QSO well inside the log deleted, one of no other fault, the later lines renumbered.
+      for (size_t p = 5 + static_cast<size_t>(faults.Below(static_cast<int>(v.size()) - 25)); p + 20 < v.size(); ++p) {
+        Event& e = c.Events[static_cast<size_t>(v[p].first)];
+        if (e.Kind != Fault::None) continue;
+        e.Kind = Fault::Drop;
+        e.Side = static_cast<std::int8_t>(v[p].second);
+        me.RenumberedFrom = e.Serial[v[p].second];
+        break;
+      }
+    }
+    if (faulty && !me.Oblast.empty() && faults.Chance(kWrongSent * c.Opt.Errors) && calls.Oblasts().size() > 1) {
+      do me.LoggedOblast = calls.Oblasts()[static_cast<size_t>(faults.Below(static_cast<int>(calls.Oblasts().size())))];
+      while (me.LoggedOblast == me.Oblast);
+    }
     int line = HeaderLines;
     for (auto [ev, s] : v)
       if (Logged(c, c.Events[static_cast<size_t>(ev)], s)) {
@@ -455,6 +479,13 @@ void NumberAndLog(Contest& c, Rng& rng, const CallMaker& calls) {
       if (r < kClockHour) me.ClockOffset = rng.Chance(0.5) ? 60 : -60;
       else if (r < kClockHour + kClockMinutes) me.ClockOffset = (rng.Chance(0.5) ? 1 : -1) * rng.Between(6, 30);
       else if (r < kClockHour + kClockMinutes + kClockDrift) me.ClockOffset = rng.Chance(0.5) ? 1 : -1;
+      if (faulty) {
+        const double f = faults.Uniform() / c.Opt.Errors;
+        const int sign = faults.Chance(0.5) ? 1 : -1;
+        if (f < kClockHours) me.ClockOffset = sign * 60 * faults.Between(2, 5);
+        else if (f < kClockHours + kClockDay) me.ClockOffset = sign * 1440;
+        else if (f < kClockHours + kClockDay + kClockYear) me.ClockOffset = sign * kYear;
+      }
     }
   }
   // The wrong exchanges, now that the serials are known.
@@ -498,6 +529,13 @@ int LoggedBand(const Event& e, int side) {
 std::string SentExchange(const Contest& c, const Event& e, int side) {
   const Station& s = c.Stations[static_cast<size_t>(e.Station[side])];
   return s.Oblast.empty() ? std::to_string(e.Serial[side]) : s.Oblast;
+}
+
+std::string LoggedSent(const Contest& c, const Event& e, int side) {
+  const Station& s = c.Stations[static_cast<size_t>(e.Station[side])];
+  if (!s.Oblast.empty()) return s.LoggedOblast.empty() ? s.Oblast : s.LoggedOblast;
+  const int serial = e.Serial[side];
+  return std::to_string(s.RenumberedFrom > 0 && serial > s.RenumberedFrom ? serial - 1 : serial);
 }
 
 std::string ReceivedExchange(const Contest& c, const Event& e, int side) {

@@ -15,8 +15,10 @@
 //   Dupe      the event repeats an earlier, error-free event of the same pair, band and mode;
 //             in one of five, one side busted the callsign of the repeat (Bust)
 //   OutOfPeriod the event lies outside the contest period
-// On top, a sent log's clock may be off by minutes or by an hour, and each side's minute may lag
-// the other's by one; a side may log a portable station's callsign without its /P (Plain),
+// On top, a sent log's clock may be off by minutes, an hour or hours, or its date by a day or a
+// year, and each side's minute may lag the other's by one; a domestic log may say it sent another
+// oblast than it did, and a log may be renumbered after a QSO was deleted (the later lines' sent
+// serials one less than sent); a side may log a portable station's callsign without its /P (Plain),
 // which is no error; and some stations have callsigns one letter from another's (a pile-up of
 // similar calls).
 #include <cstdint>
@@ -88,8 +90,10 @@ std::string TimeOf(int minute);
 // "yyyy-mm-ddThh:mm": the period's start is PeriodText(0), its end (the first minute after it)
 // PeriodText(PeriodMinutes), as `vondrel-score check --period` takes them.
 std::string PeriodText(int minute);
-// What side s of the event sent as its exchange, and what it logged as received.
+// What side s of the event sent as its exchange, what its log says it sent, and what it logged
+// as received.
 std::string SentExchange(const Contest& c, const Event& e, int side);
+std::string LoggedSent(const Contest& c, const Event& e, int side);
 std::string ReceivedExchange(const Contest& c, const Event& e, int side);
 // The callsign side s logged for its partner.
 std::string LoggedCall(const Contest& c, const Event& e, int side);

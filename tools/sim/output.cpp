@@ -62,8 +62,17 @@ std::vector<TruthRow> Truth(const Contest& c) {
     const auto it = byCall.find(call);
     return it == byCall.end() ? -1 : it->second;
   };
+  // The station whose log a logged callsign names: its own, or a portable station's logged
+  // without its /P; -1 for none.
+  auto logOf = [&](const std::string& call) {
+    const int y = stationOf(call);
+    if (y >= 0 && c.Stations[static_cast<size_t>(y)].SendsLog) return y;
+    const int p = stationOf(call + "/P");
+    return p >= 0 && c.Stations[static_cast<size_t>(p)].SendsLog ? p : -1;
+  };
   // What the logs received from each callsign of a domestic station that sent no log, per log:
-  // as the logs show it, busted calls included.
+  // as the logs show it, busted calls included. For a domestic station that sent a log (by its
+  // callsign), each log's first line naming it: a clear majority of them is its oblast.
   std::unordered_map<std::string, std::map<int, std::vector<std::string>>> heard;
   for (size_t st = 0; st < n; ++st)
     for (auto [ev, s] : c.Logs[st]) {
@@ -75,6 +84,11 @@ std::vector<TruthRow> Truth(const Contest& c) {
       const int y = stationOf(call);
       if (y >= 0 && !c.Stations[static_cast<size_t>(y)].SendsLog && !c.Stations[static_cast<size_t>(y)].Oblast.empty())
         heard[call][static_cast<int>(st)].push_back(ReceivedExchange(c, e, s));
+      const int l = logOf(call);
+      if (l >= 0 && l != static_cast<int>(st) && !c.Stations[static_cast<size_t>(l)].Oblast.empty()) {
+        auto& first = heard[c.Stations[static_cast<size_t>(l)].Call][static_cast<int>(st)];
+        if (first.empty()) first.push_back(ReceivedExchange(c, e, s));
+      }
     }
   auto noLog = [&](const std::string& call, int me) {
     const Workers& w = worked[call];
@@ -165,12 +179,22 @@ std::vector<TruthRow> Truth(const Contest& c) {
           r.Status = "nil";
         } else {
           r.PartnerLine = e.Line[o];
-          if (e.Kind == Fault::BustExch && mine) {
+          // What the partner sent as the rules decide it: a domestic station's oblast by the
+          // majority of the other logs where there is one, else its log's sent field; a serial
+          // number as sent (a renumbered log shows its shift in the lines around).
+          std::string sent = SentExchange(c, e, o);
+          if (!partner.Oblast.empty()) {
+            const std::string m = majority(partner.Call, static_cast<int>(st));
+            sent = m.empty() ? LoggedSent(c, e, o) : m;
+          }
+          if (ReceivedExchange(c, e, s) != sent) {
             r.Status = "busted_exch";
-            r.CorrectExch = SentExchange(c, e, o);
+            r.CorrectExch = sent;
           } else {
             r.Status = "ok";
           }
+          if (r.Injected.empty() && LoggedSent(c, e, o) != SentExchange(c, e, o))
+            r.Injected = partner.Oblast.empty() ? "renumbered_by_partner" : "wrong_sent_by_partner";
         }
       } else {
         asLogged(r, e, s, static_cast<int>(st));
@@ -187,7 +211,8 @@ void WriteContest(const Contest& c, const std::string& dirName) {
   fs::create_directories(dir);
   fs::remove_all(logs);
   fs::create_directories(logs);
-  std::string csv = "log,file,sent,clock_offset,category_operator,category_band,category_mode,qsos\n";
+  std::string csv =
+      "log,file,sent,clock_offset,category_operator,category_band,category_mode,qsos,logged_oblast,renumbered_from\n";
   std::string text;
   char buf[256];
   for (size_t st = 0; st < c.Stations.size(); ++st) {
@@ -195,7 +220,7 @@ void WriteContest(const Contest& c, const std::string& dirName) {
     const std::string file = me.SendsLog ? FileOf(me.Call) : "";
     csv += me.Call + ',' + file + ',' + (me.SendsLog ? "1" : "0") + ',' + std::to_string(me.ClockOffset) + ',' +
            (me.Multi ? "MULTI-OP" : "SINGLE-OP") + ',' + CategoryBand(me) + ',' + CategoryMode(me) + ',' +
-           std::to_string(c.Logs[st].size()) + '\n';
+           std::to_string(c.Logs[st].size()) + ',' + me.LoggedOblast + ',' + std::to_string(me.RenumberedFrom) + '\n';
     if (!me.SendsLog) continue;
     const char* eol = me.Crlf ? "\r\n" : "\n";
     text.clear();
@@ -214,7 +239,7 @@ void WriteContest(const Contest& c, const std::string& dirName) {
       const auto rst = Reports[static_cast<size_t>(e.Mode)];
       std::snprintf(buf, sizeof buf, "QSO: %5d %s %s %s %-13s %s %-6s %-13s %s %s", khz,
                     CabrilloModes[static_cast<size_t>(e.Mode)].data(), DateOf(m).c_str(), TimeOf(m).c_str(),
-                    me.Call.c_str(), rst.data(), SentExchange(c, e, s).c_str(), LoggedCall(c, e, s).c_str(), rst.data(),
+                    me.Call.c_str(), rst.data(), LoggedSent(c, e, s).c_str(), LoggedCall(c, e, s).c_str(), rst.data(),
                     ReceivedExchange(c, e, s).c_str());
       text += buf;
       text += eol;

@@ -5,7 +5,8 @@
 //   DIR/truth.csv      log,line,status,call,band,mode,correct_call,correct_exch,partner_line,injected
 //                      one row per QSO line: the status a checker that follows the rules gives it
 //                      when it is run with the period of contest.txt (see the README)
-//   DIR/logs.csv       log,file,sent,clock_offset,category_operator,category_band,category_mode,qsos
+//   DIR/logs.csv       log,file,sent,clock_offset,category_operator,category_band,category_mode,qsos,
+//                      logged_oblast,renumbered_from
 //                      one row per station, sent or not
 //   DIR/contest.txt    the options and the period, key=value
 #include <string>

@@ -24,8 +24,13 @@ struct Station {
   bool Multi = false;   // CATEGORY-OPERATOR MULTI-OP
   int BandMask = 0x3F;  // bit per contest band it works
   int ModeMask = 3;     // bit per mode
-  int ClockOffset = 0;  // minutes its log's clock is off
-  bool Crlf = false;    // its log's line ends
+  int ClockOffset = 0;  // minutes its log's clock is off (a date a day or a year off included)
+  // Faults of its log's sent field: the oblast it says it sent where another was sent (empty:
+  // the right one); the serial number of a QSO it deleted, its program numbering the later
+  // lines one less than sent (0: none).
+  std::string LoggedOblast;
+  int RenumberedFrom = 0;
+  bool Crlf = false;  // its log's line ends
 };
 
 // Prefixes to make callsigns from: one list per entity of cty.dat, and the domestic list's
