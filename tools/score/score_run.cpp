@@ -1,7 +1,6 @@
 #include "score_run.h"
 
 #include "scoring/band_table.h"
-#include "scoring/oblast_code.h"
 
 namespace vdx::score {
 
@@ -25,7 +24,7 @@ ScoreRun ScoreRows(const LogRows& log, const OwnStationTexts& own,
     if (r[LogColumn::DxccPrefix].empty() || r[LogColumn::Continent].empty())
       warnings.Add(WarningCode::NoCountry, where);
     QsoOutcome o;
-    if (const auto code = OblastCodeOfReport(r[LogColumn::ReportReceived])) {
+    if (const auto code = run.Contest->Rules().DomesticCode(r[LogColumn::ReportReceived])) {
       o.Oblast = *code;
       if (oblastCodes && !oblastCodes->contains(*code))
         warnings.Add(WarningCode::UnknownOblast, [&] { return where() + " sent " + *code; });
