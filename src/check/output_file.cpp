@@ -9,18 +9,18 @@ namespace {
 constexpr size_t kBuffer = 1 << 20;
 }
 
-OutputFile::OutputFile(const std::filesystem::path& path) : path_(path) {
-  if (const std::error_code ec = InjectedFault(FileOp::Create, logs::Utf8Text(path_))) Fail(ec);
+OutputFile::OutputFile(const std::filesystem::path& path) : name_(logs::Utf8Text(path)) {
+  if (const std::error_code ec = InjectedFault(FileOp::Create, name_)) Fail(ec);
   file_.open(path, std::ios::binary | std::ios::trunc);
   if (!file_) Fail();
 }
 
 void OutputFile::Fail(const std::error_code& cause) const {
-  throw OutputError(logs::Utf8Text(path_) + ": cannot be written" + (cause ? ": " + cause.message() : ""));
+  throw OutputError(name_ + ": cannot be written" + (cause ? ": " + cause.message() : ""));
 }
 
 void OutputFile::Put(std::string_view piece) {
-  if (const std::error_code ec = InjectedFault(FileOp::Write, logs::Utf8Text(path_))) Fail(ec);
+  if (const std::error_code ec = InjectedFault(FileOp::Write, name_)) Fail(ec);
   file_.write(piece.data(), static_cast<std::streamsize>(piece.size()));
   if (!file_) Fail();
 }
@@ -43,7 +43,7 @@ void OutputFile::Close() {
   buffer_.clear();
   file_.close();
   if (!file_) Fail();
-  if (const std::error_code ec = InjectedFault(FileOp::Close, logs::Utf8Text(path_))) Fail(ec);
+  if (const std::error_code ec = InjectedFault(FileOp::Close, name_)) Fail(ec);
 }
 
 void WriteTextFile(const std::filesystem::path& path, std::string_view text) {

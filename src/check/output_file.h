@@ -28,7 +28,7 @@ class OutputFile {
  private:
   void Put(std::string_view piece);
   [[noreturn]] void Fail(const std::error_code& cause = {}) const;
-  std::filesystem::path path_;
+  Text name_;  // the path as UTF-8, for messages
   std::ofstream file_;
   Text buffer_;
 };
