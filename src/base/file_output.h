@@ -7,10 +7,37 @@
 #include <cstdint>
 #include <optional>
 #include <string_view>
+#include <system_error>
 
 #include "base/text.h"
 
 namespace vdx {
+
+// The output operations of this system (a file made, written, closed, renamed, a folder made) each
+// ask the installed FileFaults first, so that a test can make any one of them fail as a full disk
+// or a failing device would: in this process, on real files, through the code that handles the
+// failure. The programs install none; asking is one atomic load per file operation, never per byte.
+enum class FileOp { Create, Write, Close, Rename, MakeFolder };
+
+class FileFaults {
+ public:
+  virtual ~FileFaults() = default;
+  // The errno value (ENOSPC, EIO, EACCES, ...) the operation on path is to fail with; 0 lets it
+  // run. Called from any thread that writes.
+  virtual int Before(FileOp op, const Text& path) = 0;
+};
+
+// The installed faults' error for the operation, or none (the operations' only call).
+std::error_code InjectedFault(FileOp op, const Text& path);
+
+// Installs faults for the object's life, for every thread; one at a time.
+class ScopedFileFaults {
+ public:
+  explicit ScopedFileFaults(FileFaults& faults);
+  ~ScopedFileFaults();
+  ScopedFileFaults(const ScopedFileFaults&) = delete;
+  ScopedFileFaults& operator=(const ScopedFileFaults&) = delete;
+};
 
 // Tells two names of one file from two files: the device and file number (POSIX), the volume
 // serial number and file index (Windows). A hard link, a symbolic link or "./" in a path name

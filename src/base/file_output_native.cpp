@@ -55,6 +55,7 @@ TFileBeside::TFileBeside(const Text& target) : target_(target) {
   // The target's permissions when it is there; else what the umask leaves of rw for all.
   struct stat st {};
   const bool existing = stat(target.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+  if (const std::error_code ec = InjectedFault(FileOp::Create, target)) Fail(target, "cannot be written", ec.value());
   for (unsigned attempt = 0;; ++attempt) {
     path_ = BesideName(target, attempt);
     const int fd = open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
@@ -73,6 +74,7 @@ TFileBeside::~TFileBeside() {
 }
 
 void TFileBeside::Write(std::string_view bytes) {
+  if (const std::error_code ec = InjectedFault(FileOp::Write, target_)) Fail(target_, "cannot be written", ec.value());
   int err = 0;
   if (!WriteAll(static_cast<int>(handle_), bytes, err)) Fail(target_, "cannot be written", err);
 }
@@ -83,17 +85,21 @@ void TFileBeside::Close() {
   int err = 0;
   if (fsync(fd) != 0 && errno != EINVAL) err = errno;  // EINVAL: a file system with nothing to sync
   if (close(fd) != 0 && err == 0 && errno != EINTR) err = errno;
+  if (const std::error_code ec = InjectedFault(FileOp::Close, target_); ec && err == 0) err = ec.value();
   if (err != 0) Fail(target_, "cannot be written", err);
 }
 
 void TFileBeside::Replace() {
   if (handle_ >= 0) Close();
+  if (const std::error_code ec = InjectedFault(FileOp::Rename, target_))
+    Fail(target_, "cannot be replaced", ec.value());
   if (std::rename(path_.c_str(), target_.c_str()) != 0) Fail(target_, "cannot be replaced", errno);
   placed_ = true;
 }
 
 void TFileBeside::Publish() {
   if (handle_ >= 0) Close();
+  if (const std::error_code ec = InjectedFault(FileOp::Rename, target_)) Fail(target_, "cannot be made", ec.value());
   // One step that fails when the name is taken; a file system without it gets a hard link, which
   // fails the same way, and the new file's own name is then let go.
   if (renameat2(AT_FDCWD, path_.c_str(), AT_FDCWD, target_.c_str(), RENAME_NOREPLACE) == 0) {

@@ -1,5 +1,6 @@
 #include "check/output_file.h"
 
+#include "base/file_output.h"
 #include "base/paths.h"
 #include "logs/file_bytes.h"
 
@@ -9,22 +10,29 @@ namespace {
 constexpr size_t kBuffer = 1 << 20;
 }
 
-OutputFile::OutputFile(const std::filesystem::path& path)
-    : path_(path), file_(path, std::ios::binary | std::ios::trunc) {
+OutputFile::OutputFile(const std::filesystem::path& path) : name_(Utf8Text(path)) {
+  if (const std::error_code ec = InjectedFault(FileOp::Create, name_)) Fail(ec);
+  file_.open(path, std::ios::binary | std::ios::trunc);
   if (!file_) Fail();
 }
 
-void OutputFile::Fail() const { throw OutputError(Utf8Text(path_) + ": cannot be written"); }
+void OutputFile::Fail(const std::error_code& cause) const {
+  throw OutputError(name_ + ": cannot be written" + (cause ? ": " + cause.message() : ""));
+}
+
+void OutputFile::Put(std::string_view piece) {
+  if (const std::error_code ec = InjectedFault(FileOp::Write, name_)) Fail(ec);
+  file_.write(piece.data(), static_cast<std::streamsize>(piece.size()));
+  if (!file_) Fail();
+}
 
 void OutputFile::Write(std::string_view s) {
   if (buffer_.size() + s.size() > kBuffer) {
-    file_.write(buffer_.data(), static_cast<std::streamsize>(buffer_.size()));
+    Put(buffer_);
     buffer_.clear();
-    if (!file_) Fail();
   }
   if (s.size() > kBuffer) {
-    file_.write(s.data(), static_cast<std::streamsize>(s.size()));
-    if (!file_) Fail();
+    Put(s);
     return;
   }
   buffer_.append(s);
@@ -32,10 +40,11 @@ void OutputFile::Write(std::string_view s) {
 
 void OutputFile::Close() {
   if (!file_.is_open()) return;
-  file_.write(buffer_.data(), static_cast<std::streamsize>(buffer_.size()));
+  Put(buffer_);
   buffer_.clear();
   file_.close();
   if (!file_) Fail();
+  if (const std::error_code ec = InjectedFault(FileOp::Close, name_)) Fail(ec);
 }
 
 void WriteTextFile(const std::filesystem::path& path, std::string_view text) {

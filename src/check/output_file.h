@@ -2,10 +2,12 @@
 // A file written in large buffered pieces; any failure (opening, writing, closing) raises
 // OutputError naming the file, so a half-written result is never taken for a whole one. Paths
 // are the standard library's (from UTF-8 by Utf8Path, so any folder name works on Windows).
+// Opening, each piece written and closing ask base's FileFaults (base/file_output.h) first.
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
 #include <string_view>
+#include <system_error>
 
 #include "base/errors.h"
 #include "base/text.h"
@@ -24,8 +26,9 @@ class OutputFile {
   void Close();
 
  private:
-  [[noreturn]] void Fail() const;
-  std::filesystem::path path_;
+  void Put(std::string_view piece);
+  [[noreturn]] void Fail(const std::error_code& cause = {}) const;
+  Text name_;  // the path as UTF-8, for messages
   std::ofstream file_;
   Text buffer_;
 };

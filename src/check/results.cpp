@@ -9,6 +9,7 @@
 #include "base/paths.h"
 #include "base/code_page.h"
 #include "base/escape.h"
+#include "base/file_output.h"
 #include "check/file_names.h"
 #include "check/output_file.h"
 #include "check/parallel.h"
@@ -222,9 +223,9 @@ void WriteResults(const std::filesystem::path& dir, const ContestLogs& logs, con
                   const Ranking& ranking) {
   namespace fs = std::filesystem;
   for (const char* sub : {"reports", "logs"}) {
-    std::error_code ec;
-    fs::create_directory(dir / sub, ec);
-    if (ec) throw OutputError(Utf8Text(dir / sub) + ": cannot be made");
+    std::error_code ec = InjectedFault(FileOp::MakeFolder, Utf8Text(dir / sub));
+    if (!ec) fs::create_directory(dir / sub, ec);
+    if (ec) throw OutputError(Utf8Text(dir / sub) + ": cannot be made: " + ec.message());
   }
   const std::vector<ResultOutput> outputs = ResultOutputs(logs, result, ranking);
   ParallelFor(outputs.size(), [&](unsigned, std::size_t k) {

@@ -574,6 +574,12 @@ check::ContestLogs ReadLogs(const std::vector<std::string>& files, Progress& pro
   return logs;
 }
 
+// fs::rename, asking base's FileFaults first about the name taken.
+void Rename(const fs::path& from, const fs::path& to, std::error_code& ec) {
+  ec = InjectedFault(FileOp::Rename, Utf8Text(to));
+  if (!ec) fs::rename(from, to, ec);
+}
+
 // Puts the folder fresh in DIR's place. Where the system can swap two names in one step (Linux),
 // DIR is there at every instant, the old results or the new; elsewhere DIR is missing between two
 // renames, and a run stopped there leaves the old results in ".DIR.old-*", which the next run puts
@@ -581,7 +587,7 @@ check::ContestLogs ReadLogs(const std::vector<std::string>& files, Progress& pro
 void PutInPlace(const OutFolder& o, const fs::path& fresh) {
   std::error_code ec;
   if (!fs::exists(fs::symlink_status(o.dir, ec))) {
-    fs::rename(fresh, o.dir, ec);
+    Rename(fresh, o.dir, ec);
     if (ec) {
       const std::string why = ec.message();
       RemoveFolder(fresh);
@@ -590,22 +596,23 @@ void PutInPlace(const OutFolder& o, const fs::path& fresh) {
     return;
   }
 #if defined(__linux__) && defined(RENAME_EXCHANGE)
-  if (renameat2(AT_FDCWD, fresh.c_str(), AT_FDCWD, o.dir.c_str(), RENAME_EXCHANGE) == 0) {
+  if (!InjectedFault(FileOp::Rename, Utf8Text(o.dir)) &&
+      renameat2(AT_FDCWD, fresh.c_str(), AT_FDCWD, o.dir.c_str(), RENAME_EXCHANGE) == 0) {
     RemoveFolder(fresh);  // the old results, now under the new folder's name
     return;
   }
 #endif
   const fs::path old = Beside(o, "old");
-  fs::rename(o.dir, old, ec);
+  Rename(o.dir, old, ec);
   if (ec) {
     const std::string why = ec.message();
     RemoveFolder(fresh);
     throw Failure(o.shown + ": cannot be replaced (" + why + "); left as it was");
   }
-  fs::rename(fresh, o.dir, ec);
+  Rename(fresh, o.dir, ec);
   if (ec) {
     const std::string why = ec.message();
-    fs::rename(old, o.dir, ec);
+    Rename(old, o.dir, ec);
     RemoveFolder(fresh);
     throw Failure(o.shown + ": cannot be written (" + why + "); left as it was");
   }
@@ -620,9 +627,10 @@ void WriteFolder(const OutFolder& o, const check::ContestLogs& logs, const check
   fs::create_directories(o.parent, ec);
   if (ec) throw Failure(Utf8Text(o.parent) + ": cannot be made (" + ec.message() + "); nothing written");
   const fs::path fresh = Beside(o, "new");
-  if (!fs::create_directory(fresh, ec))
+  ec = InjectedFault(FileOp::MakeFolder, Utf8Text(fresh));
+  if (ec || !fs::create_directory(fresh, ec))
     throw Failure(Utf8Text(fresh) + ": cannot be made beside " + o.shown +
-                  (ec ? " (" + ec.message() + ")" : std::string()));
+                  (ec ? " (" + ec.message() + ")" : std::string()) + "; left as it was");
   try {
     check::WriteResults(fresh, logs, result, check::RankLogs(logs, result));
     WriteFileWhole(Utf8Text(fresh / kMarkerName), kMarkerText);

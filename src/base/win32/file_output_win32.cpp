@@ -16,6 +16,11 @@ namespace {
   throw EFileError(path + ": " + what + ": " + win32::LastErrorText());
 }
 
+// An injected fault, in the words of the C library (there is no Windows error code behind it).
+void FailIf(const std::error_code& ec, const Text& path, const char* what) {
+  if (ec) throw EFileError(path + ": " + what + ": " + ec.message());
+}
+
 Text BesideName(const Text& target, unsigned attempt) {
   static std::atomic<unsigned> counter{0};
   char tag[40];
@@ -55,6 +60,7 @@ std::optional<FileIdentity> IdentifyFile(const Text& path) {
 }
 
 TFileBeside::TFileBeside(const Text& target) : target_(target) {
+  FailIf(InjectedFault(FileOp::Create, target), target, "cannot be written");
   for (unsigned attempt = 0;; ++attempt) {
     path_ = BesideName(target, attempt);
     const HANDLE h =
@@ -73,6 +79,7 @@ TFileBeside::~TFileBeside() {
 }
 
 void TFileBeside::Write(std::string_view bytes) {
+  FailIf(InjectedFault(FileOp::Write, target_), target_, "cannot be written");
   if (!WriteAll(AsHandle(handle_), bytes)) Fail(target_, "cannot be written");
 }
 
@@ -86,10 +93,12 @@ void TFileBeside::Close() {
     SetLastError(err);
     Fail(target_, "cannot be written");
   }
+  FailIf(InjectedFault(FileOp::Close, target_), target_, "cannot be written");
 }
 
 void TFileBeside::Replace() {
   if (handle_ != -1) Close();
+  FailIf(InjectedFault(FileOp::Rename, target_), target_, "cannot be replaced");
   if (!MoveFileExW(Wide(path_).c_str(), Wide(target_).c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
     Fail(target_, "cannot be replaced");
   placed_ = true;
@@ -97,6 +106,7 @@ void TFileBeside::Replace() {
 
 void TFileBeside::Publish() {
   if (handle_ != -1) Close();
+  FailIf(InjectedFault(FileOp::Rename, target_), target_, "cannot be made");
   // Without MOVEFILE_REPLACE_EXISTING the move fails when the name is taken.
   if (MoveFileExW(Wide(path_).c_str(), Wide(target_).c_str(), MOVEFILE_WRITE_THROUGH)) {
     placed_ = true;
