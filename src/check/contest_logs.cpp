@@ -144,7 +144,11 @@ Text ContestLogs::Add(const Text& call, const Text& file, const Text& category, 
   log.Call = call;
   log.CallId = Calls.Intern(call);
   log.File = file;
-  log.Category = category;
+  log.Entry = CategoryOfWords(category);
+  log.Checklog = log.Entry.Checklog() || IsChecklogCategory(category);
+  log.Category = log.Checklog ? Text("CHECKLOG") : category;
+  log.ContestTag = Text(read.HeaderValue("CONTEST"));
+  log.ClaimedTag = Text(read.HeaderValue("CLAIMED-SCORE"));
   log.First = static_cast<std::uint32_t>(Qsos.size());
   log.Count = static_cast<std::uint32_t>(read.Qsos.size());
   for (const logs::FileQso& r : read.Qsos) {
@@ -158,15 +162,28 @@ Text ContestLogs::Add(const Text& call, const Text& file, const Text& category, 
     q.oblast = OblastId(r.ReportReceived);
   }
   if (logOfCall_.size() < Calls.Size()) logOfCall_.resize(Calls.Size(), kNone);
-  Text replaced;
   const std::uint32_t before = logOfCall_[log.CallId];
-  if (before != kNone) {
-    Logs[before].Superseded = true;
-    replaced = Logs[before].File;
-  }
+  const Text replaced = before == kNone ? Text() : Logs[before].File;
   logOfCall_[log.CallId] = static_cast<std::uint32_t>(Logs.size());
   Logs.push_back(std::move(log));
+  if (before != kNone) PutInForce(static_cast<std::uint32_t>(Logs.size() - 1), ReceivedBy::Added);
   return replaced;
+}
+
+void ContestLogs::PutInForce(std::uint32_t log, ReceivedBy how) {
+  const std::uint32_t call = Logs[log].CallId;
+  std::vector<std::uint32_t> replaced;
+  for (std::uint32_t i = 0; i < Logs.size(); ++i) {
+    if (Logs[i].CallId != call) continue;
+    CheckLog& l = Logs[i];
+    l.Superseded = i != log;
+    l.SupersededBy = i == log ? kNone : log;
+    l.SupersededHow = how;
+    l.Replaces.clear();
+    if (i != log) replaced.push_back(i);
+  }
+  Logs[log].Replaces = std::move(replaced);
+  logOfCall_[call] = log;
 }
 
 }  // namespace vdx::check

@@ -11,6 +11,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "check/entry_category.h"
 #include "check/status.h"
 #include "check/text_table.h"
 #include "logs/log_record.h"
@@ -41,13 +42,40 @@ struct CheckQso {
 };
 static_assert(sizeof(CheckQso) == 36, "a line's cost, as the header says");
 
+// How the log in force among several of one callsign was told: the one received last counts.
+enum class ReceivedBy : std::uint8_t {
+  Added,         // the order the logs were added in
+  Modification,  // the files' modification times (a tie by the path's name)
+  OrderList,     // the organisers' list of the files as received
+};
+
+// What the check says about an entry as a whole: it changes no figure.
+enum class EntryWarningKind : std::uint8_t {
+  OtherContest,  // the header's CONTEST: names another contest
+  ClaimedScore,  // the header's CLAIMED-SCORE is not the score the log claims by the rules
+  BandOfEntry,   // a single-band entry with QSO lines on other bands
+  ModeOfEntry,   // a single-mode entry with QSO lines in other modes
+};
+
+struct EntryWarning {
+  EntryWarningKind Kind;
+  Text What;  // one sentence, naming both sides
+};
+
 struct CheckLog {
   Text Call;  // upper-cased; the file's name when the log has no callsign
   std::uint32_t CallId = 0;
   Text File;
-  Text Category;                       // CATEGORY-OPERATOR, -BAND and -MODE joined by blanks
+  Text Category;  // what the log is ranked in: EntryCategory::Name
+  EntryCategory Entry;
+  bool Checklog = false;               // matched like any log, never ranked
   std::uint32_t First = 0, Count = 0;  // its QSOs in ContestLogs::Qsos, in file order
-  bool Superseded = false;             // a later log of the same callsign replaced it
+  bool Superseded = false;             // a log of the same callsign received later replaced it
+  std::uint32_t SupersededBy = kNone;  // that log (index into ContestLogs::Logs)
+  ReceivedBy SupersededHow = ReceivedBy::Added;
+  std::vector<std::uint32_t> Replaces;  // of a log in force: the logs it superseded, in the order added
+  Text ContestTag, ClaimedTag;          // the header's CONTEST: and CLAIMED-SCORE:, as given
+  std::vector<EntryWarning> Warnings;   // filled by WarnEntries
 };
 
 struct BandMode {
@@ -57,9 +85,13 @@ struct BandMode {
 class ContestLogs {
  public:
   // Adds a log read from a file and fitted to what the host holds (logs::KeepWhatTheHostHolds), as
-  // the scorer reads it. A log with a callsign already added replaces the earlier one (which is
-  // kept, superseded, and whose file is returned); otherwise returns empty.
+  // the scorer reads it, in the category named (its words as CategoryOfWords reads them). A log
+  // with a callsign already added replaces the earlier one (which is kept, superseded, and whose
+  // file is returned); otherwise returns empty.
   Text Add(const Text& call, const Text& file, const Text& category, const logs::LogRead& read);
+  // Makes `log` the one in force for its callsign, every other log of that callsign superseded by
+  // it, told so by `how`.
+  void PutInForce(std::uint32_t log, ReceivedBy how);
 
   // The exchange as compared: trimmed and upper-cased, a serial number without leading zeros.
   static Text NormaliseExchange(std::string_view exchange);

@@ -1,25 +1,15 @@
 #include "check/log_file.h"
 
-#include <array>
 #include <filesystem>
 
 #include "base/paths.h"
+#include "check/entry_category.h"
 #include "logs/file_bytes.h"
 #include "logs/log_format.h"
 
 namespace vdx::check {
 
-Text CategoryOf(const logs::LogRead& read) {
-  constexpr std::array<std::string_view, 3> kTags{"CATEGORY-OPERATOR", "CATEGORY-BAND", "CATEGORY-MODE"};
-  Text out;
-  for (const std::string_view tag : kTags) {
-    const Text v = UpperAscii(read.HeaderValue(tag));
-    if (v.empty()) continue;
-    if (!out.empty()) out += ' ';
-    out += v;
-  }
-  return out.empty() ? Text("UNKNOWN") : out;
-}
+Text CategoryOf(const logs::LogRead& read) { return CategoryOfHeader(read).Name(); }
 
 SubmittedLog ReadSubmittedLog(const Text& path) {
   std::optional<std::string> bytes = logs::ReadFileBytes(path);

@@ -18,15 +18,15 @@ struct LogFileError : vdx::Error {
 struct SubmittedLog {
   Text Call;  // the log's CALLSIGN upper-cased, or the file's name without extension
   bool CallFromFileName = false;
-  Text Category;  // CATEGORY-OPERATOR, -BAND and -MODE joined by blanks; "UNKNOWN" when none
+  Text Category;  // every category tag of the header (EntryCategory::Name); "UNKNOWN" when none
   logs::LogRead Read;
 };
 
 // The records fitted to what the host holds: texts cut at 255 characters, a record with a NUL byte
 // one of the log's skipped lines. Raises LogFileError.
 SubmittedLog ReadSubmittedLog(const Text& path);
-// The category of a log by its header's CATEGORY-OPERATOR, -BAND and -MODE; "UNKNOWN" when it
-// has none (ADIF).
+// The category of a log by its header's category tags (CATEGORY-* of Cabrillo 3.0, CATEGORY: of
+// 2.0) as EntryCategory::Name gives it; "UNKNOWN" when it has none (ADIF).
 Text CategoryOf(const logs::LogRead& read);
 
 }  // namespace vdx::check

@@ -14,7 +14,9 @@ constexpr ResultColumn TextColumn(std::string_view name, std::string_view headin
 }
 
 constexpr ResultColumn kColumns[] = {
-    Number("rank", "Rank", [](const ResultRow& r) -> std::int64_t { return r.Rank; }),
+    // A checklog is not ranked: its rank is empty.
+    {"rank", "Rank", ColumnKind::Number, PageCell::Plain, [](const ResultRow& r) -> std::int64_t { return r.Rank; },
+     nullptr, [](const ResultRow& r) { return r.Rank > 0; }},
     TextColumn("call", "Call", PageCell::LogLink, [](const ResultRow& r) -> std::string_view { return r.Log.Call; }),
     TextColumn("category", "Category", PageCell::Heading,
                [](const ResultRow& r) -> std::string_view { return r.Log.Category; }),

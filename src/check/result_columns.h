@@ -37,6 +37,10 @@ struct ResultColumn {
   PageCell Page;
   std::int64_t (*NumberOf)(const ResultRow&);    // a Number column's value
   std::string_view (*TextOf)(const ResultRow&);  // a Text column's value
+  // Whether a row has a value, where some have none (a checklog's rank): nullptr for every row.
+  // A row without one has an empty cell in the CSV and on the page, null in the JSON.
+  bool (*Given)(const ResultRow&) = nullptr;
+  bool GivenIn(const ResultRow& row) const { return Given == nullptr || Given(row); }
 };
 
 // Every column, in the order published.

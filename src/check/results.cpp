@@ -40,6 +40,23 @@ Text TotalsRow(std::string_view label, const Totals& t) {
 
 }  // namespace
 
+Text ReceivedByText(ReceivedBy how) {
+  switch (how) {
+    case ReceivedBy::Modification: return "by the files' modification times";
+    case ReceivedBy::OrderList: return "by the order list";
+    case ReceivedBy::Added: break;
+  }
+  return "in the order given";
+}
+
+Text SupersededText(const ContestLogs& logs, const CheckLog& inForce) {
+  Text files;
+  for (const std::uint32_t r : inForce.Replaces)
+    files.append(files.empty() ? "" : ", ").append(Utf8Text(Utf8Path(logs.Logs[r].File).filename()));
+  const ReceivedBy how = logs.Logs[inForce.Replaces.front()].SupersededHow;
+  return files + " (received earlier " + ReceivedByText(how) + "; not checked)";
+}
+
 Text LogReport(const ContestLogs& logs, const CheckResult& result, std::uint32_t log) {
   const CheckLog& l = logs.Logs[log];
   const LogResult& r = result.Logs[log];
@@ -47,6 +64,8 @@ Text LogReport(const ContestLogs& logs, const CheckResult& result, std::uint32_t
   out += "Vondrel DX Contest, log check of " + l.Call + "\n";
   out += "Category: " + l.Category + "\n";
   out += "Log file: " + Utf8Text(Utf8Path(l.File).filename()) + "\n";
+  if (!l.Replaces.empty()) out += "Superseded: " + SupersededText(logs, l) + "\n";
+  for (const EntryWarning& w : l.Warnings) out += "Warning: " + w.What + "\n";
   out += "Clock offset: " + OffsetText(r.ClockOffset) + "\n\n";
   out += "              QSOs  Points  Oblasts  DXCC     Score\n";
   out += TotalsRow("Claimed", r.Claimed);
@@ -168,6 +187,29 @@ void WriteQsos(OutputFile& csv, const ContestLogs& logs, const std::vector<std::
 
 }  // namespace
 
+Text SupersededCsv(const ContestLogs& logs) {
+  std::vector<std::uint32_t> old;
+  for (std::uint32_t i = 0; i < logs.Logs.size(); ++i)
+    if (logs.Logs[i].Superseded) old.push_back(i);
+  std::stable_sort(old.begin(), old.end(),
+                   [&](std::uint32_t a, std::uint32_t b) { return logs.Logs[a].Call < logs.Logs[b].Call; });
+  Text csv = "call,file,superseded_by,received_by\n";
+  for (const std::uint32_t i : old) {
+    const CheckLog& l = logs.Logs[i];
+    AppendCsvField(csv, l.Call);
+    csv += ',';
+    AppendCsvField(csv, l.File);
+    csv += ',';
+    if (l.SupersededBy != kNone) AppendCsvField(csv, logs.Logs[l.SupersededBy].File);
+    csv += ',';
+    csv += l.SupersededHow == ReceivedBy::OrderList      ? "order_list"
+           : l.SupersededHow == ReceivedBy::Modification ? "modification_time"
+                                                         : "order_given";
+    csv += '\n';
+  }
+  return csv;
+}
+
 Text ResultsCsv(const ContestLogs& logs, const CheckResult& result, const Ranking& ranking) {
   Text csv;
   for (const ResultColumn& c : ResultColumns()) csv.append(csv.empty() ? "" : ",").append(c.Name);
@@ -177,6 +219,7 @@ Text ResultsCsv(const ContestLogs& logs, const CheckResult& result, const Rankin
     bool first = true;
     for (const ResultColumn& c : ResultColumns()) {
       if (!std::exchange(first, false)) csv += ',';
+      if (!c.GivenIn(row)) continue;
       if (c.Kind == ColumnKind::Number) csv += std::to_string(c.NumberOf(row));
       else AppendCsvField(csv, c.TextOf(row));
     }
@@ -194,7 +237,9 @@ Text ResultsJson(const ContestLogs& logs, const CheckResult& result, const Ranki
     bool first = true;
     for (const ResultColumn& c : ResultColumns()) {
       json.append(std::exchange(first, false) ? "\"" : ", \"").append(c.Name).append("\": ");
-      json += c.Kind == ColumnKind::Number ? std::to_string(c.NumberOf(row)) : JsonString(c.TextOf(row));
+      json += !c.GivenIn(row)                ? Text("null")
+              : c.Kind == ColumnKind::Number ? std::to_string(c.NumberOf(row))
+                                             : JsonString(c.TextOf(row));
     }
     json += k + 1 < ranking.Order.size() ? "},\n" : "}\n";
   }
@@ -207,6 +252,7 @@ std::vector<ResultOutput> ResultOutputs(const ContestLogs& logs, const CheckResu
       {"qsos.csv", [&](OutputFile& f) { WriteQsos(f, logs, ranking.Order); }},
       {"results.csv", text([&] { return ResultsCsv(logs, result, ranking); })},
       {"results.json", text([&] { return ResultsJson(logs, result, ranking); })},
+      {"superseded.csv", text([&] { return SupersededCsv(logs); })},
       {"index.html", text([&] { return IndexPage(logs, result, ranking); })},
   };
   for (const std::uint32_t log : ranking.Order) {

@@ -1,10 +1,13 @@
 #include "check/web_page.h"
 
+#include <utility>
+
 #include "check/file_names.h"
 #include "check/hour_chart.h"
 #include "check/html_writer.h"
 #include "check/page_assets.h"
 #include "check/result_columns.h"
+#include "check/results.h"
 
 namespace vdx::check {
 namespace {
@@ -29,6 +32,10 @@ std::string_view GroupOf(const ResultColumn* group, const ResultRow& row) {
 }
 
 void Cell(HtmlWriter& html, const ResultColumn& c, const ResultRow& row) {
+  if (!c.GivenIn(row)) {
+    html.Element("td", "");
+    return;
+  }
   if (c.Kind == ColumnKind::Number) {
     html.Open("td").Number(c.NumberOf(row)).Close("td");
     return;
@@ -106,6 +113,16 @@ Text IndexPage(const ContestLogs& logs, const CheckResult& result, const Ranking
     }
     html.Close("tbody").Close("table").Newline();
   }
+  // The files a later one of the same callsign replaced, as superseded.csv lists them.
+  bool anySuperseded = false;
+  for (std::uint32_t i = 0; i < logs.Logs.size(); ++i) {
+    const CheckLog& l = logs.Logs[i];
+    if (l.Replaces.empty() || l.Superseded) continue;
+    if (!std::exchange(anySuperseded, true))
+      html.Element("h2", "Superseded files").Newline().Open("ul", {{"id", "superseded"}});
+    html.Element("li", l.Call + ": " + SupersededText(logs, l)).Newline();
+  }
+  if (anySuperseded) html.Close("ul").Newline();
   html.Open("script").Raw(Markup(ResultsScript())).Close("script").Newline();
   Foot(html);
   return html.Take();

@@ -8,6 +8,7 @@
 // writers. The plug-in's binary interface is one contest: it scores by VondrelDx() throughout.
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string_view>
 
 #include "base/text.h"
@@ -25,7 +26,10 @@ enum class SentExchange {
 };
 
 struct ContestRules {
-  std::string_view Name;           // "Vondrel DX Contest"
+  std::string_view Name;  // "Vondrel DX Contest"
+  // The ids a Cabrillo log's CONTEST: tag names the contest by ("VONDREL-DX"), upper-case with
+  // hyphens; a log of another id is warned about, not refused.
+  std::span<const std::string_view> CabrilloNames;
   std::string_view HomePrefix;     // the DXCC prefix of the home stations: "UR"
   std::string_view HomeContinent;  // the own station's continent where its callsign tells none
   std::string_view DomesticName;   // the domestic multiplier as the window and results name it
@@ -39,6 +43,9 @@ struct ContestRules {
   // The contest score of a log's totals.
   std::int64_t (*Score)(const Totals& totals);
 
+  // True when a CONTEST: tag's value names this contest: one of CabrilloNames, ASCII case,
+  // blanks and underscores ignored ("Vondrel DX" is VONDREL-DX).
+  bool IsCabrilloName(std::string_view contest) const;
   // True when the DXCC prefix, trimmed and compared ignoring ASCII case, is the home prefix.
   bool IsHome(std::string_view dxccPrefix) const;
   // The exchange a station of this DXCC prefix sends.

@@ -43,7 +43,10 @@ def browser(width=1100, height=800):
               "--window-size=%d,%d" % (width, height)):
         options.add_argument(a)
     options.set_capability("goog:loggingPrefs", {"browser": "ALL"})
-    return webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
+    driver = webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
+    # A click that submits a form returns before the next page is there: lookups wait for it.
+    driver.implicitly_wait(10)
+    return driver
 
 
 def check(condition, what):

@@ -6,6 +6,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -155,18 +157,21 @@ TEST_F(CheckCli, BadInputIsNamedAndSkipped) {
   // A byte that is no UTF-8 is a cp1252 letter (0xC4 is A with diaeresis); UTF-8 stays as it is.
   Put("umlaut.log", Log("DL\xC4Z", {"14025 CW 2026-12-19 1240 DL\xC4Z 599 1 UT0ZZ 599 UR05"}));
   Put("utf8.log", Log("DL\xC3\x84Y", {"14025 CW 2026-12-19 1250 DL\xC3\x84Y 599 1 UT0ZZ 599 UR05"}));
+  // dl1zzz.log received after dl1zzz-again.log: the time counts, not the names.
+  fs::last_write_time(Logs() / "dl1zzz.log",
+                      fs::last_write_time(Logs() / "dl1zzz-again.log") + std::chrono::seconds(5));
   const Outcome o = Run({Logs().string(), (dir.Path() / "missing.log").string(), "--out", Out().string()});
   EXPECT_EQ(o.status, 2);
   EXPECT_NE(o.err.find("garbage.txt: neither a Cabrillo nor an ADIF log: skipped"), std::string::npos) << o.err;
   EXPECT_NE(o.err.find("missing.log: no such file or folder: skipped"), std::string::npos) << o.err;
-  EXPECT_NE(o.err.find("warning: two logs of DL1ZZZ: " + (Logs() / "dl1zzz-again.log").string() + " is replaced by " +
-                       (Logs() / "dl1zzz.log").string()),
+  EXPECT_NE(o.err.find("warning: two logs of DL1ZZZ: " + (Logs() / "dl1zzz-again.log").string() + " is superseded by " +
+                       (Logs() / "dl1zzz.log").string() + ", received later (by the files' modification times)"),
             std::string::npos)
       << o.err;
   EXPECT_NE(o.err.find("ur5ab.log has no CALLSIGN: checked as UR5AB"), std::string::npos) << o.err;
   const std::map<std::string, std::string> files = Tree(Out());
   const std::string& csv = files.at("qsos.csv");
-  // The log given last (by name, dl1zzz.log after dl1zzz-again.log) is the one kept.
+  // The log received last is the one kept.
   EXPECT_NE(csv.find("DL1ZZZ,6,ok,UT0ZZ,14,CW"), std::string::npos) << csv;
   EXPECT_EQ(csv.find("DL1ZZZ,6,nil,UT0ZZ,7"), std::string::npos) << csv;
   EXPECT_NE(csv.find("UR5AB,5,"), std::string::npos) << csv;

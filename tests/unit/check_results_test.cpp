@@ -64,15 +64,16 @@ std::vector<std::string> All(const std::string& text, const std::regex& re, int 
 
 #ifdef VDX_SCORE_BIN
 // The contest of tests/data/check-results checked once: logs of every category and status, a clock
-// offset, a tie, a log replaced by a later one, texts a spreadsheet would run, a code page byte
-// and markup in a callsign and a category.
+// offset, a tie, a log replaced by one received later (by the order list, whatever the files' times), texts a
+// spreadsheet would run, a code page byte and markup in a callsign and a category.
 class CheckedContest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     folder_ = new TempFolder;
     const fs::path data = fs::path(VDX_SOURCE_DIR) / "tests/data/check-results";
     const std::string cmd = ShellQuote(VDX_SCORE_BIN) + " check " + ShellQuote((data / "logs").string()) + " --out " +
-                            ShellQuote(Out().string()) + " --period 2026-03-21T12:00 2026-03-22T12:00 >/dev/null 2>&1";
+                            ShellQuote(Out().string()) + " --period 2026-03-21T12:00 2026-03-22T12:00 --order " +
+                            ShellQuote((data / "received.txt").string()) + " >/dev/null 2>&1";
     status_ = std::system(cmd.c_str());
   }
   static void TearDownTestSuite() {

@@ -37,9 +37,12 @@
 #include "base/text.h"
 #include "check/contest_check.h"
 #include "check/contest_logs.h"
+#include "check/entry_category.h"
+#include "check/entry_warnings.h"
 #include "check/log_file.h"
 #include "check/output_file.h"
 #include "check/parallel.h"
+#include "check/resubmissions.h"
 #include "check/results.h"
 #include "domfile/dom_list.h"
 #include "failure.h"
@@ -47,8 +50,10 @@
 #include "logs/cty_file.h"
 #include "logs/file_bytes.h"
 #include "base/escape.h"
+#include "base/lines.h"
 #include "streams.h"
 #include "support/option_reader.h"
+#include "scoring/contest_rules.h"
 #include "support/program_files.h"
 
 namespace vdx::score {
@@ -59,7 +64,7 @@ using Clock = std::chrono::steady_clock;
 
 constexpr const char* kCheckUsage =
     "usage: vondrel-score check LOG|FOLDER... --out DIR [--window MINUTES] [--period START END]"
-    " [--offset-lines ok|out] [--cty FILE] [--dom FILE] [--codepage N]";
+    " [--offset-lines ok|out] [--cty FILE] [--dom FILE] [--order FILE] [--categories FILE] [--codepage N]";
 
 constexpr const char* kCheckHelp =
     "vondrel-score check cross-checks every log of a contest against the others and writes the results.\n"
@@ -70,8 +75,14 @@ constexpr const char* kCheckHelp =
     "subfolders (SO/, MO/, ...), in the order of their paths; a link is followed. An entry that is no\n"
     "file (a link to nothing, a link loop, a FIFO, a device) or a folder that cannot be listed is named\n"
     "on stderr and skipped. Each QSO line gets one status: ok, dupe, busted_exch, busted_call, nil,\n"
-    "unverified, unique, out_of_period.\n"
-    "DIR receives qsos.csv, results.csv, results.json, reports/CALL.txt and index.html with\n"
+    "unverified, unique, out_of_period. Logs are ranked per category, every category tag of the\n"
+    "header counted (operator, band, mode, power, assisted, transmitter, overlay; Cabrillo 2.0's\n"
+    "CATEGORY: read into them); checklogs confirm their partners' QSOs and are listed unranked. Of\n"
+    "several logs of one callsign the one received last counts (see --order); the others are named\n"
+    "on stderr, in superseded.csv, the report and the page. A CONTEST: of another contest, a\n"
+    "CLAIMED-SCORE other than the log's claimed score and a category its QSOs contradict are warned\n"
+    "about on stderr and in the log's report.\n"
+    "DIR receives qsos.csv, results.csv, results.json, superseded.csv, reports/CALL.txt and index.html with\n"
     "logs/CALL.html, and the file .vondrel-check that marks it as the check's; it is written beside\n"
     "and swapped into place, so a failed run keeps the old DIR.\n"
     "\n"
@@ -92,6 +103,14 @@ constexpr const char* kCheckHelp =
     "  --cty FILE            the cty.dat country file (default: cty.dat beside this program,\n"
     "                        else the system's)\n"
     "  --dom FILE            the domestic multiplier list: received oblast codes it lacks are warned\n"
+    "  --order FILE          the files in the order received, a path a line, oldest first (a relative\n"
+    "                        path is taken from FILE's folder; blank and # lines are skipped): of\n"
+    "                        several logs of one callsign, the one received last counts. Without it,\n"
+    "                        or where it lacks one of a callsign's files, the newest modification\n"
+    "                        time counts (a tie: the name sorting last, UT0ZZ-2.log after UT0ZZ.log)\n"
+    "  --categories FILE     CSV lines CALL,CATEGORY (\"UT0ZZ,SINGLE-OP ALL CW LOW\"; the words in any\n"
+    "                        order, in one field or several): the category of the log of CALL, for\n"
+    "                        logs without a header (ADIF); it replaces a header's category\n"
     "  --codepage N          the Windows code page of the logs' bytes that are no UTF-8, for the\n"
     "                        JSON and the pages (default 1252; 1251 for Cyrillic)\n"
     "\n"
@@ -109,7 +128,7 @@ constexpr const char* kMarkerText =
 
 struct CheckArgs {
   std::vector<std::string> inputs;
-  std::string out, cty, dom;
+  std::string out, cty, dom, order, categories;
   check::CheckOptions options;
   RunOptions common;
 };
@@ -154,6 +173,10 @@ CheckArgs ParseCheckArgs(std::span<const std::string> args) {
       a.cty = value();
     } else if (s == "--dom") {
       a.dom = value();
+    } else if (s == "--order") {
+      a.order = value();
+    } else if (s == "--categories") {
+      a.categories = value();
     } else if (r.IsOption()) {
       r.Unknown();
     } else {
@@ -464,13 +487,89 @@ class InputLister {
   std::set<fs::path> read_;
 };
 
+// A list file's lines: trimmed, blank and # lines left out, a UTF-8 byte order mark dropped.
+std::vector<std::pair<int, Text>> ListLines(const std::string& file, const std::string& option) {
+  std::string why;
+  const std::optional<std::string> bytes = logs::ReadFileBytes(file, &why);
+  if (!bytes) throw Failure(option + " " + file + ": cannot be read" + (why.empty() ? "" : " (" + why + ")"));
+  std::string_view text = *bytes;
+  if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
+  std::vector<std::pair<int, Text>> lines;
+  LineReader r(text);
+  for (std::string_view line; r.Next(line);) {
+    Text t = TrimControl(line);
+    if (!t.empty() && t.front() != '#') lines.emplace_back(r.Number(), std::move(t));
+  }
+  return lines;
+}
+
+// The files of --order, oldest first: each one's place by its resolved path (a file listed twice
+// was received again: its last place).
+struct OrderList {
+  bool given = false;
+  std::map<fs::path, size_t> place;
+};
+
+OrderList ReadOrderList(const std::string& file) {
+  OrderList o;
+  if (file.empty()) return o;
+  o.given = true;
+  const fs::path base = Utf8Path(file).parent_path();
+  size_t n = 0;
+  for (const auto& [line, text] : ListLines(file, "--order")) {
+    fs::path p = Utf8Path(text);
+    if (p.is_relative()) p = base / p;
+    o.place[Resolved(p)] = n++;
+  }
+  return o;
+}
+
+// The CSV cells of a line: commas split, a quoted cell may hold commas and "" for a quote.
+std::vector<Text> CsvCells(std::string_view line) {
+  std::vector<Text> cells(1);
+  bool quoted = false;
+  for (size_t i = 0; i < line.size(); ++i) {
+    const char c = line[i];
+    if (quoted && c == '"' && i + 1 < line.size() && line[i + 1] == '"') cells.back() += line[++i];
+    else if (c == '"') quoted = !quoted;
+    else if (c == ',' && !quoted) cells.emplace_back();
+    else cells.back() += c;
+  }
+  return cells;
+}
+
+// --categories: the category (EntryCategory::Name) per callsign. A word that is no category value
+// is kept, and named.
+std::map<Text, Text> ReadCategories(const std::string& file, const Streams& io) {
+  std::map<Text, Text> out;
+  if (file.empty()) return out;
+  bool first = true;
+  for (const auto& [line, text] : ListLines(file, "--categories")) {
+    const std::vector<Text> cells = CsvCells(text);
+    const Text call = UpperAscii(TrimControl(cells[0]));
+    if (std::exchange(first, false) && (call == "CALL" || call == "CALLSIGN")) continue;  // a header row
+    Text words;
+    for (size_t k = 1; k < cells.size(); ++k) words += " " + cells[k];
+    const check::EntryCategory category = check::CategoryOfWords(words);
+    const std::string where = "--categories " + file + " line " + std::to_string(line);
+    if (call.empty() || category.Empty())
+      throw Failure(where + ": takes CALL,CATEGORY (\"UT0ZZ,SINGLE-OP ALL CW\"), not '" + OneLine(text) + "'",
+                    FailureKind::BadArguments);
+    if (const Text& other = category.Of(check::CategoryTag::Other); !other.empty())
+      io.Say("warning: " + where + ": " + OneLine(other) + ": no category value; kept as given");
+    if (!out.emplace(call, category.Name()).second)
+      throw Failure(where + ": " + OneLine(call) + " is given a category twice", FailureKind::BadArguments);
+  }
+  return out;
+}
+
 // Files are read side by side in batches and added in the order given, so that the results do
 // not depend on which file was read first; the next batch is read while the last one is added.
 // A batch holds at most kBatch files and kBatchBytes of them (one file at least): a file's
 // records take many times its bytes until they are added, so a batch over that size (one large
 // file) is read alone, not beside another.
-check::ContestLogs ReadLogs(const std::vector<std::string>& files, Progress& progress, const Streams& io,
-                            bool& skipped) {
+check::ContestLogs ReadLogs(const std::vector<std::string>& files, const std::map<Text, Text>& categories,
+                            Progress& progress, const Streams& io, bool& skipped) {
   constexpr size_t kBatch = 64;
   constexpr std::uintmax_t kBatchBytes = 4 << 20;
   struct Batch {
@@ -558,14 +657,18 @@ check::ContestLogs ReadLogs(const std::vector<std::string>& files, Progress& pro
         skipped = true;
       }
       if (log.CallFromFileName) io.Say("warning: " + file + " has no CALLSIGN: checked as " + log.Call);
-      Text replaced;
+      Text category = log.Category;
+      if (const auto it = categories.find(log.Call); it != categories.end()) {
+        if (log.Category != "UNKNOWN" && log.Category != it->second)
+          io.Say("warning: " + file + ": in " + it->second + " by --categories, not in the header's " + log.Category);
+        category = it->second;
+      }
       try {
-        replaced = logs.Add(log.Call, file, log.Category, log.Read);
+        // Of several logs of one callsign the last added is in force until SettleResubmissions.
+        logs.Add(log.Call, file, category, log.Read);
       } catch (const std::bad_alloc&) {
         throw Failure(file + ": out of memory while adding its QSO lines to the contest");
       }
-      if (!replaced.empty())
-        io.Say("warning: two logs of " + log.Call + ": " + replaced + " is replaced by " + file + ", given later");
     }
     if (next.joinable()) next.join();
     if (nextFailure) std::rethrow_exception(nextFailure);
@@ -578,6 +681,36 @@ check::ContestLogs ReadLogs(const std::vector<std::string>& files, Progress& pro
 void Rename(const fs::path& from, const fs::path& to, std::error_code& ec) {
   ec = InjectedFault(FileOp::Rename, Utf8Text(to));
   if (!ec) fs::rename(from, to, ec);
+}
+
+// Of several logs of one callsign, the one received last is put in force; each case is named.
+void PutLastReceivedInForce(check::ContestLogs& logs, const OrderList& order, const std::string& orderFile,
+                            const Streams& io) {
+  auto receipt = [&](const check::CheckLog& l) {
+    check::Receipt r;
+    const fs::path p = Utf8Path(l.File);
+    if (order.given)
+      if (const auto it = order.place.find(Resolved(p)); it != order.place.end()) r.Listed = it->second;
+    std::error_code ec;
+    const fs::file_time_type t = fs::last_write_time(p, ec);
+    if (!ec) r.Modified = static_cast<std::int64_t>(t.time_since_epoch().count());
+    return r;
+  };
+  for (const check::Resubmission& r : check::SettleResubmissions(logs, order.given, receipt)) {
+    const check::CheckLog& now = logs.Logs[r.InForce];
+    auto files = [&](const std::vector<std::uint32_t>& list) {
+      Text t;
+      for (const std::uint32_t l : list) t.append(t.empty() ? "" : ", ").append(logs.Logs[l].File);
+      return t;
+    };
+    if (!r.Unlisted.empty())
+      io.Say("warning: --order " + orderFile + " does not name " + files(r.Unlisted) + ": the logs of " + now.Call +
+             " are ordered by their modification times");
+    const size_t n = r.Superseded.size() + 1;
+    io.Say("warning: " + (n == 2 ? std::string("two") : std::to_string(n)) + " logs of " + now.Call + ": " +
+           files(r.Superseded) + (n == 2 ? " is" : " are") + " superseded by " + now.File + ", received later (" +
+           check::ReceivedByText(r.How) + ")");
+  }
 }
 
 // Puts the folder fresh in DIR's place. Where the system can swap two names in one step (Linux),
@@ -685,12 +818,14 @@ void WarnLargeOffsets(const check::ContestLogs& logs, const check::CheckResult& 
 int RunCheck(const CheckArgs& a, Streams& io) {
   // Whether DIR may be replaced is decided before anything is read or written.
   std::vector<std::string> inputs = a.inputs;
-  for (const std::string& f : {a.cty, a.dom})
+  for (const std::string& f : {a.cty, a.dom, a.order, a.categories})
     if (!f.empty()) inputs.push_back(f);
   const OutFolder out = PlanOut(a.out, inputs);
 
   if (!a.dom.empty() && !fs::is_regular_file(Utf8Path(a.dom))) throw Failure(a.dom + ": no such file");
   const logs::CtyDat cty = LoadCountries(a.cty);
+  const OrderList order = ReadOrderList(a.order);
+  const std::map<Text, Text> categories = ReadCategories(a.categories, io);
   TidyBeside(out, io);
   Progress progress(io);
   bool skipped = false;
@@ -698,13 +833,26 @@ int RunCheck(const CheckArgs& a, Streams& io) {
 
   check::CheckResult result;
   try {
-    check::ContestLogs logs = ReadLogs(files, progress, io, skipped);
+    check::ContestLogs logs = ReadLogs(files, categories, progress, io, skipped);
     if (logs.Logs.empty()) throw Failure("no log could be read; " + a.out + " is left as it was");
+    PutLastReceivedInForce(logs, order, a.order, io);
+    if (!categories.empty()) {
+      std::set<Text> unused;
+      for (const auto& [call, category] : categories) unused.insert(call);
+      for (const check::CheckLog& l : logs.Logs) unused.erase(l.Call);
+      if (!unused.empty())
+        io.Say("warning: --categories " + a.categories + " names " + std::to_string(unused.size()) +
+               (unused.size() == 1 ? " callsign" : " callsigns") + " with no log (first: " + OneLine(*unused.begin()) +
+               ")");
+    }
 
     if (!a.dom.empty()) WarnUnknownOblasts(a.dom, logs, io);
     progress.Show("matching " + std::to_string(logs.Qsos.size()) + " QSO lines");
     result = check::CheckContest(logs, cty, a.options);
     WarnLargeOffsets(logs, result, io);
+    check::WarnEntries(logs, result, VondrelDx());
+    for (const check::CheckLog& l : logs.Logs)
+      for (const check::EntryWarning& w : l.Warnings) io.Say("warning: " + l.File + " (" + l.Call + "): " + w.What);
     progress.Show("writing " + a.out);
     WriteFolder(out, logs, result);
   } catch (const std::bad_alloc&) {
