@@ -256,8 +256,15 @@ std::string Store::IntegrityCheck() {
 std::unique_ptr<Store> OpenStore(const std::string& dataFolder, const std::string& databaseUrl) {
   if (databaseUrl.starts_with("postgresql://") || databaseUrl.starts_with("postgres://"))
     return std::make_unique<Store>(OpenPostgres(databaseUrl));
-  const std::string path =
-      databaseUrl.empty() ? (std::filesystem::path(dataFolder) / "robot.db").string() : databaseUrl;
+  std::string_view file = databaseUrl;
+  for (const std::string_view scheme : {"sqlite://", "sqlite:"})
+    if (file.starts_with(scheme)) {
+      file.remove_prefix(scheme.size());
+      break;
+    }
+  if (file.find("://") != std::string_view::npos)
+    throw StoreError("--database takes postgresql://... or a SQLite file, not '" + databaseUrl + "'");
+  const std::string path = file.empty() ? (std::filesystem::path(dataFolder) / "robot.db").string() : std::string(file);
   return std::make_unique<Store>(OpenSqlite(path));
 }
 

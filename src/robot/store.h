@@ -87,8 +87,8 @@ class Store {
   std::mutex mutex_;
 };
 
-// The store named by --database: a postgresql:// URL, else a SQLite file (default: robot.db in
-// the data folder).
+// The store named by --database: a postgresql:// URL, else a SQLite file, its path as it is or
+// after sqlite:// or sqlite: (default: robot.db in the data folder).
 std::unique_ptr<Store> OpenStore(const std::string& dataFolder, const std::string& databaseUrl);
 
 }  // namespace vdx::robot

@@ -50,6 +50,10 @@ TEST(RobotProgram, BadOptionsEndWithOneLineAndStatus2) {
       {"serve --data " + data + " --period 2026-03-21 2026-03-22T12:00 --deadline 2026-03-29T12:00",
        "like 2026-03-21T12:00, not '2026-03-21'"},
       {"serve" + good + " --max-upload lots", "--max-upload takes"},
+      {"serve --data " + data + " --period 2026-03-21T12:00 2026-03-22T12:00 --deadline 2026-03-29T12:00:75",
+       "not '2026-03-29T12:00:75'"},
+      {"serve" + good + " --database mysql://db/robot", "--database takes postgresql://"},
+      {"serve" + good + " --header-timeout 0", "--header-timeout takes"},
       {"serve" + good + " --frobnicate", "unknown option --frobnicate"},
       {"serve" + good + " --cty /nonexistent/cty.dat", "cty.dat"},
   };

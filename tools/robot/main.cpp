@@ -70,6 +70,10 @@ Args Parse(const std::vector<std::string>& argv) {
       a.robot.Data = value();
     } else if (o == "--database") {
       a.robot.Database = value();
+      const std::string& d = a.robot.Database;
+      if (d.find("://") != std::string::npos && !d.starts_with("postgresql://") && !d.starts_with("postgres://") &&
+          !d.starts_with("sqlite://"))
+        throw BadOption("--database takes postgresql://... or a SQLite file, not '" + d + "'");
     } else if (o == "--listen" && serve) {
       a.robot.Listen = value();
       if (!vdx::robot::ListenAddressForm(a.robot.Listen))

@@ -131,7 +131,7 @@ struct Handler {
       conn = new Server::Connection;
       conn->Owner = server;
       *state = conn;
-      server->HeadersArrived(c);
+      server->SetDeadline(c, server->limits_.RequestSeconds);
       Request& r = conn->Req;
       r.Method = method;
       r.Path = url;
@@ -190,14 +190,20 @@ struct Handler {
       return conn->Refusal != 0 && conn->Received > 4 * limit ? MHD_NO : MHD_YES;
     }
     if (conn->Refusal != 0) return Refuse(c, conn->Req, conn->Refusal, conn->RefusalText);
+    // The robot's own work (a check and publish of many logs) is no client's slowness: the clock
+    // stops while it runs and starts again for the answer's sending.
+    server->SetDeadline(c, std::nullopt);
     const Response response = server->robot_.Handle(conn->Req);
+    server->SetDeadline(c, server->limits_.RequestSeconds);
     return Send(c, response);
   }
 
   static void Completed(void* cls, MHD_Connection* c, void** state, MHD_RequestTerminationCode) {
     delete static_cast<Server::Connection*>(*state);
     *state = nullptr;
-    static_cast<Server*>(cls)->RequestEnded(c);
+    // A connection kept alive waits for its next request's headers.
+    auto* server = static_cast<Server*>(cls);
+    server->SetDeadline(c, server->limits_.HeaderSeconds);
   }
 
   static void Notify(void* cls, MHD_Connection* c, void**, MHD_ConnectionNotificationCode code) {
@@ -276,19 +282,12 @@ Server::~Server() {
   if (daemon_ != nullptr) MHD_stop_daemon(daemon_);
 }
 
-void Server::HeadersArrived(const void* connection) {
+void Server::SetDeadline(const void* connection, std::optional<unsigned> seconds) {
+  const auto now = std::chrono::steady_clock::now();
   std::lock_guard lock(watchMutex_);
   const auto it = open_.find(connection);
   if (it != open_.end())
-    it->second.Deadline = std::chrono::steady_clock::now() + std::chrono::seconds(limits_.RequestSeconds);
-}
-
-void Server::RequestEnded(const void* connection) {
-  // A connection kept alive waits for its next request's headers.
-  std::lock_guard lock(watchMutex_);
-  const auto it = open_.find(connection);
-  if (it != open_.end())
-    it->second.Deadline = std::chrono::steady_clock::now() + std::chrono::seconds(limits_.HeaderSeconds);
+    it->second.Deadline = seconds ? now + std::chrono::seconds(*seconds) : std::chrono::steady_clock::time_point::max();
 }
 
 void Server::Watch() {

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <unordered_map>
@@ -57,8 +58,8 @@ class Server {
 
  private:
   void Watch();
-  void HeadersArrived(const void* connection);
-  void RequestEnded(const void* connection);
+  // The connection's deadline `seconds` from now; none: no deadline until set again.
+  void SetDeadline(const void* connection, std::optional<unsigned> seconds);
   Robot& robot_;
   ServerLimits limits_;
   std::mutex watchMutex_;
