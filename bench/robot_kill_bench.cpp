@@ -128,7 +128,7 @@ int main(int argc, char** argv) {
 
   std::mt19937 random(20260321);
   std::vector<Receipt> receipts;
-  long long missing = 0, changed = 0, unclean = 0, refusedOrCut = 0;
+  long long missing = 0, changed = 0, unclean = 0, cut = 0, refused = 0;
   size_t next = 0;
   const auto t0 = std::chrono::steady_clock::now();
   for (int round = 0; round < rounds; ++round) {
@@ -159,7 +159,7 @@ int main(int argc, char** argv) {
           const std::string answer = Post(port, log);
           if (!answer.starts_with("HTTP/1.1 200")) {
             std::lock_guard lock(m);
-            ++refusedOrCut;
+            ++(answer.empty() ? cut : refused);  // cut by the kill (or no robot listening yet), or answered otherwise
             continue;
           }
           const std::string link = JsonText(answer, "link");
@@ -169,8 +169,8 @@ int main(int argc, char** argv) {
       });
     std::this_thread::sleep_for(std::chrono::milliseconds(300 + random() % 1700));
     kill(robot, SIGKILL);
-    waitpid(robot, nullptr, 0);
     stop = true;
+    waitpid(robot, nullptr, 0);
     for (std::thread& t : threads) t.join();
     next = counter;
 
@@ -187,8 +187,8 @@ int main(int argc, char** argv) {
   }
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
   std::printf(
-      "robot kill -9, %d rounds of %d clients: %zu receipts, %lld uploads cut or refused, %lld lost, %lld changed, "
-      "%lld integrity faults (%.1f s)\n",
-      rounds, clients, receipts.size(), refusedOrCut, missing, changed, unclean, seconds);
-  return receipts.empty() || missing != 0 || changed != 0 || unclean != 0 ? 1 : 0;
+      "robot kill -9, %d rounds of %d clients: %zu receipts, %lld uploads cut, %lld answered otherwise, %lld "
+      "lost, %lld changed, %lld integrity faults (%.1f s)\n",
+      rounds, clients, receipts.size(), cut, refused, missing, changed, unclean, seconds);
+  return receipts.empty() || refused != 0 || missing != 0 || changed != 0 || unclean != 0 ? 1 : 0;
 }

@@ -57,8 +57,9 @@ class Store {
   std::optional<Submission> InForceOf(const Text& call, bool withBytes);
   // The submission whose token hashes so, with its bytes.
   std::optional<Submission> ByTokenHash(const Text& tokenHash);
-  // Every accepted version of the callsign's log, oldest first, with bytes.
-  std::vector<Submission> History(const Text& call);
+  // Every accepted version of the callsign's log, oldest first; the latest `withBytes` of them
+  // with their bytes, so that a callsign sent a thousand times costs no thousand logs' memory.
+  std::vector<Submission> History(const Text& call, std::size_t withBytes = SIZE_MAX);
   // "withdraw" (the submission given), "checklog", "disqualified" or "clear" (a mark of the call).
   void AddEvent(std::int64_t at, const Text& call, const Text& kind, std::int64_t submission, const Text& by);
   StoreCounts Counts();

@@ -241,6 +241,12 @@ TEST_F(RobotHttp, ALimitPassedInsideTheBodyGetsItsStatusOnceTheBodyHasArrived) {
     EXPECT_EQ(a.Header("connection"), "close");
     EXPECT_EQ(Http(Port(), "GET", "/health").Status, 200);
   }
+  // The field's name, the client's text, is escaped in the JSON answer.
+  const test::HttpAnswer named = Raw(
+      Port(), head + "Accept: application/json\r\n" +
+                  sized(Form().Field("text", "x").Field("a\\b", std::string(5000, 'e')).Body()).substr(head.size()));
+  EXPECT_EQ(named.Status, 413);
+  EXPECT_NE(named.Body.find("'a\\\\b'"), std::string::npos) << named.Body;
   EXPECT_EQ(JsonValue(Http(Port(), "GET", "/received.json").Body, "count"), "0");
 }
 

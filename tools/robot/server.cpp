@@ -9,6 +9,7 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "base/escape.h"
 #include "robot/moments.h"
 
 namespace vdx::robot {
@@ -72,7 +73,7 @@ struct Handler {
     r.Close = true;
     if (req.WantsJson()) {
       r.ContentType = "application/json";
-      r.Body = "{\"status\": \"error\", \"error\": \"" + text + "\"}\n";
+      r.Body = "{\"status\": \"error\", \"error\": " + JsonString(text) + "}\n";
     } else {
       r.ContentType = "text/plain; charset=utf-8";
       r.Body = text + "\n";
