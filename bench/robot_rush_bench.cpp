@@ -1,8 +1,8 @@
 // The deadline rush on vondrel-robot: the logs of a simulated contest (vondrel-sim, 3,000
 // stations) uploaded by 50 clients at once over loopback HTTP, against vondrel-score scoring the
 // same files one by one. Reports the ratio of the two times, the receipts' latency (median, p99),
-// that every log was accepted with vondrel-score's score, and the robot's resident memory after a
-// quarter and after all of the logs (flat: the logs live in the database, not in the process).
+// that every log was accepted with vondrel-score's score, and the robot's resident memory after
+// each quarter of the logs (flat once warm: the logs live in the database, not in the process).
 //
 //   robot_rush_bench [logs] [clients]     (2000 and 50 by default)
 //
@@ -157,7 +157,7 @@ int main(int argc, char** argv) {
   for (size_t i = 0; i < count; ++i) logs[i] = ReadWhole(files[i]);
   std::vector<double> latency(count);
   std::atomic<size_t> next{0}, accepted{0}, sameScore{0};
-  std::atomic<long> quarterRss{0};
+  std::atomic<long> rss[4] = {0, 0, 0, 0};  // after each quarter of the logs
   const auto r0 = Clock::now();
   std::vector<std::thread> threads;
   for (int c = 0; c < clients; ++c)
@@ -170,12 +170,13 @@ int main(int argc, char** argv) {
           ++accepted;
           if (JsonNumber(answer, "claimed_score") == scores[i]) ++sameScore;
         }
-        if (i == count / 4) quarterRss = RssKib(robot);
+        for (size_t q = 1; q < 4; ++q)
+          if (i == count * q / 4) rss[q - 1] = RssKib(robot);
       }
     });
   for (std::thread& t : threads) t.join();
   const double robotSeconds = std::chrono::duration<double>(Clock::now() - r0).count();
-  const long endRss = RssKib(robot);
+  rss[3] = RssKib(robot);
   kill(robot, SIGTERM);
   const int status = Wait(robot);
 
@@ -183,10 +184,10 @@ int main(int argc, char** argv) {
   const double median = latency[count / 2], p99 = latency[std::min(count - 1, count * 99 / 100)];
   std::printf(
       "robot rush %zu logs, %d clients: %.2f s, %.2f x vondrel-score one by one (%.2f s); receipts median %.0f ms, "
-      "p99 %.0f ms; %zu accepted, %zu with vondrel-score's score; memory %ld KiB after a quarter, %ld KiB "
-      "after all (%.2f x); exit %d\n",
+      "p99 %.0f ms; %zu accepted, %zu with vondrel-score's score; memory after each quarter of the logs %ld, %ld, "
+      "%ld, %ld KiB (the second half %.2f x the first); exit %d\n",
       count, clients, robotSeconds, robotSeconds / scorerSeconds, scorerSeconds, median * 1000, p99 * 1000,
-      accepted.load(), sameScore.load(), quarterRss.load(), endRss,
-      quarterRss > 0 ? static_cast<double>(endRss) / static_cast<double>(quarterRss) : 0.0, status);
+      accepted.load(), sameScore.load(), rss[0].load(), rss[1].load(), rss[2].load(), rss[3].load(),
+      rss[1] > 0 ? static_cast<double>(rss[3]) / static_cast<double>(rss[1]) : 0.0, status);
   return accepted == count && sameScore == count && status == 0 ? 0 : 1;
 }

@@ -9,10 +9,16 @@ namespace vdx::robot {
 
 std::optional<std::int64_t> ParseMoment(std::string_view text) {
   if (text.ends_with('Z')) text.remove_suffix(1);
+  int seconds = 0;
+  if (text.size() == 19) {
+    if (text[16] != ':' || text[17] < '0' || text[17] > '5' || text[18] < '0' || text[18] > '9') return std::nullopt;
+    seconds = (text[17] - '0') * 10 + (text[18] - '0');
+    text.remove_suffix(3);
+  }
   if (text.size() != 16 || text[10] != 'T' || text[13] != ':') return std::nullopt;
   const std::int32_t m = check::MinutesOf(text.substr(0, 10), text.substr(11));
   if (m == check::kNoTime) return std::nullopt;
-  return std::int64_t{m} * 60;
+  return std::int64_t{m} * 60 + seconds;
 }
 
 Text MomentText(std::int64_t seconds) {

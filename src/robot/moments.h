@@ -9,8 +9,8 @@
 
 namespace vdx::robot {
 
-// Seconds since 1970-01-01 00:00 UTC of "YYYY-MM-DDTHH:MM" (a trailing Z allowed); nullopt for
-// any other text.
+// Seconds since 1970-01-01 00:00 UTC of "YYYY-MM-DDTHH:MM" or "YYYY-MM-DDTHH:MM:SS" (a trailing Z
+// allowed); nullopt for any other text.
 std::optional<std::int64_t> ParseMoment(std::string_view text);
 // "YYYY-MM-DDTHH:MM:SSZ".
 Text MomentText(std::int64_t seconds);

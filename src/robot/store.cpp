@@ -160,11 +160,23 @@ std::optional<Submission> Store::ByTokenHash(const Text& tokenHash) {
   return FromRow(rows[0]);
 }
 
-std::vector<Submission> Store::History(const Text& call) {
+std::vector<Submission> Store::History(const Text& call, std::size_t withBytes) {
   std::lock_guard lock(mutex_);
-  std::vector<SqlRow> rows = Run(Select(true, "WHERE s.callsign = ? ORDER BY s.id"), {SqlValue::Str(call)});
+  std::vector<SqlRow> rows = Run(Select(false, "WHERE s.callsign = ? ORDER BY s.id"), {SqlValue::Str(call)});
   std::vector<Submission> out;
+  out.reserve(rows.size());
   for (SqlRow& r : rows) out.push_back(FromRow(r));
+  if (withBytes == 0 || out.empty()) return out;
+  const std::size_t from = out.size() > withBytes ? out.size() - withBytes : 0;
+  std::vector<SqlRow> latest =
+      Run("SELECT s.id, s.bytes, s.cabrillo FROM submissions s WHERE s.callsign = ? AND s.id >= ? ORDER BY s.id",
+          {SqlValue::Str(call), SqlValue::Int(out[from].Id)});
+  for (std::size_t i = from, k = 0; i < out.size() && k < latest.size(); ++i)
+    if (Number(latest[k][0]) == out[i].Id) {
+      out[i].Bytes = std::move(latest[k][1]).value_or("");
+      out[i].Cabrillo = std::move(latest[k][2]).value_or("");
+      ++k;
+    }
   return out;
 }
 
@@ -256,8 +268,15 @@ std::string Store::IntegrityCheck() {
 std::unique_ptr<Store> OpenStore(const std::string& dataFolder, const std::string& databaseUrl) {
   if (databaseUrl.starts_with("postgresql://") || databaseUrl.starts_with("postgres://"))
     return std::make_unique<Store>(OpenPostgres(databaseUrl));
-  const std::string path =
-      databaseUrl.empty() ? (std::filesystem::path(dataFolder) / "robot.db").string() : databaseUrl;
+  std::string_view file = databaseUrl;
+  for (const std::string_view scheme : {"sqlite://", "sqlite:"})
+    if (file.starts_with(scheme)) {
+      file.remove_prefix(scheme.size());
+      break;
+    }
+  if (file.find("://") != std::string_view::npos)
+    throw StoreError("--database takes postgresql://... or a SQLite file, not '" + databaseUrl + "'");
+  const std::string path = file.empty() ? (std::filesystem::path(dataFolder) / "robot.db").string() : std::string(file);
   return std::make_unique<Store>(OpenSqlite(path));
 }
 

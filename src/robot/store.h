@@ -57,8 +57,9 @@ class Store {
   std::optional<Submission> InForceOf(const Text& call, bool withBytes);
   // The submission whose token hashes so, with its bytes.
   std::optional<Submission> ByTokenHash(const Text& tokenHash);
-  // Every accepted version of the callsign's log, oldest first, with bytes.
-  std::vector<Submission> History(const Text& call);
+  // Every accepted version of the callsign's log, oldest first; the latest `withBytes` of them
+  // with their bytes, so that a callsign sent a thousand times costs no thousand logs' memory.
+  std::vector<Submission> History(const Text& call, std::size_t withBytes = SIZE_MAX);
   // "withdraw" (the submission given), "checklog", "disqualified" or "clear" (a mark of the call).
   void AddEvent(std::int64_t at, const Text& call, const Text& kind, std::int64_t submission, const Text& by);
   StoreCounts Counts();
@@ -87,8 +88,8 @@ class Store {
   std::mutex mutex_;
 };
 
-// The store named by --database: a postgresql:// URL, else a SQLite file (default: robot.db in
-// the data folder).
+// The store named by --database: a postgresql:// URL, else a SQLite file, its path as it is or
+// after sqlite:// or sqlite: (default: robot.db in the data folder).
 std::unique_ptr<Store> OpenStore(const std::string& dataFolder, const std::string& databaseUrl);
 
 }  // namespace vdx::robot

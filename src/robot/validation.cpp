@@ -114,9 +114,9 @@ void CheckTags(const HeaderView& header, const ContestWindow& window, Messages& 
     if (tag == "CONTEST" && !EqualsIgnoringAsciiCase(value, window.Contest)) {
       const std::array<string_view, 1> contest{window.Contest};
       const auto near = NearMiss(value, contest);
-      errors.Add(entry.Line, "CONTEST: '" + entry.Value + "' " +
+      errors.Add(entry.Line, "CONTEST: '" + entry.Value + "'" +
                                  (near ? "; did you mean " + window.Contest + "?"
-                                       : "is another contest; this robot takes logs of " + window.Contest));
+                                       : " is another contest; this robot takes logs of " + window.Contest));
     }
     if (tag == "CALLSIGN" && !logs::HasCallsignForm(value))
       errors.Add(entry.Line, "CALLSIGN: '" + entry.Value + "' has no callsign's form (letters and digits, like UT0ZZ)");

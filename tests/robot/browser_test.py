@@ -15,6 +15,8 @@ import time
 from selenium import webdriver
 from selenium.webdriver.chrome.service import Service
 from selenium.webdriver.common.by import By
+from selenium.webdriver.support import expected_conditions
+from selenium.webdriver.support.ui import WebDriverWait
 
 PASSWORD = "a long organiser password"
 
@@ -49,6 +51,13 @@ def browser(width=1100, height=800):
     return driver
 
 
+def click_and_load(driver, element):
+    # A click on a link or a submit button returns before the next page has loaded.
+    page = driver.find_element(By.TAG_NAME, "html")
+    element.click()
+    WebDriverWait(driver, 10).until(expected_conditions.staleness_of(page))
+
+
 def check(condition, what):
     if not condition:
         raise AssertionError(what)
@@ -69,7 +78,7 @@ def main():
             driver.get(base + "/")
             driver.find_element(By.ID, "log").send_keys(os.path.join(source, "examples/contest/logs", name))
             driver.find_element(By.ID, "email").send_keys("op%d@example.org" % i)
-            driver.find_element(By.ID, "send").click()
+            click_and_load(driver, driver.find_element(By.ID, "send"))
             check(driver.find_element(By.ID, "status").text == "Accepted", "the receipt says Accepted")
             call = driver.find_element(By.ID, "call").text
             check(call == name[:-4], "the receipt names the log's call: " + call)
@@ -90,7 +99,7 @@ def main():
         rows = driver.find_elements(By.CSS_SELECTOR, "#received tbody tr")
         check(len(rows) == 4, "four logs in the list")
         check(rows[0].find_element(By.TAG_NAME, "td").text == logs[-1][:-4], "newest first")
-        driver.find_element(By.LINK_TEXT, "Callsign").click()
+        click_and_load(driver, driver.find_element(By.LINK_TEXT, "Callsign"))
         first = driver.find_elements(By.CSS_SELECTOR, "#received tbody tr td")[0].text
         check(first == sorted(n[:-4] for n in logs)[0], "sorted by callsign")
         if shots:
@@ -103,9 +112,9 @@ def main():
                        stdout=subprocess.DEVNULL)
         driver.get(base + "/admin")
         driver.find_element(By.ID, "password").send_keys(PASSWORD)
-        driver.find_element(By.ID, "login").click()
+        click_and_load(driver, driver.find_element(By.ID, "login"))
         check(driver.find_element(By.ID, "entries") is not None, "the organisers' page")
-        driver.find_element(By.ID, "publish").click()
+        click_and_load(driver, driver.find_element(By.ID, "publish"))
         check(driver.current_url.endswith("/results/"), "publish leads to the results")
         check(logs[0][:-4] in driver.page_source, "the results name the logs")
         driver.get(link)

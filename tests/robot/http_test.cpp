@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdio>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "robot/digest.h"
@@ -49,6 +50,10 @@ TEST(RobotProgram, BadOptionsEndWithOneLineAndStatus2) {
       {"serve --data " + data + " --period 2026-03-21 2026-03-22T12:00 --deadline 2026-03-29T12:00",
        "like 2026-03-21T12:00, not '2026-03-21'"},
       {"serve" + good + " --max-upload lots", "--max-upload takes"},
+      {"serve --data " + data + " --period 2026-03-21T12:00 2026-03-22T12:00 --deadline 2026-03-29T12:00:75",
+       "not '2026-03-29T12:00:75'"},
+      {"serve" + good + " --database mysql://db/robot", "--database takes postgresql://"},
+      {"serve" + good + " --header-timeout 0", "--header-timeout takes"},
       {"serve" + good + " --frobnicate", "unknown option --frobnicate"},
       {"serve" + good + " --cty /nonexistent/cty.dat", "cty.dat"},
   };
@@ -174,6 +179,110 @@ TEST_F(RobotHttp, SlowAndMalformedClientsGetTheirStatusWhileOthersAreServed) {
   // A header line past the connection's memory.
   EXPECT_GE(Http(Port(), "GET", "/health", {{"X-Long", std::string(200000, 'a')}}).Status, 400);
   EXPECT_EQ(Http(Port(), "GET", "/health").Status, 200);
+}
+
+// Sends the bytes as they are (chunks, drips, cut bodies) and reads the answer to the end of the
+// connection: empty when the robot closed it without one.
+test::HttpAnswer Raw(int port, const std::string& request, std::chrono::milliseconds drip = {}) {
+  const int fd = test::Connect(port);
+  if (fd < 0) return {};
+  if (drip.count() == 0) {
+    send(fd, request.data(), request.size(), MSG_NOSIGNAL);
+  } else {
+    for (const char c : request) {
+      if (send(fd, &c, 1, MSG_NOSIGNAL) != 1) break;
+      std::this_thread::sleep_for(drip);
+    }
+  }
+  std::string raw;
+  char buffer[65536];
+  for (ssize_t n; (n = recv(fd, buffer, sizeof buffer, 0)) > 0;) raw.append(buffer, static_cast<size_t>(n));
+  close(fd);
+  return test::ParseAnswer(raw);
+}
+
+std::string Chunked(const std::string& body) {
+  std::string out;
+  for (size_t at = 0; at < body.size(); at += 60000) {
+    const std::string part = body.substr(at, 60000);
+    char size[16];
+    std::snprintf(size, sizeof size, "%zx\r\n", part.size());
+    out += size + part + "\r\n";
+  }
+  return out + "0\r\n\r\n";
+}
+
+TEST_F(RobotHttp, ALimitPassedInsideTheBodyGetsItsStatusOnceTheBodyHasArrived) {
+  const std::string head =
+      "POST /submit HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\nContent-Type: " + Form::Type() + "\r\n";
+  auto sized = [&](const std::string& body) {
+    return head + "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
+  };
+  Form manyFields;
+  for (int i = 0; i < 100; ++i) manyFields.Field("f" + std::to_string(i), "v");
+  const std::string big(300000, 'a');  // over --max-upload 200000
+  const struct {
+    const char* what;
+    std::string request;
+    int status;
+  } cases[] = {
+      {"a log over the limit with no Content-Length",
+       head + "Transfer-Encoding: chunked\r\n\r\n" + Chunked(Form().File("log", "a.log", big).Body()), 413},
+      {"a log field over the limit in a body within the slack for the form",
+       sized(Form().File("log", "a.log", std::string(210000, 'a')).Field("email", "x@example.org").Body()), 413},
+      {"an email field of 5000 bytes", sized(Form().Field("text", "x").Field("email", std::string(5000, 'e')).Body()),
+       413},
+      {"a form of 100 fields", sized(manyFields.Body()), 400},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const test::HttpAnswer a = Raw(Port(), c.request);
+    EXPECT_EQ(a.Status, c.status) << a.Body;
+    EXPECT_EQ(a.Header("connection"), "close");
+    EXPECT_EQ(Http(Port(), "GET", "/health").Status, 200);
+  }
+  // The field's name, the client's text, is escaped in the JSON answer.
+  const test::HttpAnswer named = Raw(
+      Port(), head + "Accept: application/json\r\n" +
+                  sized(Form().Field("text", "x").Field("a\\b", std::string(5000, 'e')).Body()).substr(head.size()));
+  EXPECT_EQ(named.Status, 413);
+  EXPECT_NE(named.Body.find("'a\\\\b'"), std::string::npos) << named.Body;
+  EXPECT_EQ(JsonValue(Http(Port(), "GET", "/received.json").Body, "count"), "0");
+}
+
+TEST(RobotDeadlines, HeadersThatDripAndBodiesThatStallAreCutByTheirDeadlines) {
+  const auto data = test::FreshFolder("deadlines");
+  RobotProcess robot(data, {"--header-timeout", "2", "--request-timeout", "3"});
+  ASSERT_GT(robot.Port(), 0) << robot.Output();
+  const auto t0 = std::chrono::steady_clock::now();
+  auto seconds = [&] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count(); };
+  double dripEnded = 0, stallEnded = 0;
+  test::HttpAnswer drip, stall;
+  // Header lines a byte at a time, each well within the idle limit: cut by the header deadline.
+  std::thread dripper([&] {
+    drip = Raw(robot.Port(), "GET /health HTTP/1.1\r\nHost: 127.0.0.1\r\nX-Slow: " + std::string(200, 'a') + "\r\n\r\n",
+               std::chrono::milliseconds(100));
+    dripEnded = seconds();
+  });
+  // A body that stops half way: cut by the request deadline, long before the idle limit.
+  std::thread staller([&] {
+    const std::string body = Form().Field("text", std::string(1000, 'x')).Body();
+    stall =
+        Raw(robot.Port(), "POST /submit HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: " + Form::Type() +
+                              "\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body.substr(0, 500));
+    stallEnded = seconds();
+  });
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  EXPECT_EQ(Http(robot.Port(), "GET", "/health").Status, 200);  // the others are served meanwhile
+  dripper.join();
+  staller.join();
+  EXPECT_EQ(drip.Status, 0);
+  EXPECT_EQ(stall.Status, 0);
+  EXPECT_GE(dripEnded, 1.9);
+  EXPECT_LT(dripEnded, 10.0);  // the drip alone would take 20 s
+  EXPECT_GE(stallEnded, 2.9);
+  EXPECT_LT(stallEnded, 10.0);  // the idle limit is 30 s
+  EXPECT_EQ(robot.Stop(), 0) << robot.Output();
 }
 
 TEST_F(RobotHttp, SubmissionsPerAddressPerMinuteAreCapped) {

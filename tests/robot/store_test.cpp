@@ -44,6 +44,11 @@ TEST(RobotStore, TheEntryInForceIsTheLatestPerCallUnlessWithdrawn) {
     EXPECT_EQ(inForce[1].Bytes, "second");
     EXPECT_EQ(store->History("UT0ZZ").size(), 2u);
     EXPECT_EQ(store->History("UT0ZZ")[0].Bytes, bytes);  // the bytes unchanged
+    // The latest version only with its bytes: the older ones without.
+    const std::vector<Submission> latest = store->History("UT0ZZ", 1);
+    ASSERT_EQ(latest.size(), 2u);
+    EXPECT_TRUE(latest[0].Bytes.empty());
+    EXPECT_EQ(latest[1].Bytes, "second");
     EXPECT_EQ(store->ByTokenHash(second.TokenHash)->Received, 200);
 
     store->AddEvent(300, "DL1ZZZ", "disqualified", 0, "admin");

@@ -2,6 +2,7 @@
 //
 //   vondrel-robot serve --data DIR [--listen ADDR:PORT] [--database URL] --period START END
 //                       --deadline WHEN [--max-upload BYTES] [--cty FILE] [--dom FILE]
+//                       [--header-timeout SECONDS] [--request-timeout SECONDS]
 //   vondrel-robot admin-password --data DIR [--database URL]     (the password on stdin)
 //
 // Exit status 0 after SIGTERM or SIGINT; 2, with one line on stderr, on a bad option; 1 when
@@ -27,10 +28,12 @@ using vdx::robot::RobotOptions;
 
 constexpr const char* kUsage =
     "usage: vondrel-robot serve --data DIR [--listen ADDR:PORT] [--database URL] --period START END "
-    "--deadline WHEN [--max-upload BYTES] [--cty FILE] [--dom FILE]\n"
+    "--deadline WHEN [--max-upload BYTES] [--cty FILE] [--dom FILE] [--header-timeout SECONDS] "
+    "[--request-timeout SECONDS]\n"
     "       vondrel-robot admin-password --data DIR [--database URL]   (reads the password from stdin)\n"
     "Times are UTC, as 2026-03-21T12:00. --listen defaults to 127.0.0.1:8080; --database to robot.db in DIR\n"
-    "(postgresql://... for a PostgreSQL server); --max-upload to 5000000 bytes.\n";
+    "(postgresql://... for a PostgreSQL server); --max-upload to 5000000 bytes; a request's headers must\n"
+    "arrive within --header-timeout (30 s), the whole request within --request-timeout (120 s).\n";
 
 struct BadOption : std::runtime_error {
   using std::runtime_error::runtime_error;
@@ -45,6 +48,7 @@ std::int64_t Moment(const std::string& option, const std::string& text) {
 struct Args {
   std::string command;
   RobotOptions robot;
+  vdx::robot::ServerLimits limits;
   bool period = false, deadline = false;
 };
 
@@ -66,6 +70,10 @@ Args Parse(const std::vector<std::string>& argv) {
       a.robot.Data = value();
     } else if (o == "--database") {
       a.robot.Database = value();
+      const std::string& d = a.robot.Database;
+      if (d.find("://") != std::string::npos && !d.starts_with("postgresql://") && !d.starts_with("postgres://") &&
+          !d.starts_with("sqlite://"))
+        throw BadOption("--database takes postgresql://... or a SQLite file, not '" + d + "'");
     } else if (o == "--listen" && serve) {
       a.robot.Listen = value();
       if (!vdx::robot::ListenAddressForm(a.robot.Listen))
@@ -84,6 +92,12 @@ Args Parse(const std::vector<std::string>& argv) {
       if (!vdx::TryTextToInt(v, n) || n < 1024 || n > (1LL << 30))
         throw BadOption("--max-upload takes a number of bytes from 1024 to 1073741824, not '" + v + "'");
       a.robot.MaxUpload = static_cast<std::size_t>(n);
+    } else if ((o == "--header-timeout" || o == "--request-timeout") && serve) {
+      const std::string v = value();
+      long long n = 0;
+      if (!vdx::TryTextToInt(v, n) || n < 1 || n > 3600)
+        throw BadOption(o + " takes a number of seconds from 1 to 3600, not '" + v + "'");
+      (o == "--header-timeout" ? a.limits.HeaderSeconds : a.limits.RequestSeconds) = static_cast<unsigned>(n);
     } else if (o == "--cty" && serve) {
       a.robot.Cty = value();
     } else if (o == "--dom" && serve) {
@@ -145,7 +159,7 @@ int Serve(const Args& a) {
   vdx::robot::Robot robot(a.robot, vdx::robot::OpenStore(a.robot.Data.string(), a.robot.Database), std::move(cty),
                           std::move(codes));
   {
-    vdx::robot::Server server(robot, a.robot.Listen);
+    vdx::robot::Server server(robot, a.robot.Listen, a.limits);
     const std::string& l = a.robot.Listen;
     std::printf("vondrel-robot: serving on http://%s:%u/\n", l.substr(0, l.rfind(':')).c_str(), server.Port());
     std::fflush(stdout);

@@ -399,13 +399,13 @@ Response Robot::Entry(const Request& r, const std::string& token, const std::str
   }
   if (!rest.empty() || (r.Method != "GET" && r.Method != "HEAD")) return Problem(r, 404, "no such page");
 
-  const std::vector<Submission> history = store_->History(call);
+  // The diffs of the latest versions only, so that a callsign sent a thousand times costs a
+  // page of bounded work and memory: the logs of those versions and the one before them.
+  constexpr size_t kDiffedVersions = 30;
+  const std::vector<Submission> history = store_->History(call, kDiffedVersions + 1);
   std::optional<Text> report;
   if (const std::optional<Publication> pub = store_->LatestPublication()) report = store_->ReportOf(pub->Id, call);
   std::vector<std::vector<QsoChange>> diffs(history.size());
-  // The diffs of the latest versions only, so that a callsign sent a thousand times costs a
-  // page of bounded work.
-  constexpr size_t kDiffedVersions = 30;
   for (size_t i = history.size() > kDiffedVersions ? history.size() - kDiffedVersions : 1; i < history.size(); ++i)
     diffs[i] = DiffQsoLines(history[i - 1].LogText(), history[i].LogText());
   if (r.WantsJson()) {

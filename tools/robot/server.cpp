@@ -3,11 +3,13 @@
 #include <arpa/inet.h>
 #include <microhttpd.h>
 #include <netinet/in.h>
+#include <sys/socket.h>
 
 #include <chrono>
 #include <cstring>
 #include <stdexcept>
 
+#include "base/escape.h"
 #include "robot/moments.h"
 
 namespace vdx::robot {
@@ -27,8 +29,16 @@ struct Server::Connection {
   MHD_PostProcessor* Post = nullptr;
   std::size_t Received = 0;
   std::chrono::steady_clock::time_point Started = std::chrono::steady_clock::now();
-  bool Broken = false;  // a limit was passed: answered already, or to be cut
+  bool Answered = false;  // refused at its headers: the rest of it is not read
+  // A limit passed inside the body: the rest is read and dropped, then this status is the answer.
+  int Refusal = 0;
+  std::string RefusalText;
   Server* Owner = nullptr;
+  void Refuse(int status, std::string text) {
+    if (Refusal != 0) return;
+    Refusal = status;
+    RefusalText = std::move(text);
+  }
   ~Connection() {
     if (Post != nullptr) MHD_destroy_post_processor(Post);
   }
@@ -63,7 +73,7 @@ struct Handler {
     r.Close = true;
     if (req.WantsJson()) {
       r.ContentType = "application/json";
-      r.Body = "{\"status\": \"error\", \"error\": \"" + text + "\"}\n";
+      r.Body = "{\"status\": \"error\", \"error\": " + JsonString(text) + "}\n";
     } else {
       r.ContentType = "text/plain; charset=utf-8";
       r.Body = text + "\n";
@@ -79,7 +89,7 @@ struct Handler {
     auto it = conn->Req.Fields.find(name);
     if (it == conn->Req.Fields.end()) {
       if (conn->Req.Fields.size() >= limits.Fields) {
-        conn->Broken = true;
+        conn->Refuse(400, "a form of more than " + std::to_string(limits.Fields) + " fields");
         return MHD_NO;
       }
       it = conn->Req.Fields.emplace(name, std::string()).first;
@@ -87,7 +97,9 @@ struct Handler {
     const bool log = name == "log" || name == "text";
     const std::size_t limit = log ? conn->Owner->robot_.Options().MaxUpload : limits.FieldBytes;
     if (it->second.size() + size > limit) {
-      conn->Broken = true;
+      conn->Refuse(
+          413, log ? "the log is larger than " + std::to_string(limit) + " bytes"
+                   : "the form field '" + name.substr(0, 40) + "' is longer than " + std::to_string(limit) + " bytes");
       return MHD_NO;
     }
     it->second.append(data, size);
@@ -120,6 +132,7 @@ struct Handler {
       conn = new Server::Connection;
       conn->Owner = server;
       *state = conn;
+      server->SetDeadline(c, server->limits_.RequestSeconds);
       Request& r = conn->Req;
       r.Method = method;
       r.Path = url;
@@ -143,52 +156,70 @@ struct Handler {
         // A form's fields and boundaries on top of the log.
         const std::size_t limit = server->robot_.Options().MaxUpload + 64 * 1024;
         if (length != nullptr && std::strtoull(length, nullptr, 10) > limit) {
-          conn->Broken = true;
+          conn->Answered = true;
           return Refuse(c, r, 413, "the upload is larger than " + std::to_string(limit) + " bytes");
         }
         // Submissions from the machine itself (tests, the organisers' scripts) are not counted.
         const bool counted = r.Path == "/submit" && !IsLoopback(r.Address);
         if (counted && !server->robot_.AllowAttempt(r.Address)) {
-          conn->Broken = true;
+          conn->Answered = true;
           return Refuse(c, r, 429, "too many submissions from your address: wait a minute");
         }
         conn->Post = MHD_create_post_processor(c, 32 * 1024, &Field, conn);
         if (conn->Post == nullptr) {
           const char* type = MHD_lookup_connection_value(c, MHD_HEADER_KIND, "Content-Type");
           if (type != nullptr && *type != '\0') {
-            conn->Broken = true;
+            conn->Answered = true;
             return Refuse(c, r, 415, "send the form as multipart/form-data");
           }
         }
       }
       return MHD_YES;
     }
-    if (conn->Broken) {
+    if (conn->Answered) {
       *uploadSize = 0;
       return MHD_NO;
     }
     if (*uploadSize > 0) {
       conn->Received += *uploadSize;
-      const auto elapsed = std::chrono::steady_clock::now() - conn->Started;
-      if (conn->Received > server->robot_.Options().MaxUpload + 64 * 1024 ||
-          elapsed > std::chrono::seconds(server->limits_.RequestSeconds)) {
-        conn->Broken = true;
-        return MHD_NO;  // cut: the client keeps sending past what it was told
-      }
-      if (conn->Post != nullptr && MHD_post_process(conn->Post, upload, *uploadSize) != MHD_YES) {
-        conn->Broken = true;
-        return MHD_NO;
-      }
+      const std::size_t limit = server->robot_.Options().MaxUpload + 64 * 1024;
+      if (conn->Received > limit) conn->Refuse(413, "the upload is larger than " + std::to_string(limit) + " bytes");
+      if (conn->Refusal == 0 && conn->Post != nullptr && MHD_post_process(conn->Post, upload, *uploadSize) != MHD_YES)
+        conn->Refuse(400, "the form cannot be read as multipart/form-data");
       *uploadSize = 0;
-      return MHD_YES;
+      // A client that goes on sending long past the limit is cut without its answer.
+      return conn->Refusal != 0 && conn->Received > 4 * limit ? MHD_NO : MHD_YES;
     }
+    if (conn->Refusal != 0) return Refuse(c, conn->Req, conn->Refusal, conn->RefusalText);
+    // The robot's own work (a check and publish of many logs) is no client's slowness: the clock
+    // stops while it runs and starts again for the answer's sending.
+    server->SetDeadline(c, std::nullopt);
     const Response response = server->robot_.Handle(conn->Req);
+    server->SetDeadline(c, server->limits_.RequestSeconds);
     return Send(c, response);
   }
 
-  static void Completed(void*, MHD_Connection*, void** state, MHD_RequestTerminationCode) {
+  static void Completed(void* cls, MHD_Connection* c, void** state, MHD_RequestTerminationCode) {
     delete static_cast<Server::Connection*>(*state);
     *state = nullptr;
+    // A connection kept alive waits for its next request's headers.
+    auto* server = static_cast<Server*>(cls);
+    server->SetDeadline(c, server->limits_.HeaderSeconds);
+  }
+
+  static void Notify(void* cls, MHD_Connection* c, void**, MHD_ConnectionNotificationCode code) {
+    auto* server = static_cast<Server*>(cls);
+    if (code == MHD_CONNECTION_NOTIFY_STARTED) {
+      const MHD_ConnectionInfo* info = MHD_get_connection_info(c, MHD_CONNECTION_INFO_CONNECTION_FD);
+      if (info == nullptr) return;
+      std::lock_guard lock(server->watchMutex_);
+      server->open_[c] = {info->connect_fd,
+                          std::chrono::steady_clock::now() + std::chrono::seconds(server->limits_.HeaderSeconds)};
+    } else {
+      // Called before the library closes the socket: the watchdog never touches a number reused.
+      std::lock_guard lock(server->watchMutex_);
+      server->open_.erase(c);
+    }
   }
 };
 
@@ -231,17 +262,46 @@ Server::Server(Robot& robot, const std::string& listen, ServerLimits limits) : r
     throw std::runtime_error("--listen: '" + host + "' is no IP address (such as 127.0.0.1)");
   }
   daemon_ = MHD_start_daemon(flags, static_cast<std::uint16_t>(port), nullptr, nullptr, &Handler::Access, this,
-                             MHD_OPTION_SOCK_ADDR, address, MHD_OPTION_NOTIFY_COMPLETED, &Handler::Completed, nullptr,
-                             MHD_OPTION_CONNECTION_LIMIT, limits_.Connections, MHD_OPTION_CONNECTION_TIMEOUT,
-                             limits_.IdleSeconds, MHD_OPTION_CONNECTION_MEMORY_LIMIT, limits_.ConnectionMemory,
-                             MHD_OPTION_THREAD_POOL_SIZE, limits_.Threads, MHD_OPTION_END);
+                             MHD_OPTION_SOCK_ADDR, address, MHD_OPTION_NOTIFY_COMPLETED, &Handler::Completed, this,
+                             MHD_OPTION_NOTIFY_CONNECTION, &Handler::Notify, this, MHD_OPTION_CONNECTION_LIMIT,
+                             limits_.Connections, MHD_OPTION_CONNECTION_TIMEOUT, limits_.IdleSeconds,
+                             MHD_OPTION_CONNECTION_MEMORY_LIMIT, limits_.ConnectionMemory, MHD_OPTION_THREAD_POOL_SIZE,
+                             limits_.Threads, MHD_OPTION_END);
   if (daemon_ == nullptr) throw std::runtime_error("cannot listen on " + listen + ": " + std::strerror(errno));
   const MHD_DaemonInfo* info = MHD_get_daemon_info(daemon_, MHD_DAEMON_INFO_BIND_PORT);
   port_ = info != nullptr ? info->port : static_cast<std::uint16_t>(port);
+  watchdog_ = std::thread([this] { Watch(); });
 }
 
 Server::~Server() {
+  {
+    std::lock_guard lock(watchMutex_);
+    stopping_ = true;
+  }
+  watchWake_.notify_all();
+  if (watchdog_.joinable()) watchdog_.join();
   if (daemon_ != nullptr) MHD_stop_daemon(daemon_);
+}
+
+void Server::SetDeadline(const void* connection, std::optional<unsigned> seconds) {
+  const auto now = std::chrono::steady_clock::now();
+  std::lock_guard lock(watchMutex_);
+  const auto it = open_.find(connection);
+  if (it != open_.end())
+    it->second.Deadline = seconds ? now + std::chrono::seconds(*seconds) : std::chrono::steady_clock::time_point::max();
+}
+
+void Server::Watch() {
+  std::unique_lock lock(watchMutex_);
+  while (!stopping_) {
+    watchWake_.wait_for(lock, std::chrono::milliseconds(250));
+    const auto now = std::chrono::steady_clock::now();
+    for (auto& [connection, w] : open_)
+      if (!w.Cut && now > w.Deadline) {
+        shutdown(w.Fd, SHUT_RDWR);
+        w.Cut = true;
+      }
+  }
 }
 
 }  // namespace vdx::robot
