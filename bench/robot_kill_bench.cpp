@@ -132,9 +132,10 @@ int main(int argc, char** argv) {
   size_t next = 0;
   const auto t0 = std::chrono::steady_clock::now();
   for (int round = 0; round < rounds; ++round) {
-    const pid_t robot = Start({VDX_ROBOT_BIN, "serve", "--data", data.string(), "--listen", "127.0.0.1:0", "--period",
-                               "2026-03-21T12:00", "2026-03-22T12:00", "--deadline", "2099-01-01T00:00"},
-                              out);
+    const pid_t robot = Start(
+        {VDX_ROBOT_BIN, "serve", "--data", data.string(), "--listen", "127.0.0.1:0", "--period", "2026-03-21T12:00",
+         "2026-03-22T12:00", "--deadline", "2099-01-01T00:00", "--submissions-per-minute", "0"},
+        out);
     int port = 0;
     for (int i = 0; i < 500 && port == 0; ++i) {
       std::this_thread::sleep_for(std::chrono::milliseconds(10));

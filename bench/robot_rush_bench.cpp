@@ -141,9 +141,10 @@ int main(int argc, char** argv) {
   const fs::path data = work / "robot-data";
   fs::remove_all(data);
   const std::string out = (work / "robot.out").string();
-  const pid_t robot = Start({VDX_ROBOT_BIN, "serve", "--data", data.string(), "--listen", "127.0.0.1:0", "--period",
-                             "2026-03-21T12:00", "2026-03-22T12:00", "--deadline", "2099-01-01T00:00"},
-                            out);
+  const pid_t robot =
+      Start({VDX_ROBOT_BIN, "serve", "--data", data.string(), "--listen", "127.0.0.1:0", "--period", "2026-03-21T12:00",
+             "2026-03-22T12:00", "--deadline", "2099-01-01T00:00", "--submissions-per-minute", "0"},
+            out);
   int port = 0;
   for (int i = 0; i < 500 && port == 0; ++i) {
     std::this_thread::sleep_for(std::chrono::milliseconds(20));

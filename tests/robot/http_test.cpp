@@ -285,22 +285,30 @@ TEST(RobotDeadlines, HeadersThatDripAndBodiesThatStallAreCutByTheirDeadlines) {
   EXPECT_EQ(robot.Stop(), 0) << robot.Output();
 }
 
-TEST_F(RobotHttp, SubmissionsPerAddressPerMinuteAreCapped) {
-  // Behind the proxy on this machine, the address it forwards counts.
-  int limited = 0, counted = 0;
-  for (int i = 0; i < 24; ++i) {
-    const int status = Post(Port(), "/submit", Form().Field("text", "x").Field("email", "x@example.org"),
-                            {{"X-Forwarded-For", "198.51.100.7"}})
-                           .Status;
-    (status == 429 ? limited : counted) += 1;
+TEST(RobotLimits, SubmissionsPerAddressPerMinuteAreCapped) {
+  const auto data = test::FreshFolder("rate-limit");
+  RobotProcess robot(data, {"--submissions-per-minute", "20"});
+  ASSERT_GT(robot.Port(), 0) << robot.Output();
+  // A client of this machine, and behind the proxy on this machine the address it forwards.
+  for (const char* forwarded : {"", "198.51.100.7"}) {
+    SCOPED_TRACE(forwarded);
+    std::vector<std::pair<std::string, std::string>> headers;
+    if (*forwarded != '\0') headers.emplace_back("X-Forwarded-For", forwarded);
+    int limited = 0, counted = 0;
+    for (int i = 0; i < 24; ++i) {
+      const int status =
+          Post(robot.Port(), "/submit", Form().Field("text", "x").Field("email", "x@example.org"), headers).Status;
+      (status == 429 ? limited : counted) += 1;
+    }
+    EXPECT_EQ(counted, 20);
+    EXPECT_EQ(limited, 4);
   }
-  EXPECT_EQ(counted, 20);
-  EXPECT_EQ(limited, 4);
   // Another address is not held up.
-  EXPECT_EQ(Post(Port(), "/submit", Form().Field("text", "x").Field("email", "x@example.org"),
+  EXPECT_EQ(Post(robot.Port(), "/submit", Form().Field("text", "x").Field("email", "x@example.org"),
                  {{"X-Forwarded-For", "198.51.100.8"}})
                 .Status,
             422);
+  EXPECT_EQ(robot.Stop(), 0) << robot.Output();
 }
 
 TEST_F(RobotHttp, AResubmissionShowsItsDiffAndAWithdrawalTakesTheEntryOut) {

@@ -138,9 +138,11 @@ class RobotProcess {
   RobotProcess(const std::filesystem::path& data, std::vector<std::string> extra = {},
                std::string deadline = "2099-01-01T00:00")
       : out_(data.string() + ".out") {
-    std::vector<std::string> args = {VDX_ROBOT_BIN,      "serve",       "--data",   data.string(),
-                                     "--listen",         "127.0.0.1:0", "--period", "2026-03-21T12:00",
-                                     "2026-03-22T12:00", "--deadline",  deadline};
+    std::vector<std::string> args = {VDX_ROBOT_BIN, "serve", "--data", data.string(), "--listen", "127.0.0.1:0",
+                                     "--period", "2026-03-21T12:00", "2026-03-22T12:00", "--deadline", deadline,
+                                     // Tests upload many logs from this machine; the cap's own
+                                     // test gives one.
+                                     "--submissions-per-minute", "0"};
     args.insert(args.end(), extra.begin(), extra.end());
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());

@@ -3,6 +3,7 @@
 //   vondrel-robot serve --data DIR [--listen ADDR:PORT] [--database URL] --period START END
 //                       --deadline WHEN [--max-upload BYTES] [--cty FILE] [--dom FILE]
 //                       [--header-timeout SECONDS] [--request-timeout SECONDS]
+//                       [--submissions-per-minute N]
 //   vondrel-robot admin-password --data DIR [--database URL]     (the password on stdin)
 //
 // Exit status 0 after SIGTERM or SIGINT; 2, with one line on stderr, on a bad option; 1 when
@@ -29,11 +30,13 @@ using vdx::robot::RobotOptions;
 constexpr const char* kUsage =
     "usage: vondrel-robot serve --data DIR [--listen ADDR:PORT] [--database URL] --period START END "
     "--deadline WHEN [--max-upload BYTES] [--cty FILE] [--dom FILE] [--header-timeout SECONDS] "
-    "[--request-timeout SECONDS]\n"
+    "[--request-timeout SECONDS] [--submissions-per-minute N]\n"
     "       vondrel-robot admin-password --data DIR [--database URL]   (reads the password from stdin)\n"
     "Times are UTC, as 2026-03-21T12:00. --listen defaults to 127.0.0.1:8080; --database to robot.db in DIR\n"
     "(postgresql://... for a PostgreSQL server); --max-upload to 5000000 bytes; a request's headers must\n"
-    "arrive within --header-timeout (30 s), the whole request within --request-timeout (120 s).\n";
+    "arrive within --header-timeout (30 s), the whole request within --request-timeout (120 s); each address\n"
+    "(behind a proxy on this machine, the one it forwards) may submit --submissions-per-minute logs a minute\n"
+    "(20; 0: no limit), more get 429.\n";
 
 struct BadOption : std::runtime_error {
   using std::runtime_error::runtime_error;
@@ -98,6 +101,11 @@ Args Parse(const std::vector<std::string>& argv) {
       if (!vdx::TryTextToInt(v, n) || n < 1 || n > 3600)
         throw BadOption(o + " takes a number of seconds from 1 to 3600, not '" + v + "'");
       (o == "--header-timeout" ? a.limits.HeaderSeconds : a.limits.RequestSeconds) = static_cast<unsigned>(n);
+    } else if (o == "--submissions-per-minute" && serve) {
+      const std::string v = value();
+      const auto n = vdx::BoundedNumber(v, 6);
+      if (!n) throw BadOption("--submissions-per-minute takes a whole number (0: no limit), not '" + v + "'");
+      a.robot.SubmissionsPerMinute = static_cast<int>(*n);
     } else if (o == "--cty" && serve) {
       a.robot.Cty = value();
     } else if (o == "--dom" && serve) {

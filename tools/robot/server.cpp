@@ -159,9 +159,9 @@ struct Handler {
           conn->Answered = true;
           return Refuse(c, r, 413, "the upload is larger than " + std::to_string(limit) + " bytes");
         }
-        // Submissions from the machine itself (tests, the organisers' scripts) are not counted.
-        const bool counted = r.Path == "/submit" && !IsLoopback(r.Address);
-        if (counted && !server->robot_.AllowAttempt(r.Address)) {
+        // Every address counts, the machine's own too (an organiser's script that uploads a
+        // whole contest gives --submissions-per-minute 0).
+        if (r.Path == "/submit" && !server->robot_.AllowAttempt(r.Address)) {
           conn->Answered = true;
           return Refuse(c, r, 429, "too many submissions from your address: wait a minute");
         }
