@@ -20,6 +20,10 @@ struct Case {
   double MeanQsos;
   double Errors;
   std::uint64_t Seed;
+  bool Entries = false;  // checklogs, ADIF logs, power categories, wrong bands on both sides
+  // Logs sent two or three times. Off until the check puts in force the file received last (by
+  // its time, not its name: the first file received, CALL.log, sorts after CALL-2.log).
+  double Resubmitted = 0;
 };
 
 TEST(CheckAccuracy, SmallContestsAgainstTheirTruth) {
@@ -32,6 +36,10 @@ TEST(CheckAccuracy, SmallContestsAgainstTheirTruth) {
       // Callsigns each one edit from some thirty others, five times the errors: busted calls
       // have many candidates.
       {"edit", Shape::Edit, 300, 60, 1, 8},
+      // The entries as received: a tenth checklogs, whose QSOs confirm their partners' like any
+      // log's; a fifth ADIF logs, their lines as the ADIF reader counts them; headers with power,
+      // assisted and transmitter; QSOs both sides logged on the same wrong band, which count.
+      {"entries", Shape::Contest, 150, 200, 2, 24, true},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.Name);
@@ -42,8 +50,27 @@ TEST(CheckAccuracy, SmallContestsAgainstTheirTruth) {
     o.MeanQsos = k.MeanQsos;
     o.Errors = k.Errors;
     o.Seed = k.Seed;
+    if (k.Entries) {
+      o.Checklogs = 0.1;
+      o.Adif = 0.2;
+      o.PowerCategories = true;
+      o.BothWrongBand = 0.01;
+    }
+    o.Resubmitted = k.Resubmitted;
     const Contest c = Make(o);
-    if (k.Kind == Shape::Contest) {
+    if (k.Entries) {
+      auto count = [&](auto has) {
+        return std::count_if(c.Stations.begin(), c.Stations.end(),
+                             [&](const Station& s) { return s.SendsLog && has(s); });
+      };
+      EXPECT_GT(count([](const Station& s) { return s.Checklog; }), 3);
+      EXPECT_GT(count([](const Station& s) { return s.Adif; }), 5);
+      EXPECT_GT(std::count_if(
+                    c.Events.begin(), c.Events.end(),
+                    [&](const Event& e) { return e.Kind == Fault::BothWrongBand && e.Line[0] > 0 && e.Line[1] > 0; }),
+                20);
+    }
+    if (k.Kind == Shape::Contest && !k.Entries) {
       // Each fault of a whole log is there.
       auto count = [&](auto has) {
         return std::count_if(c.Stations.begin(), c.Stations.end(),

@@ -7,6 +7,7 @@
 
 #include "compare.h"
 #include "logs/cabrillo_reader.h"
+#include "logs/log_format.h"
 #include "sim_fixture.h"
 
 namespace vdx::sim::test {
@@ -248,6 +249,167 @@ TEST(Simulator, LooksLikeARealContest) {
   }
   EXPECT_GT(nightLow, night * 3 / 4);
   EXPECT_GT(dayHigh, day * 7 / 10);
+}
+
+// The entries as the organisers receive them: every file of a log sent again, its modification
+// time and its place in received.txt in the order received, the last one the log of logs.csv and
+// of the truth, the earlier ones holding part of its lines, each such line in the truth as
+// superseded; ADIF logs reading back as their truth says, line for line; checklogs and power,
+// assisted and transmitter in the headers as categories.csv gives them; QSOs that both sides
+// logged on the same wrong band, ok on both. The entries draw from their own random stream: the
+// QSOs are those of the contest without them.
+TEST(Simulator, EntriesAsReceived) {
+  TempDir dir;
+  Options o;
+  o.Stations = 150;
+  o.MeanQsos = 100;
+  o.Seed = 9;
+  const Contest plain = Make(o);
+  o.Resubmitted = 0.2;
+  o.Checklogs = 0.1;
+  o.Adif = 0.2;
+  o.PowerCategories = true;
+  const Contest c = Make(o);
+  ASSERT_EQ(plain.Events.size(), c.Events.size());
+  for (size_t i = 0; i < c.Events.size(); ++i) {
+    EXPECT_EQ(plain.Events[i].Minute, c.Events[i].Minute);
+    EXPECT_EQ(plain.Events[i].Kind, c.Events[i].Kind);
+  }
+  o.BothWrongBand = 0.02;
+  const Contest withBands = Make(o);
+  WriteContest(withBands, dir.Path().string());
+
+  // The files in the order received.
+  std::vector<std::string> received;
+  {
+    const std::string text = ReadText(dir.Path() / "received.txt");
+    size_t pos = 0;
+    while (pos < text.size()) {
+      const size_t end = text.find('\n', pos);
+      const std::string line = text.substr(pos, end - pos);
+      pos = end + 1;
+      if (!line.empty() && line[0] != '#') received.push_back(line);
+    }
+  }
+  std::map<std::string, size_t> place;
+  for (size_t i = 0; i < received.size(); ++i) place[received[i]] = i;
+  EXPECT_EQ(place.size(), received.size());
+  for (size_t i = 1; i < received.size(); ++i)
+    EXPECT_LE(fs::last_write_time(dir.Path() / received[i - 1]), fs::last_write_time(dir.Path() / received[i]));
+  std::map<std::string, std::string> category;
+  for (const auto& r : ReadCsv(dir.Path() / "categories.csv")) category[r.at("call")] = r.at("category");
+
+  // Every file read back by the reader of the format it is told to be.
+  std::map<std::string, logs::LogRead> read;  // by file
+  int adif = 0, checklogs = 0, twice = 0, thrice = 0;
+  for (const auto& s : ReadCsv(dir.Path() / "logs.csv")) {
+    if (s.at("sent") != "1") continue;
+    const std::string& call = s.at("log");
+    const auto& st = *std::find_if(withBands.Stations.begin(), withBands.Stations.end(),
+                                   [&](const Station& x) { return x.Call == call; });
+    const auto files = FilesOf(withBands, static_cast<size_t>(&st - withBands.Stations.data()));
+    ASSERT_FALSE(files.empty());
+    EXPECT_EQ(files.back(), s.at("file"));
+    twice += files.size() == 2;
+    thrice += files.size() == 3;
+    for (size_t f = 0; f < files.size(); ++f) {
+      const std::string bytes = ReadText(dir.Path() / "logs" / files[f]);
+      const logs::LogFormat format = logs::DetectLogFormat(bytes);
+      EXPECT_EQ(format, st.Adif ? logs::LogFormat::Adif : logs::LogFormat::Cabrillo) << files[f];
+      auto r = logs::ReadLog(bytes, format);
+      ASSERT_TRUE(r.has_value());
+      EXPECT_TRUE(r->Skipped.empty()) << files[f];
+      EXPECT_TRUE(r->Notes.empty()) << files[f];
+      EXPECT_EQ(r->OwnCall, call);
+      if (f + 1 < files.size()) {
+        EXPECT_LT(place.at("logs/" + files[f]), place.at("logs/" + files[f + 1]));
+        EXPECT_LT(fs::last_write_time(dir.Path() / "logs" / files[f]),
+                  fs::last_write_time(dir.Path() / "logs" / files[f + 1]));
+        EXPECT_LT(r->Qsos.size(), static_cast<size_t>(std::stoi(s.at("qsos"))));
+      } else {
+        EXPECT_EQ(r->Qsos.size(), static_cast<size_t>(std::stoi(s.at("qsos"))));
+      }
+      read[files[f]] = std::move(*r);
+    }
+    adif += st.Adif;
+    const logs::LogRead& last = read.at(files.back());
+    if (st.Adif) {
+      EXPECT_TRUE(last.Header.empty());
+    } else {
+      std::string words;
+      for (const char* tag : {"CATEGORY-OPERATOR", "CATEGORY-BAND", "CATEGORY-MODE", "CATEGORY-POWER",
+                              "CATEGORY-ASSISTED", "CATEGORY-TRANSMITTER"})
+        words += (words.empty() ? "" : " ") + std::string(last.HeaderValue(tag));
+      EXPECT_EQ(words, category.at(call));
+      checklogs += last.HeaderValue("CATEGORY-OPERATOR") == "CHECKLOG";
+      EXPECT_EQ(s.at("category_operator"), std::string(last.HeaderValue("CATEGORY-OPERATOR")));
+    }
+  }
+  EXPECT_GT(adif, 5);
+  EXPECT_GT(checklogs, 3);
+  EXPECT_GT(twice, 3);
+  EXPECT_GT(thrice, 0);
+
+  // The truth's lines, of the files in force and of the superseded ones, are the files' lines.
+  std::map<std::string, std::string> fileOf;  // the file in force by call
+  for (const auto& s : ReadCsv(dir.Path() / "logs.csv")) fileOf[s.at("log")] = s.at("file");
+  std::map<std::string, size_t> rows;  // by file
+  int bothWrong = 0;
+  for (const auto& t : ReadCsv(dir.Path() / "truth.csv")) {
+    const bool superseded = t.at("status") == "superseded";
+    const std::string file = superseded ? t.at("injected") : fileOf.at(t.at("log"));
+    EXPECT_EQ(file != fileOf.at(t.at("log")), superseded) << file;
+    ++rows[file];
+    const auto& q = read.at(file).Qsos;
+    const auto it =
+        std::find_if(q.begin(), q.end(), [&](const logs::FileQso& x) { return x.Line == std::stoi(t.at("line")); });
+    ASSERT_NE(it, q.end()) << file << " " << t.at("line");
+    EXPECT_EQ(it->CallSign, t.at("call"));
+    EXPECT_EQ(it->Band, t.at("band"));
+    EXPECT_EQ(it->Mode, t.at("mode"));
+    // (A portable partner logged without its /P is found under its own callsign elsewhere.)
+    if (t.at("injected") == "wrong_band_both" && !t.at("partner_line").empty() && fileOf.count(t.at("call"))) {
+      ++bothWrong;
+      EXPECT_EQ(t.at("status"), "ok");
+      const auto& p = read.at(fileOf.at(t.at("call"))).Qsos;
+      const auto pit = std::find_if(p.begin(), p.end(),
+                                    [&](const logs::FileQso& x) { return x.Line == std::stoi(t.at("partner_line")); });
+      ASSERT_NE(pit, p.end());
+      EXPECT_EQ(pit->Band, it->Band);
+    }
+  }
+  for (const auto& [file, r] : read) EXPECT_EQ(rows[file], r.Qsos.size()) << file;
+  EXPECT_GT(bothWrong, 10);
+}
+
+// compare: the lines of a superseded file share log and line with the file in force; they are
+// counted apart and never joined, whether the check leaves them out or names them superseded.
+TEST(Simulator, CompareCountsSupersededLinesApart) {
+  const std::string truth =
+      "log,line,status,call,band,mode,correct_call,correct_exch,partner_line,injected\n"
+      "UT0ZZ,8,superseded,DL1ZZZ,14,CW,,,,UT0ZZ.log\n"
+      "UT0ZZ,9,superseded,DL2ZZZ,14,CW,,,,UT0ZZ.log\n"
+      "UT0ZZ,8,ok,DL1ZZZ,14,CW,,,8,\n"
+      "UT0ZZ,9,nil,DL3ZZZ,14,CW,,,,\n";
+  const std::string header = "log,line,status,call,band,mode,time,correct_call,correct_exch,partner_line\n";
+  const std::string kept = "UT0ZZ,8,ok,DL1ZZZ,14,CW,,,,8\nUT0ZZ,9,nil,DL3ZZZ,14,CW,,,,\n";
+  struct Case {
+    std::string Qsos;
+    long Given;
+  };
+  for (const Case& k :
+       {Case{header + kept, 0},
+        Case{header + "UT0ZZ,8,superseded,DL1ZZZ,14,CW,,,,\nUT0ZZ,9,superseded,DL2ZZZ,14,CW,,,,\n" + kept, 2}}) {
+    const Accuracy a = Compare(truth, k.Qsos);
+    EXPECT_EQ(a.Lines, 2);
+    EXPECT_EQ(a.Superseded, 2);
+    EXPECT_EQ(a.SupersededGiven, k.Given);
+    EXPECT_EQ(a.Missing, 0);
+    EXPECT_EQ(a.Extra, 0);
+    EXPECT_EQ(a.Kinds.at("ok").Both, 1);
+    EXPECT_EQ(a.Kinds.at("nil").Both, 1);
+    EXPECT_EQ(a.PartnersWrong, 0);
+  }
 }
 
 TEST(Simulator, ShapesHaveTheirShape) {

@@ -7,6 +7,8 @@
 namespace vdx::sim {
 namespace {
 
+constexpr std::string_view kSuperseded = "superseded";
+
 struct Table {
   std::vector<std::string> Header;
   std::vector<std::vector<std::string>> Rows;
@@ -77,12 +79,21 @@ Accuracy Compare(std::string_view truthCsv, std::string_view qsosCsv, size_t exa
   const size_t gLog = got.Column("log", "qsos.csv"), gLine = got.Column("line", "qsos.csv"),
                gStatus = got.Column("status", "qsos.csv"), gPartner = got.Column("partner_line", "qsos.csv");
   std::unordered_map<std::string, const std::vector<std::string>*> given;
-  for (const auto& r : got.Rows) given.emplace(Field(r, gLog) + '\n' + Field(r, gLine), &r);
   Accuracy a;
+  // A superseded file's lines share their log and line numbers with the file in force: they are
+  // counted, not joined. Which file a check put in force shows in the joined lines.
+  for (const auto& r : got.Rows) {
+    if (Field(r, gStatus) == kSuperseded) ++a.SupersededGiven;
+    else given.emplace(Field(r, gLog) + '\n' + Field(r, gLine), &r);
+  }
   std::map<std::string, size_t> shown;
   for (const auto& r : truth.Rows) {
-    ++a.Lines;
     const std::string& want = Field(r, tStatus);
+    if (want == kSuperseded) {
+      ++a.Superseded;
+      continue;
+    }
+    ++a.Lines;
     const auto it = given.find(Field(r, tLog) + '\n' + Field(r, tLine));
     if (it == given.end()) {
       ++a.Missing;
@@ -141,6 +152,10 @@ std::string Report(const Accuracy& a) {
                 a.Removals.Precision(), a.Removals.Both, a.Removals.Given, a.ValidRemovedShare(), a.ValidRemoved,
                 a.Valid, a.PartnersWrong, a.PartnersChecked);
   out += buf;
+  if (a.Superseded || a.SupersededGiven) {
+    std::snprintf(buf, sizeof buf, "superseded lines %ld (the check names %ld)\n", a.Superseded, a.SupersededGiven);
+    out += buf;
+  }
   for (const auto& e : a.Examples) out += "  " + e + "\n";
   return out;
 }

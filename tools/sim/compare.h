@@ -2,7 +2,9 @@
 // How well a check's statuses (its qsos.csv) agree with a simulated contest's truth.csv: per
 // status, recall and precision; over all removals (the statuses that do not count), how many of
 // the removals the logs show were found, how many removals were right, and how many valid QSOs
-// were removed; for the matched QSOs, whether the partner's line is the right one.
+// were removed; for the matched QSOs, whether the partner's line is the right one. The lines of
+// superseded files (a log sent again) are counted apart: they share log and line with the file in
+// force, and a check gives them no status of a QSO.
 #include <map>
 #include <string>
 #include <string_view>
@@ -18,7 +20,9 @@ struct KindTally {
 
 struct Accuracy {
   std::map<std::string, KindTally> Kinds;  // by status
-  long Lines = 0;                          // truth rows
+  long Lines = 0;                          // truth rows, the superseded ones apart
+  long Superseded = 0;                     // truth rows of superseded files (never joined)
+  long SupersededGiven = 0;                // check rows with the status superseded (never joined)
   long Missing = 0;                        // truth rows the check has no row for
   long Extra = 0;                          // check rows the truth has no row for
   KindTally Removals;                      // a removal expected / given / both

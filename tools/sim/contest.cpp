@@ -27,6 +27,10 @@ constexpr double kClockDrift = 0.08;
 constexpr double kClockHours = 0.01, kClockDay = 0.01, kClockYear = 0.005;
 constexpr double kWrongSent = 0.03, kRenumbered = 0.05;
 constexpr int kYear = 365 * 1440;
+// The entries' random stream, apart from the rest likewise; of the logs sent earlier too, the
+// share sent three times.
+constexpr std::uint64_t kEntriesStream = 0xE27A1E5ull;
+constexpr double kThreeFiles = 0.3;
 // Real QSOs keep this far from the period's ends, so a minute's lag never takes one outside.
 constexpr int kMargin = 3;
 
@@ -323,6 +327,7 @@ void InjectErrors(Contest& c, Rng& rng, Slots& slots, CallMaker& calls) {
   if (o.Kind == Shape::Pair) return;
   const double scale = o.Errors * (o.Kind == Shape::Edit ? 5.0 : 1.0);
   const size_t n = c.Events.size();
+  Rng entries(o.Seed ^ kEntriesStream);
   std::unordered_map<std::string, int> byCall;
   for (size_t i = 0; i < c.Stations.size(); ++i) byCall.emplace(c.Stations[i].Call, static_cast<int>(i));
   for (size_t i = 0; i < n; ++i) {
@@ -388,6 +393,23 @@ void InjectErrors(Contest& c, Rng& rng, Slots& slots, CallMaker& calls) {
         e.LoggedBand = static_cast<std::int8_t>(free[static_cast<size_t>(rng.Below(static_cast<int>(free.size())))]);
         slots.Use(e.Station[0], e.Station[1], e.LoggedBand, e.Mode);
         e.WrongKhz = KhzIn(rng, e.LoggedBand, e.Mode);
+      }
+    }
+    // Both sides on the same wrong band: the pair's band set wrong on both rigs' logging programs,
+    // or both read the band off a wrong frequency. Only between all-band entries, whose
+    // categories the wrong band does not contradict.
+    if (e.Kind == Fault::None && o.BothWrongBand > 0 && entries.Chance(o.BothWrongBand * scale) &&
+        c.Stations[static_cast<size_t>(e.Station[0])].BandMask == 0x3F &&
+        c.Stations[static_cast<size_t>(e.Station[1])].BandMask == 0x3F) {
+      std::vector<int> free;
+      for (int b = 0; b < BandCount; ++b)
+        if (b != e.Band && slots.Free(e.Station[0], e.Station[1], b, e.Mode)) free.push_back(b);
+      if (!free.empty()) {
+        e.Kind = Fault::BothWrongBand;
+        e.LoggedBand =
+            static_cast<std::int8_t>(free[static_cast<size_t>(entries.Below(static_cast<int>(free.size())))]);
+        slots.Use(e.Station[0], e.Station[1], e.LoggedBand, e.Mode);
+        e.WrongKhz = KhzIn(entries, e.LoggedBand, e.Mode);
       }
     }
   }
@@ -468,7 +490,7 @@ void NumberAndLog(Contest& c, Rng& rng, const CallMaker& calls) {
       do me.LoggedOblast = calls.Oblasts()[static_cast<size_t>(faults.Below(static_cast<int>(calls.Oblasts().size())))];
       while (me.LoggedOblast == me.Oblast);
     }
-    int line = HeaderLines;
+    int line = HeaderLinesOf(c.Opt);
     for (auto [ev, s] : v)
       if (Logged(c, c.Events[static_cast<size_t>(ev)], s)) {
         c.Logs[st].push_back({ev, s});
@@ -508,6 +530,48 @@ void NumberAndLog(Contest& c, Rng& rng, const CallMaker& calls) {
   }
 }
 
+// How each sent log reached the organisers: when, in which format, as a checklog, with which
+// categories, and the files sent before it, each holding a part of its lines (the QSOs the
+// station had not yet typed in, or lost while editing the log). A stream of its own.
+void MakeEntries(Contest& c) {
+  const Options& o = c.Opt;
+  Rng entries((o.Seed ^ kEntriesStream) + 1);
+  c.Earlier.assign(c.Stations.size(), {});
+  for (size_t st = 0; st < c.Stations.size(); ++st) {
+    Station& me = c.Stations[st];
+    // Within a week of the end; a tenth of the logs in the first hour.
+    me.ReceivedAt = entries.Chance(0.1) ? entries.Between(1, 60) : entries.Between(60, 7 * 1440);
+    if (!me.SendsLog) continue;
+    if (o.Checklogs > 0) me.Checklog = entries.Chance(o.Checklogs);
+    // ADIF's modes are not the contest's digital mode: a log of CW and SSB only.
+    if (o.Adif > 0) me.Adif = entries.Chance(o.Adif) && (me.ModeMask & 4) == 0;
+    if (o.PowerCategories) {
+      const double p = entries.Uniform();
+      me.Power = p < 0.45 ? "HIGH" : p < 0.9 ? "LOW" : "QRP";
+      me.Assisted = entries.Chance(0.3) ? "ASSISTED" : "NON-ASSISTED";
+      me.Transmitter = me.Multi && entries.Chance(0.4) ? "TWO" : "ONE";
+    }
+    const auto& lines = c.Logs[st];
+    if (o.Resubmitted > 0 && lines.size() >= 5 && entries.Chance(o.Resubmitted)) {
+      const int files = entries.Chance(kThreeFiles) ? 2 : 1;
+      int at = 0;
+      for (int f = 0; f < files; ++f) {
+        Contest::EarlierFile e;
+        // Between a tenth and two fifths of the lines missing, at least one.
+        const double missing = 0.1 + 0.3 * entries.Uniform();
+        for (const auto& l : lines)
+          if (!entries.Chance(missing)) e.Lines.push_back(l);
+        if (e.Lines.size() == lines.size())
+          e.Lines.erase(e.Lines.begin() + entries.Below(static_cast<int>(lines.size())));
+        // Minutes to two days after the one before.
+        at = e.ReceivedAt = at + entries.Between(1, 2 * 1440);
+        c.Earlier[st].push_back(std::move(e));
+      }
+      me.ReceivedAt = at + entries.Between(1, 2 * 1440);
+    }
+  }
+}
+
 }  // namespace
 
 bool Logged(const Contest& c, const Event& e, int side) {
@@ -523,7 +587,11 @@ std::string LoggedCall(const Contest& c, const Event& e, int side) {
 }
 
 int LoggedBand(const Event& e, int side) {
-  return e.Kind == Fault::WrongBand && e.Side == side ? e.LoggedBand : e.Band;
+  return (e.Kind == Fault::WrongBand && e.Side == side) || e.Kind == Fault::BothWrongBand ? e.LoggedBand : e.Band;
+}
+
+int LoggedKhz(const Event& e, int side) {
+  return (e.Kind == Fault::WrongBand && e.Side == side) || e.Kind == Fault::BothWrongBand ? e.WrongKhz : e.Khz;
 }
 
 std::string SentExchange(const Contest& c, const Event& e, int side) {
@@ -552,6 +620,7 @@ Contest Simulate(const Options& o, CallMaker& calls) {
   MakeEvents(c, rng, slots);
   InjectErrors(c, rng, slots, calls);
   NumberAndLog(c, rng, calls);
+  MakeEntries(c);
   return c;
 }
 

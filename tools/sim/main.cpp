@@ -30,7 +30,9 @@ const char* kUsage =
     "Writes a simulated Vondrel DX Contest: DIR/logs/CALL.log, one Cabrillo 3.0 log per station\n"
     "that sent one, and the truth: DIR/truth.csv (the status a checker run with the contest's\n"
     "period must give every QSO line, and the error injected), DIR/logs.csv (every station, its\n"
-    "clock offset and categories), DIR/contest.txt (options, period). One seed, one contest.\n"
+    "clock offset and categories), DIR/categories.csv (each log's category, as --categories takes\n"
+    "it), DIR/received.txt (the log files in the order received, as --order takes it),\n"
+    "DIR/contest.txt (options, period). One seed, one contest.\n"
     "\n"
     "  --seed N              the generator's seed (default 1)\n"
     "  --stations N          stations on the air (default 3000); about 2/3 send a log\n"
@@ -44,11 +46,20 @@ const char* kUsage =
     "                        of callsigns K0AAA..K9JJJ, each one edit from many others, with five\n"
     "                        times the errors\n"
     "  --qsos N              QSOs of the pair shape (default 100000)\n"
+    "  --both-wrong-band F   rate per QSO (times --errors) of both sides logging the same wrong\n"
+    "                        band, which the check accepts (default 0; 0.002 is realistic)\n"
+    "  --resubmitted F       share of the logs sent two or three times, the earlier files each\n"
+    "                        missing some lines: CALL.log, then CALL-2.log (CALL-3.log), their\n"
+    "                        modification times and DIR/received.txt in the order received (default 0)\n"
+    "  --checklogs F         share of the logs sent as checklogs (default 0)\n"
+    "  --adif F              share of the logs (of CW and SSB) written as ADIF, CALL.adi (default 0)\n"
+    "  --power-categories    headers give CATEGORY-POWER, -ASSISTED and -TRANSMITTER too\n"
     "  --cty FILE            cty.dat (default /usr/share/hamradio-files/cty.dat)\n"
     "  --dom FILE            the domestic list (default Plugins/Vondrel.DOM beside the program)\n"
     "\n"
     "compare prints, per status, how many lines the truth and the check gave it, recall and\n"
-    "precision; the removals found, their precision and the valid QSOs removed.\n"
+    "precision; the removals found, their precision and the valid QSOs removed; the lines of\n"
+    "superseded files are counted apart, never joined.\n"
     "Exit status: 0 done, 1 error, 64 bad arguments.\n";
 
 std::string ReadAll(const std::string& path) {
@@ -113,6 +124,11 @@ int main(int argc, char** argv) {
       else if (r.Is("--errors")) o.Errors = number();
       else if (r.Is("--digi")) o.Digi = true;
       else if (r.Is("--qsos")) o.PairQsos = static_cast<int>(number());
+      else if (r.Is("--both-wrong-band")) o.BothWrongBand = number();
+      else if (r.Is("--resubmitted")) o.Resubmitted = number();
+      else if (r.Is("--checklogs")) o.Checklogs = number();
+      else if (r.Is("--adif")) o.Adif = number();
+      else if (r.Is("--power-categories")) o.PowerCategories = true;
       else if (r.Is("--cty")) cty = r.Value();
       else if (r.Is("--dom")) dom = r.Value();
       else if (r.Is("--shape")) {
@@ -126,7 +142,7 @@ int main(int argc, char** argv) {
     }
     if (out.empty()) throw BadArguments("--out DIR is needed");
     if (o.Stations < 2 || o.Stations > 10000 * 10 || o.MeanQsos < 1 || o.LogShare > 1 || o.DomesticShare > 1 ||
-        o.PairQsos < 1)
+        o.BothWrongBand > 1 || o.Resubmitted > 1 || o.Checklogs > 1 || o.Adif > 1 || o.PairQsos < 1)
       throw BadArguments("an option is out of range");
     if (o.Kind == vdx::sim::Shape::Edit && o.Stations > 10000)
       throw BadArguments("the edit shape has room for 10000 stations");

@@ -1,5 +1,7 @@
 #include "output.h"
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -12,13 +14,6 @@
 
 namespace vdx::sim {
 namespace {
-
-std::string FileOf(const std::string& call) {
-  std::string f = call;
-  for (char& ch : f)
-    if (ch == '/') ch = '_';
-  return f + ".log";
-}
 
 std::string CategoryBand(const Station& s) {
   for (int b = 0; b < BandCount; ++b)
@@ -35,6 +30,29 @@ std::string CategoryMode(const Station& s) {
   }
 }
 
+// The category words of a log's header, operator, band and mode, then power, assisted and
+// transmitter where given.
+std::string CategoryOperator(const Station& s) { return s.Checklog ? "CHECKLOG" : s.Multi ? "MULTI-OP" : "SINGLE-OP"; }
+
+std::string CategoryWords(const Station& s) {
+  std::string w = CategoryOperator(s) + ' ' + CategoryBand(s) + ' ' + CategoryMode(s);
+  for (const std::string* x : {&s.Power, &s.Assisted, &s.Transmitter})
+    if (!x->empty()) w += ' ' + *x;
+  return w;
+}
+
+bool Digits(const std::string& s) {
+  return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// One ADIF field, <NAME:LENGTH>DATA.
+void AdifField(std::string& out, std::string_view name, const std::string& data) {
+  out.append("<").append(name).append(":").append(std::to_string(data.size())).append(">").append(data).append(" ");
+}
+
+// The ADIF band names of the contest bands.
+constexpr std::string_view kAdifBands[BandCount] = {"160m", "80m", "40m", "20m", "15m", "10m"};
+
 int LoggedMinute(const Contest& c, const Event& e, int side) {
   return e.Minute + e.Jitter[side] + c.Stations[static_cast<size_t>(e.Station[side])].ClockOffset;
 }
@@ -45,7 +63,104 @@ void WriteFile(const std::filesystem::path& p, const std::string& text) {
   if (!f.flush()) throw std::runtime_error("cannot write " + p.string());
 }
 
+// The header: HeaderLinesOf lines, for Cabrillo its tags, for ADIF some text and its fields
+// with <EOH> last.
+std::string Header(const Options& o, const Station& me, const char* eol) {
+  std::string text;
+  const int lines = HeaderLinesOf(o);
+  if (me.Adif) {
+    text += "Vondrel DX Contest log of " + me.Call + eol;
+    text += "Category " + CategoryWords(me) + eol;
+    text += std::string("<ADIF_VER:5>3.1.4") + eol;
+    text += std::string("<PROGRAMID:11>vondrel-sim") + eol;
+    for (int k = 5; k < lines; ++k) text += eol;
+    text += std::string("<EOH>") + eol;
+    return text;
+  }
+  text += std::string("START-OF-LOG: 3.0") + eol;
+  text += "CALLSIGN: " + me.Call + eol;
+  text += std::string("CONTEST: VONDREL-DX") + eol;
+  text += "CATEGORY-OPERATOR: " + CategoryOperator(me) + eol;
+  text += "CATEGORY-BAND: " + CategoryBand(me) + eol;
+  text += "CATEGORY-MODE: " + CategoryMode(me) + eol;
+  if (o.PowerCategories) {
+    text += "CATEGORY-POWER: " + me.Power + eol;
+    text += "CATEGORY-ASSISTED: " + me.Assisted + eol;
+    text += "CATEGORY-TRANSMITTER: " + me.Transmitter + eol;
+  }
+  text += std::string("CREATED-BY: vondrel-sim") + eol;
+  return text;
+}
+
+// A whole log file of the given lines.
+std::string LogText(const Contest& c, const Station& me, const std::vector<std::pair<int, int>>& lines) {
+  const char* eol = me.Crlf ? "\r\n" : "\n";
+  std::string text = Header(c.Opt, me, eol);
+  char buf[256];
+  for (auto [ev, s] : lines) {
+    const Event& e = c.Events[static_cast<size_t>(ev)];
+    const int m = LoggedMinute(c, e, s);
+    const int khz = LoggedKhz(e, s);
+    const auto rst = Reports[static_cast<size_t>(e.Mode)];
+    const std::string sent = LoggedSent(c, e, s), received = ReceivedExchange(c, e, s);
+    if (me.Adif) {
+      // A record a line, so that its line is the line of the log's QSO.
+      std::string date = DateOf(m);
+      date.erase(std::remove(date.begin(), date.end(), '-'), date.end());
+      std::snprintf(buf, sizeof buf, "%d.%03d", khz / 1000, khz % 1000);
+      AdifField(text, "CALL", LoggedCall(c, e, s));
+      AdifField(text, "QSO_DATE", date);
+      AdifField(text, "TIME_ON", TimeOf(m));
+      AdifField(text, "BAND", std::string(kAdifBands[static_cast<size_t>(LoggedBand(e, s))]));
+      AdifField(text, "FREQ", buf);
+      AdifField(text, "MODE", std::string(ModeNames[static_cast<size_t>(e.Mode)]));
+      AdifField(text, "RST_SENT", std::string(rst));
+      AdifField(text, Digits(sent) ? "STX" : "STX_STRING", sent);
+      AdifField(text, "RST_RCVD", std::string(rst));
+      AdifField(text, Digits(received) ? "SRX" : "SRX_STRING", received);
+      AdifField(text, "STATION_CALLSIGN", me.Call);
+      text += "<EOR>";
+    } else {
+      std::snprintf(buf, sizeof buf, "QSO: %5d %s %s %s %-13s %s %-6s %-13s %s %s", khz,
+                    CabrilloModes[static_cast<size_t>(e.Mode)].data(), DateOf(m).c_str(), TimeOf(m).c_str(),
+                    me.Call.c_str(), rst.data(), sent.c_str(), LoggedCall(c, e, s).c_str(), rst.data(),
+                    received.c_str());
+      text += buf;
+    }
+    text += eol;
+  }
+  if (!me.Adif) text += std::string("END-OF-LOG:") + eol;
+  return text;
+}
+
+std::string Number(double v) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%g", v);
+  return buf;
+}
+
+// A file's modification time: minutes after the period's end.
+std::filesystem::file_time_type ReceivedTime(int afterEnd) {
+  namespace t = std::chrono;
+  const t::sys_seconds end =
+      t::sys_days{t::year{PeriodYear} / PeriodMonth / PeriodDay} + t::hours{12} + t::minutes{PeriodMinutes + afterEnd};
+  return t::file_clock::from_sys(end);
+}
+
 }  // namespace
+
+std::vector<std::string> FilesOf(const Contest& c, size_t station) {
+  const Station& me = c.Stations[station];
+  if (!me.SendsLog) return {};
+  std::string base = me.Call;
+  for (char& ch : base)
+    if (ch == '/') ch = '_';
+  const std::string ext = me.Adif ? ".adi" : ".log";
+  std::vector<std::string> files{base + ext};
+  // Names as a mailbox or an upload form stores a file of a name it holds already.
+  for (size_t k = 0; k < c.Earlier[station].size(); ++k) files.push_back(base + '-' + std::to_string(k + 2) + ext);
+  return files;
+}
 
 std::vector<TruthRow> Truth(const Contest& c) {
   const size_t n = c.Stations.size();
@@ -130,6 +245,23 @@ std::vector<TruthRow> Truth(const Contest& c) {
   std::vector<TruthRow> rows;
   for (size_t st = 0; st < n; ++st) {
     const Station& me = c.Stations[st];
+    // The files a later one replaced: none of their lines is checked.
+    const auto files = FilesOf(c, st);
+    for (size_t f = 0; f < c.Earlier[st].size(); ++f) {
+      int line = HeaderLinesOf(c.Opt);
+      for (auto [ev, s] : c.Earlier[st][f].Lines) {
+        const Event& e = c.Events[static_cast<size_t>(ev)];
+        TruthRow r;
+        r.Log = me.Call;
+        r.Line = ++line;
+        r.Status = "superseded";
+        r.Call = LoggedCall(c, e, s);
+        r.Band = std::string(Bands[static_cast<size_t>(LoggedBand(e, s))].Text);
+        r.Mode = std::string(ModeNames[static_cast<size_t>(e.Mode)]);
+        r.Injected = files[f];
+        rows.push_back(std::move(r));
+      }
+    }
     std::unordered_set<std::string> seen;
     for (auto [ev, s] : c.Logs[st]) {
       const Event& e = c.Events[static_cast<size_t>(ev)];
@@ -155,6 +287,7 @@ std::vector<TruthRow> Truth(const Contest& c) {
         case Fault::DoubleBust: r.Injected = "double_bust"; break;
         case Fault::Dupe: r.Injected = busted ? "busted_call_on_dupe" : "dupe"; break;
         case Fault::OutOfPeriod: r.Injected = "out_of_period"; break;
+        case Fault::BothWrongBand: r.Injected = "wrong_band_both"; break;
       }
       const int t = e.Minute + e.Jitter[s];
       const bool partnerLine = partner.SendsLog && Logged(c, e, o);
@@ -213,41 +346,36 @@ void WriteContest(const Contest& c, const std::string& dirName) {
   fs::create_directories(logs);
   std::string csv =
       "log,file,sent,clock_offset,category_operator,category_band,category_mode,qsos,logged_oblast,renumbered_from\n";
-  std::string text;
+  std::string categories = "call,category\n";
+  // Every file sent, with the minute it came in.
+  std::vector<std::pair<int, std::string>> received;
   char buf[256];
   for (size_t st = 0; st < c.Stations.size(); ++st) {
     const Station& me = c.Stations[st];
-    const std::string file = me.SendsLog ? FileOf(me.Call) : "";
+    const auto files = FilesOf(c, st);
+    const std::string file = files.empty() ? "" : files.back();
     csv += me.Call + ',' + file + ',' + (me.SendsLog ? "1" : "0") + ',' + std::to_string(me.ClockOffset) + ',' +
-           (me.Multi ? "MULTI-OP" : "SINGLE-OP") + ',' + CategoryBand(me) + ',' + CategoryMode(me) + ',' +
+           CategoryOperator(me) + ',' + CategoryBand(me) + ',' + CategoryMode(me) + ',' +
            std::to_string(c.Logs[st].size()) + ',' + me.LoggedOblast + ',' + std::to_string(me.RenumberedFrom) + '\n';
     if (!me.SendsLog) continue;
-    const char* eol = me.Crlf ? "\r\n" : "\n";
-    text.clear();
-    // HeaderLines lines before the first QSO line.
-    text += std::string("START-OF-LOG: 3.0") + eol;
-    text += "CALLSIGN: " + me.Call + eol;
-    text += std::string("CONTEST: VONDREL-DX") + eol;
-    text += std::string("CATEGORY-OPERATOR: ") + (me.Multi ? "MULTI-OP" : "SINGLE-OP") + eol;
-    text += "CATEGORY-BAND: " + CategoryBand(me) + eol;
-    text += "CATEGORY-MODE: " + CategoryMode(me) + eol;
-    text += std::string("CREATED-BY: vondrel-sim") + eol;
-    for (auto [ev, s] : c.Logs[st]) {
-      const Event& e = c.Events[static_cast<size_t>(ev)];
-      const int m = LoggedMinute(c, e, s);
-      const int khz = e.Kind == Fault::WrongBand && e.Side == s ? e.WrongKhz : e.Khz;
-      const auto rst = Reports[static_cast<size_t>(e.Mode)];
-      std::snprintf(buf, sizeof buf, "QSO: %5d %s %s %s %-13s %s %-6s %-13s %s %s", khz,
-                    CabrilloModes[static_cast<size_t>(e.Mode)].data(), DateOf(m).c_str(), TimeOf(m).c_str(),
-                    me.Call.c_str(), rst.data(), LoggedSent(c, e, s).c_str(), LoggedCall(c, e, s).c_str(), rst.data(),
-                    ReceivedExchange(c, e, s).c_str());
-      text += buf;
-      text += eol;
+    categories += me.Call + ',' + CategoryWords(me) + '\n';
+    for (size_t f = 0; f < files.size(); ++f) {
+      const bool last = f + 1 == files.size();
+      const fs::path p = logs / files[f];
+      WriteFile(p, LogText(c, me, last ? c.Logs[st] : c.Earlier[st][f].Lines));
+      const int at = last ? me.ReceivedAt : c.Earlier[st][f].ReceivedAt;
+      std::error_code ec;
+      fs::last_write_time(p, ReceivedTime(at), ec);
+      if (ec) throw std::runtime_error("cannot set the time of " + p.string() + ": " + ec.message());
+      received.emplace_back(at, files[f]);
     }
-    text += std::string("END-OF-LOG:") + eol;
-    WriteFile(logs / file, text);
   }
   WriteFile(dir / "logs.csv", csv);
+  WriteFile(dir / "categories.csv", categories);
+  std::sort(received.begin(), received.end());
+  std::string order = "# the log files in the order received, oldest first\n";
+  for (const auto& [at, file] : received) order += "logs/" + file + '\n';
+  WriteFile(dir / "received.txt", order);
 
   std::string truth = "log,line,status,call,band,mode,correct_call,correct_exch,partner_line,injected\n";
   for (const TruthRow& r : Truth(c)) {
@@ -264,6 +392,12 @@ void WriteContest(const Contest& c, const std::string& dirName) {
                 static_cast<unsigned long long>(o.Seed), shapes[static_cast<int>(o.Kind)], o.Stations, o.MeanQsos,
                 o.LogShare, o.DomesticShare, o.Errors, o.Digi ? 1 : 0);
   std::string info = buf;
+  // The entries' options where they are on (a contest without them reads as before they were).
+  if (o.BothWrongBand > 0) info += "both_wrong_band=" + Number(o.BothWrongBand) + "\n";
+  if (o.Resubmitted > 0) info += "resubmitted=" + Number(o.Resubmitted) + "\n";
+  if (o.Checklogs > 0) info += "checklogs=" + Number(o.Checklogs) + "\n";
+  if (o.Adif > 0) info += "adif=" + Number(o.Adif) + "\n";
+  if (o.PowerCategories) info += "power_categories=1\n";
   // The period as the check takes it: from the start up to, not including, the end.
   info += "period_start=" + PeriodText(0) + "\nperiod_end=" + PeriodText(PeriodMinutes) + "\n";
   WriteFile(dir / "contest.txt", info);

@@ -31,6 +31,12 @@ struct Station {
   std::string LoggedOblast;
   int RenumberedFrom = 0;
   bool Crlf = false;  // its log's line ends
+  // How its log was sent: a checklog (CATEGORY-OPERATOR CHECKLOG), as ADIF; its power (HIGH, LOW,
+  // QRP), assisted or not, transmitters (ONE, TWO) where the headers give them (empty: not given).
+  bool Checklog = false;
+  bool Adif = false;
+  std::string Power, Assisted, Transmitter;
+  int ReceivedAt = 0;  // minutes after the period's end that its log came in
 };
 
 // Prefixes to make callsigns from: one list per entity of cty.dat, and the domestic list's
