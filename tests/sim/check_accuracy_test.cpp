@@ -21,8 +21,8 @@ struct Case {
   double Errors;
   std::uint64_t Seed;
   bool Entries = false;  // checklogs, ADIF logs, power categories, wrong bands on both sides
-  // Logs sent two or three times. Off until the check puts in force the file received last (by
-  // its time, not its name: the first file received, CALL.log, sorts after CALL-2.log).
+  // Logs sent two or three times: the check puts in force the file received last, by its time,
+  // not its name (the first file received, CALL.log, sorts after CALL-2.log).
   double Resubmitted = 0;
 };
 
@@ -38,8 +38,9 @@ TEST(CheckAccuracy, SmallContestsAgainstTheirTruth) {
       {"edit", Shape::Edit, 300, 60, 1, 8},
       // The entries as received: a tenth checklogs, whose QSOs confirm their partners' like any
       // log's; a fifth ADIF logs, their lines as the ADIF reader counts them; headers with power,
-      // assisted and transmitter; QSOs both sides logged on the same wrong band, which count.
-      {"entries", Shape::Contest, 150, 200, 2, 24, true},
+      // assisted and transmitter; QSOs both sides logged on the same wrong band, which count;
+      // logs sent again, corrected, the earlier files superseded.
+      {"entries", Shape::Contest, 150, 200, 2, 24, true, 0.15},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.Name);
@@ -64,6 +65,7 @@ TEST(CheckAccuracy, SmallContestsAgainstTheirTruth) {
                              [&](const Station& s) { return s.SendsLog && has(s); });
       };
       EXPECT_GT(count([](const Station& s) { return s.Checklog; }), 3);
+      EXPECT_GT(std::count_if(c.Earlier.begin(), c.Earlier.end(), [](const auto& e) { return !e.empty(); }), 5);
       EXPECT_GT(count([](const Station& s) { return s.Adif; }), 5);
       EXPECT_GT(std::count_if(
                     c.Events.begin(), c.Events.end(),
