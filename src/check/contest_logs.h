@@ -13,7 +13,7 @@
 
 #include "check/entry_category.h"
 #include "check/status.h"
-#include "check/text_table.h"
+#include "check/text_interner.h"
 #include "logs/log_record.h"
 
 namespace vdx::check {
@@ -98,7 +98,7 @@ class ContestLogs {
 
   std::vector<CheckQso> Qsos;
   std::vector<CheckLog> Logs;  // in the order added, superseded ones included
-  TextTable Calls, Exchanges, Bands, Modes, Oblasts;
+  TextInterner Calls, Exchanges, Bands, Modes, Oblasts;
   std::vector<BandMode> BandModes;
 
   // The log (index into Logs) sent under a callsign, or kNone.

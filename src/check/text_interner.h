@@ -13,13 +13,13 @@ namespace vdx::check {
 
 inline constexpr std::uint32_t kNone = UINT32_MAX;
 
-class TextTable {
+class TextInterner {
  public:
-  TextTable() = default;
-  TextTable(const TextTable&) = delete;  // the index views the texts of this table
-  TextTable& operator=(const TextTable&) = delete;
-  TextTable(TextTable&&) = default;
-  TextTable& operator=(TextTable&&) = default;
+  TextInterner() = default;
+  TextInterner(const TextInterner&) = delete;  // the index views the texts of this table
+  TextInterner& operator=(const TextInterner&) = delete;
+  TextInterner(TextInterner&&) = default;
+  TextInterner& operator=(TextInterner&&) = default;
 
   std::uint32_t Intern(std::string_view s) {
     const auto it = ids_.find(s);
