@@ -10,13 +10,11 @@
 
 #include "check/contest_check.h"
 #include "check/contest_logs.h"
+#include "check/log_report.h"
 #include "check/output_file.h"
 #include "check/ranking.h"
 
 namespace vdx::check {
-
-// The report of one log, as UTF-8 text.
-Text LogReport(const ContestLogs& logs, const CheckResult& result, std::uint32_t log);
 
 // results.csv and results.json: a row per log in the ranking's order, of the ResultColumns.
 Text ResultsCsv(const ContestLogs& logs, const CheckResult& result, const Ranking& ranking);
