@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <filesystem>
+#include <memory>
 #include <unordered_map>
 #include <utility>
 
@@ -104,12 +105,16 @@ std::vector<ResultOutput> ResultOutputs(const ContestLogs& logs, const CheckResu
       {"results.json", text([&] { return ResultsJson(logs, result, ranking); })},
       {"index.html", text([&] { return IndexPage(logs, result, ranking); })},
   };
+  // What the reports share, made once for all of them.
+  const auto reports = std::make_shared<const LogReports>(logs, result);
+  out.push_back({"review.txt", text([reports] { return reports->ReviewText(); })});
+  out.push_back({"review.csv", text([reports] { return reports->ReviewCsv(); })});
   for (const std::uint32_t log : ranking.Order) {
     const Text name = SafeFileName(logs.Logs[log].Call);
     out.push_back(
-        {std::filesystem::path("reports") / (name + ".txt"), text([&, log] { return LogReport(logs, result, log); })});
+        {std::filesystem::path("reports") / (name + ".txt"), text([reports, log] { return reports->Report(log); })});
     out.push_back({std::filesystem::path("logs") / (name + ".html"),
-                   text([&, log] { return LogPage(logs, log, LogReport(logs, result, log)); })});
+                   text([&, reports, log] { return LogPage(logs, log, reports->Report(log)); })});
   }
   return out;
 }

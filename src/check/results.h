@@ -1,7 +1,8 @@
 #pragma once
 // What a check publishes, as files of a folder: qsos.csv (a row per QSO line), results.csv and
 // results.json (a row per log, ranked within its category), reports/CALL.txt (the report an
-// entrant receives) and the web page (index.html, logs/CALL.html). Every text that comes from
+// entrant receives), review.txt and review.csv (the organisers' review list) and the web page
+// (index.html, logs/CALL.html). Every text that comes from
 // a log is quoted for the file it goes into; file names come from SafeFileName.
 #include <cstdint>
 #include <filesystem>
