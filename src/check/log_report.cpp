@@ -85,7 +85,8 @@ Text QuotedLine(const ContestLogs& logs, std::uint32_t i) {
 // A report line's head: the line, callsign, band, mode and time as logged.
 Text LineHead(const ContestLogs& logs, const CheckQso& q) {
   return "line " + PadLeft(std::to_string(q.line), 5) + "  " + PadRight(logs.Calls[q.call], 12) + " " +
-         PadRight(logs.BandText(q), 4) + " " + PadRight(logs.ModeText(q), 4) + " " + MinuteText(q.time) + "  ";
+         PadRight(logs.BandText(q), 4) + " " + PadRight(logs.ModeText(q), 4) + " " +
+         (q.time == kNoTime ? Text("(no time)      ") : MinuteText(q.time)) + "  ";
 }
 
 Text Indented(std::string_view text) { return Text(kQuoteIndent, ' ') + Text(text) + "\n"; }
@@ -304,6 +305,7 @@ Text LogReports::Report(std::uint32_t log) const {
       case Status::OutOfPeriod: why = "out of the contest period"; break;
       case Status::Nil:
         why = "not in " + partnerCall + "'s log";
+        if (q.time == kNoTime) why += " (its date or time cannot be read)";
         if (q.partner != kNone) {
           const CheckQso& p = logs.Qsos[q.partner];
           why += "; it shows " + l.Call + " on " + Text(logs.BandText(p)) + " " + Text(logs.ModeText(p)) + " at " +
