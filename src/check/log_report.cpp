@@ -367,13 +367,13 @@ Text LogReports::Report(std::uint32_t log) const {
       "\nErrors your log caused (what you logged as sent, overruled by your partners' copies; they keep "
       "their QSOs)\n";
   out += caused.empty() ? Text("none\n") : caused;
-  if (r.Review != 0) {
-    Text why;
-    if (r.Review & kReviewExchange) why += "your sent exchange overruled";
-    if (r.Review & kReviewSerials) why += Text(why.empty() ? "" : ", ") + "your serial numbers sent shifted";
-    if (r.Review & kReviewOffset) why += Text(why.empty() ? "" : ", ") + "your clock or date a day or more off";
-    out += "\nOn the organisers' review list: " + why + "\n";
-  }
+  // The reasons of review.txt that concern this log's own lines.
+  Text why;
+  if (r.Review & kReviewExchange) why += "your sent exchange overruled";
+  if (r.Review & kReviewSerials) why += Text(why.empty() ? "" : ", ") + "your serial numbers sent shifted";
+  if (std::abs(r.ClockOffset) >= kReviewListOffsetMinutes)
+    why += Text(why.empty() ? "" : ", ") + "your clock " + OffsetShort(r.ClockOffset);
+  if (!why.empty()) out += "\nOn the organisers' review list: " + why + "\n";
   // Each text from the log stands between ASCII of the report's own, so the whole report reads
   // as its texts do one by one.
   return LogTextUtf8(out);

@@ -199,6 +199,7 @@ TEST_F(LogReportOfAContest, ThePartnersReportsNameTheRightCallAndExchange) {
   const std::string dl5 = ReportOf("DL5ZZZ");
   EXPECT_NE(dl5.find("\nClock offset: 1 h ahead (60 minutes; times corrected before matching)\n"), std::string::npos)
       << dl5;
+  EXPECT_NE(dl5.find("\nOn the organisers' review list: your clock 1 h ahead\n"), std::string::npos) << dl5;
   EXPECT_EQ(Part(dl5, "Stations that busted your call or your exchange"),
             (std::vector<std::string>{
                 "line     6  UT0ZZ        14   CW   2026-12-19 1350  UT0ZZ copied 99, you sent 1",
