@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <filesystem>
+#include <memory>
 #include <unordered_map>
 #include <utility>
 
@@ -18,128 +19,6 @@
 #include "logs/file_bytes.h"
 
 namespace vdx::check {
-namespace {
-
-// The log that holds a QSO's partner: the right callsign's for a busted call, else the worked one's.
-std::uint32_t PartnerLog(const ContestLogs& logs, const CheckQso& q) {
-  return logs.LogOfCall(q.status == Status::BustedCall ? q.correct : q.call);
-}
-
-Text OffsetText(int minutes) {
-  if (minutes == 0) return "none found";
-  const int m = minutes < 0 ? -minutes : minutes;
-  Text t = std::to_string(m) + (m == 1 ? " minute " : " minutes ") + (minutes > 0 ? "ahead" : "behind");
-  return t + " (times corrected before matching)";
-}
-
-Text TotalsRow(std::string_view label, const Totals& t) {
-  return PadRight(label, 10) + PadLeft(std::to_string(t.Qsos), 7) + PadLeft(std::to_string(t.Points), 8) +
-         PadLeft(std::to_string(t.Oblasts), 9) + PadLeft(std::to_string(t.Dxcc), 6) +
-         PadLeft(std::to_string(t.Score()), 10) + "\n";
-}
-
-}  // namespace
-
-Text ReceivedByText(ReceivedBy how) {
-  switch (how) {
-    case ReceivedBy::Modification: return "by the files' modification times";
-    case ReceivedBy::OrderList: return "by the order list";
-    case ReceivedBy::Added: break;
-  }
-  return "in the order given";
-}
-
-Text SupersededText(const ContestLogs& logs, const CheckLog& inForce) {
-  Text files;
-  for (const std::uint32_t r : inForce.Replaces)
-    files.append(files.empty() ? "" : ", ").append(Utf8Text(Utf8Path(logs.Logs[r].File).filename()));
-  const ReceivedBy how = logs.Logs[inForce.Replaces.front()].SupersededHow;
-  return files + " (received earlier " + ReceivedByText(how) + "; not checked)";
-}
-
-Text LogReport(const ContestLogs& logs, const CheckResult& result, std::uint32_t log) {
-  const CheckLog& l = logs.Logs[log];
-  const LogResult& r = result.Logs[log];
-  Text out;
-  out += "Vondrel DX Contest, log check of " + l.Call + "\n";
-  out += "Category: " + l.Category + "\n";
-  out += "Log file: " + Utf8Text(Utf8Path(l.File).filename()) + "\n";
-  if (!l.Replaces.empty()) out += "Superseded: " + SupersededText(logs, l) + "\n";
-  for (const EntryWarning& w : l.Warnings) out += "Warning: " + w.What + "\n";
-  out += "Clock offset: " + OffsetText(r.ClockOffset) + "\n\n";
-  out += "              QSOs  Points  Oblasts  DXCC     Score\n";
-  out += TotalsRow("Claimed", r.Claimed);
-  out += TotalsRow("Checked", r.Checked);
-  out += "\nQSO lines " + std::to_string(l.Count) + ": " + std::to_string(r.Valid()) + " count (" +
-         std::to_string(r.Of(Status::Ok)) + " confirmed, " + std::to_string(r.Of(Status::Unverified)) +
-         " unverified, " + std::to_string(r.Of(Status::Unique)) +
-         " unique); removed: " + std::to_string(r.Of(Status::Dupe)) + " dupe, " + std::to_string(r.Of(Status::Nil)) +
-         " nil, " + std::to_string(r.Of(Status::BustedCall)) + " busted call, " +
-         std::to_string(r.Of(Status::BustedExch)) + " busted exchange, " + std::to_string(r.Of(Status::OutOfPeriod)) +
-         " out of period\n";
-
-  // The first line of each callsign, band and mode, for the dupes (made when there is one).
-  std::unordered_map<std::uint64_t, std::uint32_t> firstLine;
-  if (r.Of(Status::Dupe) > 0) {
-    for (std::uint32_t i = l.First; i < l.First + l.Count; ++i) {
-      const CheckQso& q = logs.Qsos[i];
-      if (q.status != Status::OutOfPeriod)
-        firstLine.emplace(static_cast<std::uint64_t>(q.call) << 32 | q.bandMode, q.line);
-    }
-  }
-  Text removed, uniques;
-  for (std::uint32_t i = l.First; i < l.First + l.Count; ++i) {
-    const CheckQso& q = logs.Qsos[i];
-    if (q.status != Status::Unique && Counts(q.status)) continue;
-    const std::uint64_t key = static_cast<std::uint64_t>(q.call) << 32 | q.bandMode;
-    const Text head = "line " + PadLeft(std::to_string(q.line), 5) + "  " + PadRight(logs.Calls[q.call], 12) + " " +
-                      PadRight(logs.BandText(q), 4) + " " + PadRight(logs.ModeText(q), 4) + " " + MinuteText(q.time) +
-                      "  ";
-    if (q.status == Status::Unique) {
-      uniques += head + "unique: no other log has " + Text(logs.Calls[q.call]) + "\n";
-      continue;
-    }
-    Text why;
-    const std::uint32_t pl = q.partner == kNone ? kNone : PartnerLog(logs, q);
-    const Text partnerCall = pl == kNone ? Text(logs.Calls[q.call]) : logs.Logs[pl].Call;
-    switch (q.status) {
-      case Status::Dupe: why = "dupe of line " + std::to_string(firstLine[key]); break;
-      case Status::OutOfPeriod: why = "out of the contest period"; break;
-      case Status::Nil:
-        why = "not in " + partnerCall + "'s log";
-        if (q.partner != kNone) {
-          const CheckQso& p = logs.Qsos[q.partner];
-          why += "; it shows " + l.Call + " on " + Text(logs.BandText(p)) + " " + Text(logs.ModeText(p)) + " at " +
-                 ClockText(p.time) + " (line " + std::to_string(p.line) + ")";
-        }
-        break;
-      case Status::BustedCall: {
-        const CheckQso& p = logs.Qsos[q.partner];
-        why = "busted: logged " + Text(logs.Calls[q.call]) + ", " + partnerCall + "'s log shows " + l.Call + " at " +
-              ClockText(p.time);
-        break;
-      }
-      case Status::BustedExch:
-        if (q.partner != kNone) {
-          why = "busted exchange: logged " + Text(logs.Exchanges[q.received]) + ", " + partnerCall + "'s log shows " +
-                Text(logs.Exchanges[q.correct]) + " sent";
-        } else {
-          why = "busted exchange: logged " + Text(logs.Exchanges[q.received]) + ", the other logs received " +
-                Text(logs.Exchanges[q.correct]) + " from " + Text(logs.Calls[q.call]);
-        }
-        break;
-      default: break;
-    }
-    removed += head + why + "\n";
-  }
-  out += "\nRemoved QSOs\n";
-  out += removed.empty() ? Text("none\n") : removed;
-  out += "\nUnique QSOs (counted, no other log worked the station)\n";
-  out += uniques.empty() ? Text("none\n") : uniques;
-  // Each text from the log stands between ASCII of the report's own, so the whole report reads
-  // as its texts do one by one.
-  return LogTextUtf8(out);
-}
 
 namespace {
 
@@ -255,12 +134,16 @@ std::vector<ResultOutput> ResultOutputs(const ContestLogs& logs, const CheckResu
       {"superseded.csv", text([&] { return SupersededCsv(logs); })},
       {"index.html", text([&] { return IndexPage(logs, result, ranking); })},
   };
+  // What the reports share, made once for all of them.
+  const auto reports = std::make_shared<const LogReports>(logs, result);
+  out.push_back({"review.txt", text([reports] { return reports->ReviewText(); })});
+  out.push_back({"review.csv", text([reports] { return reports->ReviewCsv(); })});
   for (const std::uint32_t log : ranking.Order) {
     const Text name = SafeFileName(logs.Logs[log].Call);
     out.push_back(
-        {std::filesystem::path("reports") / (name + ".txt"), text([&, log] { return LogReport(logs, result, log); })});
+        {std::filesystem::path("reports") / (name + ".txt"), text([reports, log] { return reports->Report(log); })});
     out.push_back({std::filesystem::path("logs") / (name + ".html"),
-                   text([&, log] { return LogPage(logs, log, LogReport(logs, result, log)); })});
+                   text([&, reports, log] { return LogPage(logs, log, reports->Report(log)); })});
   }
   return out;
 }

@@ -1,8 +1,9 @@
 #pragma once
 // What a check publishes, as files of a folder: qsos.csv (a row per QSO line), results.csv and
 // results.json (a row per log, ranked within its category), superseded.csv (the files replaced by
-// a later one of the same callsign), reports/CALL.txt (the report an
-// entrant receives) and the web page (index.html, logs/CALL.html). Every text that comes from
+// a later one of the same callsign), reports/CALL.txt (the report an entrant receives), review.txt
+// and review.csv (the organisers' review list) and the web page (index.html, logs/CALL.html).
+// Every text that comes from
 // a log is quoted for the file it goes into; file names come from SafeFileName.
 #include <cstdint>
 #include <filesystem>
@@ -11,19 +12,11 @@
 
 #include "check/contest_check.h"
 #include "check/contest_logs.h"
+#include "check/log_report.h"
 #include "check/output_file.h"
 #include "check/ranking.h"
 
 namespace vdx::check {
-
-// How the log in force among several of one callsign was told, as a report says it.
-Text ReceivedByText(ReceivedBy how);
-// The files a log in force superseded (their names) and how it was told: "UT0ZZ.log (received
-// earlier by the files' modification times; not checked)".
-Text SupersededText(const ContestLogs& logs, const CheckLog& inForce);
-
-// The report of one log, as UTF-8 text.
-Text LogReport(const ContestLogs& logs, const CheckResult& result, std::uint32_t log);
 
 // results.csv and results.json: a row per log in the ranking's order, of the ResultColumns.
 Text ResultsCsv(const ContestLogs& logs, const CheckResult& result, const Ranking& ranking);

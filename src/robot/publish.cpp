@@ -32,8 +32,9 @@ Published PublishResults(const std::vector<Submission>& entries, const logs::Cty
   Published out;
   out.Logs = result.LogCount;
   out.Lines = result.Lines;
+  const check::LogReports reports(logs, result);
   for (std::uint32_t i = 0; i < logs.Logs.size(); ++i)
-    if (!logs.Logs[i].Superseded) out.Reports.push_back({logs.Logs[i].Call, check::LogReport(logs, result, i)});
+    if (!logs.Logs[i].Superseded) out.Reports.push_back({logs.Logs[i].Call, reports.Report(i)});
   return out;
 }
 

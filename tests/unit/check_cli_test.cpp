@@ -118,8 +118,8 @@ TEST_F(CheckCli, WritesEveryFileWithTheReportsWords) {
   EXPECT_NE(o.out.find("removed 0 dupe, 2 nil, 1 busted_call, 0 busted_exch, 0 out_of_period;"), std::string::npos)
       << o.out;
   const std::map<std::string, std::string> files = Tree(Out());
-  for (const char* f : {"qsos.csv", "results.csv", "results.json", "index.html", "reports/UT0ZZ.txt",
-                        "reports/DL1ABC.txt", "logs/UT0ZZ.html"})
+  for (const char* f : {"qsos.csv", "results.csv", "results.json", "index.html", "review.txt", "review.csv",
+                        "reports/UT0ZZ.txt", "reports/DL1ABC.txt", "logs/UT0ZZ.html"})
     EXPECT_TRUE(files.contains(f)) << f;
   EXPECT_EQ(files.at("qsos.csv"),
             "log,line,status,call,band,mode,time,correct_call,correct_exch,partner_line\n"
@@ -136,7 +136,8 @@ TEST_F(CheckCli, WritesEveryFileWithTheReportsWords) {
   EXPECT_NE(files.at("results.csv").find(",DL1ZZZ,UNKNOWN,"), std::string::npos) << files.at("results.csv");
   const std::string& report = files.at("reports/UT0ZZ.txt");
   EXPECT_NE(report.find("line     7  DL1ABX       14   CW   2026-12-19 1201  busted: logged DL1ABX, DL1ABC's log "
-                        "shows UT0ZZ at 1201"),
+                        "shows UT0ZZ at 1201; the call is DL1ABC\n"
+                        "            DL1ABC's line 6: UT0ZZ 14 CW 2026-12-19 1201, sent 2, received UR05\n"),
             std::string::npos)
       << report;
   EXPECT_NE(report.find("unique: no other log has OK1XY"), std::string::npos) << report;
@@ -145,6 +146,10 @@ TEST_F(CheckCli, WritesEveryFileWithTheReportsWords) {
                         "3.5 CW at 1300 (line 7)"),
             std::string::npos)
       << report;
+  // Nothing here for the organisers to look at.
+  EXPECT_EQ(files.at("review.csv"), "call,file,reason,count,detail\n");
+  EXPECT_NE(files.at("review.txt").find("\nClock or date offsets of an hour or more\nnone\n"), std::string::npos);
+  EXPECT_NE(files.at("logs/UT0ZZ.html").find("Errors your log caused"), std::string::npos);
   EXPECT_NE(files.at("index.html").find("href=\"logs/UT0ZZ.html\""), std::string::npos);
   EXPECT_NE(files.at("logs/UT0ZZ.html").find("<svg"), std::string::npos);
 }
