@@ -213,7 +213,7 @@ std::vector<ResultOutput> ResultOutputs(const ContestLogs& logs, const CheckResu
     out.push_back(
         {std::filesystem::path("reports") / (name + ".txt"), text([&, log] { return LogReport(logs, result, log); })});
     out.push_back({std::filesystem::path("logs") / (name + ".html"),
-                   text([&, log] { return LogPage(logs, log, LogReport(logs, result, log)); })});
+                   text([&, log] { return LogPage(logs, result, ranking, log, LogReport(logs, result, log)); })});
   }
   return out;
 }
