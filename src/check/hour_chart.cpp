@@ -10,7 +10,7 @@ namespace {
 
 constexpr int kLeft = 64, kLane = 60, kTop = 28, kRightMargin = 16, kFoot = 44;
 constexpr int kScale = kLane - 12;  // the height of the peak's bar
-constexpr int kLegendWidth = 380;    // the legend's room above the lanes
+constexpr int kLegendWidth = 380;   // the legend's room above the lanes
 
 // The pixels of an hour: a chart of about 720, an hour between 6 and 24.
 int HourWidth(int hours) { return std::clamp(720 / hours, 6, 24); }

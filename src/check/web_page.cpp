@@ -90,9 +90,8 @@ constexpr PageColumn kQsos{"QSOs",
                            [](HtmlWriter& h, const CheckLog& l, const LogResult&, int) { NumberCell(h, l.Count); }};
 constexpr PageColumn kValid{"Valid",
                             [](HtmlWriter& h, const CheckLog&, const LogResult& r, int) { NumberCell(h, r.Valid()); }};
-constexpr PageColumn kScore{"Score", [](HtmlWriter& h, const CheckLog&, const LogResult& r, int) {
-                              NumberCell(h, r.Checked.Score());
-                            }};
+constexpr PageColumn kScore{
+    "Score", [](HtmlWriter& h, const CheckLog&, const LogResult& r, int) { NumberCell(h, r.Checked.Score()); }};
 constexpr PageColumn kReport{"Report", [](HtmlWriter& h, const CheckLog& l, const LogResult&, int) {
                                h.Open("td").Element("a", "text", {{"href", ReportHref(l)}}).Close("td");
                              }};
@@ -242,9 +241,8 @@ Text IndexPage(const ContestLogs& logs, const CheckResult& result, const Ranking
               [](const LogResult& r) { return Text(ContinentName(r.Continent)); });
   html.Close("section").Newline();
   Section(html, "countries", "By DXCC country");
-  PlaceTables(html, logs, result, ranked, "country", "Country not known", [](const LogResult& r) {
-    return r.Country.empty() ? Text() : r.Country + " (" + r.DxccPrefix + ")";
-  });
+  PlaceTables(html, logs, result, ranked, "country", "Country not known",
+              [](const LogResult& r) { return r.Country.empty() ? Text() : r.Country + " (" + r.DxccPrefix + ")"; });
   html.Close("section").Newline();
   if (anyOblast) {
     Section(html, "oblasts", "By oblast");
@@ -327,12 +325,9 @@ void Chart(HtmlWriter& html, const HourCounts& counts, int clockOffset) {
                                 std::to_string(chart.AxisRight) + ticks}});
   for (const ChartTick& t : chart.Ticks)
     if (!t.Label.empty())
-      html.Element("text", t.Label,
-                   {{"class", "tick"},
-                    {"x", t.X},
-                    {"y", chart.TimeAxisY + 18},
-                    {"font-size", 10},
-                    {"text-anchor", "middle"}});
+      html.Element(
+          "text", t.Label,
+          {{"class", "tick"}, {"x", t.X}, {"y", chart.TimeAxisY + 18}, {"font-size", 10}, {"text-anchor", "middle"}});
   Text caption = "UTC hours from " + MinuteText(counts.FirstHour) + ", the contest's start";
   if (clockOffset != 0) caption += "; times corrected for the clock, " + OffsetText(clockOffset);
   html.Element("text", caption, {{"x", chart.AxisLeft}, {"y", chart.FootY}, {"font-size", 11}});
@@ -406,8 +401,8 @@ Text LogPage(const ContestLogs& logs, const CheckResult& result, const Ranking& 
       .Newline();
   html.Element("h1", l.Call).Newline();
   const int rank = log < ranking.Rank.size() ? ranking.Rank[log] : 0;
-  Text standing = IsChecklog(l) || rank == 0 ? Text("Checklog, not ranked")
-                                             : "Place " + std::to_string(rank) + " in " + l.Category;
+  Text standing =
+      IsChecklog(l) || rank == 0 ? Text("Checklog, not ranked") : "Place " + std::to_string(rank) + " in " + l.Category;
   Text where = r.Country.empty() ? Text("country not known") : r.Country + " (" + r.DxccPrefix + ")";
   if (!r.Continent.empty()) where += ", " + Text(ContinentName(r.Continent));
   if (!r.Domestic.empty()) where += ", oblast " + r.Domestic;
