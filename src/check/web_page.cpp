@@ -186,7 +186,9 @@ Text IndexPage(const ContestLogs& logs, const CheckResult& result, const Ranking
   html.Close("p").Newline();
 
   std::vector<std::uint32_t> ranked, checklogs;
-  for (const std::uint32_t log : ranking.Order) (IsChecklog(logs.Logs[log]) ? checklogs : ranked).push_back(log);
+  // A kept log without a rank is a checklog too, where the ranking leaves them unranked.
+  for (const std::uint32_t log : ranking.Order)
+    (IsChecklog(logs.Logs[log]) || ranking.Rank[log] == 0 ? checklogs : ranked).push_back(log);
   bool anyOblast = false;
   for (const std::uint32_t log : ranked) anyOblast |= !result.Logs[log].Domestic.empty();
 
