@@ -574,8 +574,51 @@ class Checker {
     q_[i].partner = best;
   }
 
+  void Span(CheckResult& out) const {
+    std::vector<std::int32_t> times;
+    if (!o_.PeriodStart || !o_.PeriodEnd) {
+      times.reserve(q_.size());
+      for (std::uint32_t i = 0; i < q_.size(); ++i)
+        if (logOfQso_[i] != kNone && q_[i].time != kNoTime) times.push_back(static_cast<std::int32_t>(Corrected(i)));
+    }
+    if (!times.empty()) {
+      auto middle = times.begin() + static_cast<std::ptrdiff_t>(times.size() / 2);
+      std::nth_element(times.begin(), middle, times.end());
+      const std::int64_t median = *middle;
+      std::int32_t first = INT32_MAX, last = INT32_MIN;
+      for (const std::int32_t t : times)
+        if (std::llabs(t - median) <= kSpanMinutes) first = std::min(first, t), last = std::max(last, t);
+      out.Start = first;
+      out.End = last + 1;
+    }
+    if (o_.PeriodStart) out.Start = *o_.PeriodStart;
+    if (o_.PeriodEnd) out.End = *o_.PeriodEnd;
+    if (out.Start == kNoTime || out.End == kNoTime) out.Start = out.End = kNoTime;
+  }
+
+  // The station's country and continent, and a home station's oblast.
+  void Place(std::uint32_t a, LogResult& r) const {
+    const CheckLog& la = logs_.Logs[a];
+    const logs::CtyCountry where = cty_.Lookup(la.Call);
+    if (where.Entity != nullptr) r.Country = where.Entity->Name;
+    r.DxccPrefix = where.DxccPrefix;
+    r.Continent = where.Continent;
+    if (where.Entity == nullptr || !o_.Rules->IsHome(where.DxccPrefix)) return;
+    std::uint32_t sent = r.DecidedExchange;
+    if (sent == kNone) {
+      std::unordered_map<std::uint32_t, std::uint32_t> times;
+      std::uint32_t most = 0;
+      for (std::uint32_t i = la.First; i < la.First + la.Count; ++i)
+        if (const std::uint32_t n = ++times[q_[i].sent]; n > most) most = n, sent = q_[i].sent;
+    }
+    if (sent == kNone || logs_.Exchanges[sent].empty()) return;
+    const std::string_view text = logs_.Exchanges[sent];
+    r.Domestic = o_.Rules->DomesticCode(text).value_or(Text(text));
+  }
+
   CheckResult Results() {
     CheckResult out;
+    Span(out);
     out.Logs.resize(logs_.Logs.size());
     std::vector<std::uint32_t> kept;
     for (std::uint32_t a = 0; a < logs_.Logs.size(); ++a) {
@@ -597,6 +640,7 @@ class Checker {
       if (serials) r.Review |= kReviewSerials;
       if (std::abs(r.ClockOffset) >= kReviewOffsetMinutes) r.Review |= kReviewOffset;
       if (r.Review != 0) out.ReviewList.push_back(a);
+      Place(a, r);
       for (int s = 0; s < kStatusCount; ++s) out.ByStatus[s] += r.ByStatus[s];
       out.Lines += la.Count;
       ++out.LogCount;

@@ -92,6 +92,12 @@ struct LogResult {
   // that line's received.
   std::vector<std::uint32_t> CausedErrors;
   std::uint8_t Review = 0;  // ReviewReason bits; 0: not on the review list
+  // Where the station is by its callsign (cty.dat): the country's name and DXCC prefix and the
+  // continent, for the results' tables by place; empty where cty.dat places it nowhere.
+  Text Country, DxccPrefix, Continent;
+  // A home station's domestic code (its oblast): of DecidedExchange, else of the exchange its
+  // log sent most; empty for other stations and for a log that sent none.
+  Text Domestic;
   std::array<std::int64_t, kStatusCount> ByStatus{};
   Totals Claimed, Checked;  // every line scored alone; the lines that count
   std::int64_t Valid() const;
@@ -104,7 +110,15 @@ struct CheckResult {
   std::array<std::int64_t, kStatusCount> ByStatus{};
   std::int64_t Lines = 0;
   int LogCount = 0;
+  // The contest's minutes, from Start up to End, the first after it: the period where given,
+  // else from the earliest to the latest QSO at its corrected time, leaving out times more than a
+  // week from the contest's median (a wrong date); kNoTime when no line has a time.
+  std::int32_t Start = kNoTime, End = kNoTime;
 };
+
+// A time this far (minutes) from the contest's median is taken as a wrong date when the
+// contest's span is found from its QSOs.
+inline constexpr std::int32_t kSpanMinutes = 7 * 24 * 60;
 
 // Fills every kept log's QSO statuses, partners and corrections in `logs`.
 CheckResult CheckContest(ContestLogs& logs, const logs::CtyDat& cty, const CheckOptions& options);

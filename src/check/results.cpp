@@ -143,7 +143,7 @@ std::vector<ResultOutput> ResultOutputs(const ContestLogs& logs, const CheckResu
     out.push_back(
         {std::filesystem::path("reports") / (name + ".txt"), text([reports, log] { return reports->Report(log); })});
     out.push_back({std::filesystem::path("logs") / (name + ".html"),
-                   text([&, reports, log] { return LogPage(logs, log, reports->Report(log)); })});
+                   text([&, reports, log] { return LogPage(logs, result, ranking, log, reports->Report(log)); })});
   }
   return out;
 }

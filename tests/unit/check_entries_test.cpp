@@ -294,8 +294,13 @@ TEST_F(CheckEntries, ChecklogsConfirmTheirPartnersAndAreListedUnranked) {
   EXPECT_NE(json.find("{\"rank\": null, \"call\": \"DL1ZZZ\", \"category\": \"CHECKLOG\""), std::string::npos) << json;
   EXPECT_NE(json.find("{\"rank\": 2, \"call\": \"UT0ZZ\""), std::string::npos) << json;
   const std::string page = Result("index.html");
-  EXPECT_NE(page.find("<h2>CHECKLOG</h2>"), std::string::npos);
-  EXPECT_NE(page.find("<tr><td></td><td class=\"call\"><a href=\"logs/DL1ZZZ.html\">"), std::string::npos) << page;
+  // On the page the checklogs stand in a section of their own, after every ranked table, and only there.
+  const size_t checklogs = page.find("<section id=\"checklogs\">");
+  ASSERT_NE(checklogs, std::string::npos) << page;
+  for (const char* link : {"logs/DL1ZZZ.html", "logs/DL2ZZZ.html"}) {
+    EXPECT_GT(page.find(link, checklogs), checklogs) << link;
+    EXPECT_EQ(page.find(link), page.find(link, checklogs)) << link << " in a ranked table";
+  }
   EXPECT_NE(Result("reports/DL2ZZZ.txt").find("Category: CHECKLOG\n"), std::string::npos);
 }
 

@@ -6,7 +6,9 @@
 #include <sys/wait.h>
 
 #include <cstdlib>
+#include <algorithm>
 #include <filesystem>
+#include <map>
 #include <regex>
 #include <set>
 #include <string>
@@ -14,12 +16,16 @@
 #include <vector>
 
 #include "base/escape.h"
+#include "check/contest_check.h"
+#include "check/file_names.h"
 #include "check/hour_chart.h"
 #include "check/html_writer.h"
 #include "check/page_assets.h"
 #include "check/ranking.h"
 #include "check/result_columns.h"
 #include "check/web_page.h"
+#include "check_logs.h"
+#include "logs/cty_file.h"
 #include "sqlite_fixture.h"
 #include "tool_run.h"
 
@@ -122,14 +128,87 @@ TEST_F(CheckedContest, TheColumnTableMakesTheCsvTheJsonAndThePage) {
       }
   }
 
-  // The page: each table's headings, a cell per heading in each row, a row per log.
+  // The page's tables by category: each one's headings, a cell per heading in each row, a row per
+  // log (no checklog in this contest).
   const std::string page = ReadWhole(Out() / "index.html");
-  const std::vector<std::string> heads = All(page, std::regex("<thead><tr>(.*?)</tr></thead>"));
-  ASSERT_FALSE(heads.empty());
-  for (const std::string& h : heads) EXPECT_EQ(All(h, std::regex("<th>([^<]*)</th>")), headings);
-  const std::vector<std::string> rows = All(page, std::regex("<tr>(<td.*?)</tr>"));
-  EXPECT_EQ(rows.size(), csv.size() - 1);
-  for (const std::string& r : rows) EXPECT_EQ(All(r, std::regex("<td[ >]"), 0).size(), headings.size()) << r;
+  const std::vector<std::string> tables = All(page, std::regex(R"(<table[^>]*data-group="category"[^]*?</table>)"), 0);
+  ASSERT_FALSE(tables.empty());
+  size_t rows = 0;
+  for (const std::string& t : tables) {
+    const std::vector<std::string> heads = All(t, std::regex("<thead><tr>(.*?)</tr></thead>"));
+    ASSERT_EQ(heads.size(), 1u);
+    EXPECT_EQ(All(heads[0], std::regex("<th>([^<]*)</th>")), headings);
+    for (const std::string& r : All(t, std::regex("<tr>(<td.*?)</tr>"))) {
+      ++rows;
+      EXPECT_EQ(All(r, std::regex("<td[ >]"), 0).size(), headings.size()) << r;
+    }
+  }
+  EXPECT_EQ(rows, csv.size() - 1);
+}
+
+// The calls of each table of a group on the page, by the table's heading (its h3, or "" for none).
+std::map<std::string, std::vector<std::string>> TablesOf(const std::string& page, const std::string& group) {
+  std::map<std::string, std::vector<std::string>> out;
+  const std::regex table(
+      "<div class=\"group\">(?:<h3>([^<]*)</h3>)?<div class=\"scroll\"><table class=\"results\" "
+      "data-group=\"" +
+      group + "\"[^]*?</table>");
+  const std::regex call(R"(<td class="call"><a href="[^"]*">([^<]*)</a>)");
+  for (auto it = std::sregex_iterator(page.begin(), page.end(), table); it != std::sregex_iterator(); ++it)
+    out[(*it)[1].str()] = All(it->str(), call);
+  return out;
+}
+
+TEST_F(CheckedContest, ThePageStandsEachLogOnceOverallAndInEachGroup) {
+  const std::string page = ReadWhole(Out() / "index.html");
+  const auto csv = CsvRecords(ReadWhole(Out() / "results.csv"));
+  // The category tables list every log once (the test above).
+  std::multiset<std::string> calls;
+  for (const auto& [heading, members] : TablesOf(page, "category")) calls.insert(members.begin(), members.end());
+  ASSERT_EQ(calls.size(), csv.size() - 1);
+  // Overall, continent and country: every ranked log once; oblast: the UR stations only.
+  for (const char* group : {"overall", "continent", "country"}) {
+    std::multiset<std::string> seen;
+    for (const auto& [heading, members] : TablesOf(page, group)) seen.insert(members.begin(), members.end());
+    EXPECT_EQ(seen, calls) << group;
+  }
+  const auto overall = TablesOf(page, "overall");
+  ASSERT_EQ(overall.size(), 1u);
+  EXPECT_EQ(overall.begin()->second.size(), calls.size());
+  const auto continents = TablesOf(page, "continent");
+  EXPECT_TRUE(continents.contains("Europe"));
+  EXPECT_TRUE(continents.contains("North America"));
+  const auto countries = TablesOf(page, "country");
+  ASSERT_TRUE(countries.contains("Ukraine (UR)"));
+  // The oblast as sent (UR2VTF's log says UR10) or as its partners decided it.
+  const auto oblasts = TablesOf(page, "oblast");
+  std::multiset<std::string> ur;
+  for (const auto& [heading, members] : oblasts) {
+    EXPECT_TRUE(std::regex_match(heading, std::regex("UR[0-9][0-9]"))) << heading;
+    ur.insert(members.begin(), members.end());
+  }
+  const auto& ukraine = countries.at("Ukraine (UR)");
+  EXPECT_EQ(ur, std::multiset<std::string>(ukraine.begin(), ukraine.end()));
+  ASSERT_TRUE(oblasts.contains("UR10"));
+  EXPECT_NE(std::find(oblasts.at("UR10").begin(), oblasts.at("UR10").end(), "UR2VTF"), oblasts.at("UR10").end());
+
+  // Places: by checked score, equal scores sharing one; the overall table links every report.
+  const std::regex placed(R"(<tr><td>([0-9]+)</td><td class="call">.*?<td>(-?[0-9]+)</td><td><a href="reports/)");
+  const std::string table = page.substr(page.find("data-group=\"overall\""));
+  int place = 0, last = -1;
+  std::int64_t score = INT64_MAX;
+  for (auto it = std::sregex_iterator(table.begin(), table.begin() + table.find("</table>"), placed);
+       it != std::sregex_iterator(); ++it) {
+    ++place;
+    const int p = std::stoi((*it)[1]);
+    const std::int64_t s = std::stoll((*it)[2]);
+    EXPECT_LE(s, score);
+    EXPECT_EQ(p, s == score ? last : place) << it->str();
+    last = p, score = s;
+  }
+  EXPECT_EQ(static_cast<size_t>(place), calls.size());
+  for (const char* file : {"results.csv", "results.json", "qsos.csv"})
+    EXPECT_NE(page.find("href=\"" + std::string(file) + "\""), std::string::npos) << file;
 }
 #endif
 
@@ -175,44 +254,91 @@ TEST(Ranking, PlacesEachLogInItsCategory) {
   }
 }
 
-// The chart's pixels: a 48 pixel margin for the labels, 6 per hour, 60 per lane, 10 above, 24 below.
+using Bars = std::vector<std::tuple<int, int, int, int>>;
+Bars BarsOf(const std::vector<ChartBar>& v) {
+  Bars out;
+  for (const ChartBar& x : v) out.emplace_back(x.X, x.Y, x.Width, x.Height);
+  return out;
+}
+
+std::vector<std::pair<int, std::string>> TicksOf(const ChartLayout& chart) {
+  std::vector<std::pair<int, std::string>> out;
+  for (const ChartTick& t : chart.Ticks) out.emplace_back(t.X, t.Label);
+  return out;
+}
+
+// The chart's pixels: a 64 pixel margin for the labels, about 720 for the hours (6 to 24 an
+// hour), 60 per lane, 28 above for the legend, 44 below for the time axis; at least the legend's
+// width.
 TEST(HourChart, LaysOutBarsStackedAndScaledToTheBusiestHour) {
   HourCounts counts;
+  counts.FirstHour = MinutesOf("2026-03-21", "1200");
+  counts.Hours = 3;
   counts.Lanes = {{"7", {{4, 0}, {0, 0}, {1, 1}}}, {"14", {{0, 0}, {0, 1}}}};
   const ChartLayout chart = LayOutChart(counts);
-  EXPECT_EQ(chart.Width, 48 + 3 * 6 + 10);
-  EXPECT_EQ(chart.Height, 10 + 2 * 60 + 24);
-  EXPECT_EQ(chart.AxisLeft, 48);
-  EXPECT_EQ(chart.AxisRight, chart.Width - 10);
+  EXPECT_EQ(chart.HourWidth, 24);
+  EXPECT_EQ(chart.Width, 64 + 380 + 16);  // the legend is wider than three hours
+  EXPECT_EQ(chart.Height, 28 + 2 * 60 + 44);
+  EXPECT_EQ(chart.AxisLeft, 64);
+  EXPECT_EQ(chart.AxisRight, 64 + 3 * 24);
+  EXPECT_EQ(chart.TimeAxisY, 28 + 2 * 60);
   EXPECT_EQ(chart.FootY, chart.Height - 6);
+  EXPECT_EQ(chart.Peak, 4);
+  // An hour a tick, each labelled where there is room; the end's tick has none.
+  using Ticks = std::vector<std::pair<int, std::string>>;
+  EXPECT_EQ(TicksOf(chart), (Ticks{{64, "12"}, {88, "13"}, {112, "14"}, {136, ""}}));
   ASSERT_EQ(chart.Lanes.size(), 2u);
   const ChartLane &a = chart.Lanes[0], &b = chart.Lanes[1];
-  EXPECT_EQ(a.BaseY, 64);
-  EXPECT_EQ(b.BaseY, 124);
-  EXPECT_EQ(a.LabelY, 34);
+  EXPECT_EQ(a.BaseY, 82);
+  EXPECT_EQ(b.BaseY, 142);
+  EXPECT_EQ(a.TopY, 82 - 48);
   // The busiest hour (4) is the lane's height less 12; 1 of 4 is a quarter of it, and what was
   // removed stands on what counts.
-  using Bars = std::vector<std::tuple<int, int, int, int>>;
-  auto bars = [](const std::vector<ChartBar>& v) {
-    Bars out;
-    for (const ChartBar& x : v) out.emplace_back(x.X, x.Y, x.Width, x.Height);
-    return out;
-  };
-  EXPECT_EQ(bars(a.Counted), (Bars{{48, 64 - 48, 5, 48}, {60, 64 - 12, 5, 12}}));
-  EXPECT_EQ(bars(a.Removed), (Bars{{60, 64 - 24, 5, 12}}));
-  EXPECT_EQ(bars(b.Counted), Bars{});
-  EXPECT_EQ(bars(b.Removed), (Bars{{54, 124 - 12, 5, 12}}));
+  EXPECT_EQ(BarsOf(a.Counted), (Bars{{64, 82 - 48, 23, 48}, {112, 82 - 12, 23, 12}}));
+  EXPECT_EQ(BarsOf(a.Removed), (Bars{{112, 82 - 24, 23, 12}}));
+  EXPECT_EQ(BarsOf(b.Counted), Bars{});
+  EXPECT_EQ(BarsOf(b.Removed), (Bars{{88, 142 - 12, 23, 12}}));
   EXPECT_EQ(a.TotalCounted, 5);
   EXPECT_EQ(a.TotalRemoved, 1);
   EXPECT_EQ(b.TotalRemoved, 1);
 
-  // One QSO beside a busy hour is still a pixel high; no lane, no hour: the chart's least size.
+  // One QSO beside a busy hour is still a pixel high; no lane: the chart's least size.
   counts.Lanes = {{"7", {{500, 0}}}, {"14", {{1, 0}}}};
-  EXPECT_EQ(bars(LayOutChart(counts).Lanes[1].Counted), (Bars{{48, 124 - 1, 5, 1}}));
+  EXPECT_EQ(BarsOf(LayOutChart(counts).Lanes[1].Counted), (Bars{{64, 142 - 1, 23, 1}}));
   const ChartLayout empty = LayOutChart(HourCounts{});
-  EXPECT_EQ(empty.Width, 48 + 6 + 10);
-  EXPECT_EQ(empty.Height, 34);
+  EXPECT_EQ(empty.Height, 28 + 44);
   EXPECT_TRUE(empty.Lanes.empty());
+}
+
+TEST(HourChart, PutsAnHourAtOnePlaceOnEveryLogsChart) {
+  // Two logs of a 48-hour contest: one on the air its first hour only, one its last.
+  HourCounts early, late;
+  early.FirstHour = late.FirstHour = MinutesOf("2026-03-21", "1200");
+  early.Hours = late.Hours = 48;
+  early.Lanes = {{"14", {{3, 0}}}};
+  late.Lanes = {{"7", std::vector<HourCount>(48)}, {"14", std::vector<HourCount>(48)}};
+  late.Lanes[1].Hours[47] = {2, 1};
+  const ChartLayout a = LayOutChart(early), b = LayOutChart(late);
+  EXPECT_EQ(a.HourWidth, 15);
+  EXPECT_EQ(a.Width, b.Width);
+  EXPECT_EQ(TicksOf(a), TicksOf(b));
+  ASSERT_EQ(a.Ticks.size(), 49u);
+  // Labels every second hour (two digits need 22 pixels), at the hour's left edge.
+  EXPECT_EQ(a.Ticks[0].Label, "12");
+  EXPECT_EQ(a.Ticks[1].Label, "");
+  EXPECT_EQ(a.Ticks[12].Label, "00");
+  EXPECT_EQ(a.Ticks[47].X, b.Lanes[1].Counted[0].X);
+  EXPECT_EQ(a.Ticks[0].X, a.Lanes[0].Counted[0].X);
+
+  // A start off the hour: ticks labelled with the minute, farther apart; a week at most 6 pixels an hour.
+  early.FirstHour += 30;
+  early.Hours = 24;
+  const ChartLayout off = LayOutChart(early);
+  EXPECT_EQ(off.Ticks[0].Label, "1230");
+  EXPECT_EQ(off.Ticks[1].Label, "");
+  EXPECT_EQ(off.Ticks[2].Label, "1430");
+  early.Hours = kChartHours;
+  EXPECT_EQ(LayOutChart(early).HourWidth, 6);
 }
 
 logs::FileQso Qso(const std::string& band, const std::string& date, const std::string& time) {
@@ -226,18 +352,25 @@ logs::FileQso Qso(const std::string& band, const std::string& date, const std::s
   return q;
 }
 
-TEST(HourChart, CountsEachBandsHoursFromTheLogsFirst) {
+TEST(HourChart, CountsEachBandsHoursFromTheContestsStartAtCorrectedTimes) {
   ContestLogs logs;
   logs::LogRead read;
-  read.Qsos = {Qso("14", "2026-03-21", "1259"), Qso("7", "2026-03-21", "1210"), Qso("14", "2026-03-21", "1430"),
-               Qso("14", "2026-03-21", "1445"), Qso("7", "", ""),
-               // a week after the first hour: left out
-               Qso("7", "2026-03-28", "1200"), Qso("7", "2026-03-28", "1159")};
+  // The log's clock is an hour ahead.
+  read.Qsos = {Qso("14", "2026-03-21", "1359"), Qso("7", "2026-03-21", "1310"), Qso("14", "2026-03-21", "1530"),
+               Qso("14", "2026-03-21", "1545"), Qso("7", "", ""),
+               // the contest's last minute, the first after it, one before its start
+               Qso("7", "2026-03-22", "1259"), Qso("7", "2026-03-22", "1300"), Qso("7", "2026-03-21", "1259")};
   logs.Add("UT0ZZ", "ut0zz.log", "SINGLE-OP ALL CW", read);
   logs.Qsos[3].status = Status::Dupe;
-  const HourCounts counts = CountHours(logs, 0);
-  EXPECT_EQ(counts.FirstHour, MinutesOf("2026-03-21", "1200"));
-  EXPECT_EQ(counts.Outside, 2);
+  CheckResult result;
+  result.Logs.resize(1);
+  result.Logs[0].ClockOffset = 60;
+  result.Start = MinutesOf("2026-03-21", "1200");
+  result.End = MinutesOf("2026-03-22", "1200");
+  const HourCounts counts = CountHours(logs, result, 0);
+  EXPECT_EQ(counts.FirstHour, result.Start);
+  EXPECT_EQ(counts.Hours, 24);
+  EXPECT_EQ(counts.Outside, 3);
   ASSERT_EQ(counts.Lanes.size(), 2u);
   EXPECT_EQ(counts.Lanes[0].Band, "7");  // the band table's order, not the log's
   EXPECT_EQ(counts.Lanes[1].Band, "14");
@@ -247,10 +380,38 @@ TEST(HourChart, CountsEachBandsHoursFromTheLogsFirst) {
     return out;
   };
   using Hours = std::vector<std::pair<int, int>>;
-  Hours seven(kChartHours);
-  seven.front() = seven.back() = {1, 0};  // its last hour is the week's last
+  Hours seven(24);
+  seven.front() = seven.back() = {1, 0};
   EXPECT_EQ(hours(counts.Lanes[0]), seven);
   EXPECT_EQ(hours(counts.Lanes[1]), (Hours{{1, 0}, {0, 0}, {1, 1}}));  // the dupe removed
+
+  // No contest hours (no line had a time): nothing charted.
+  result.Start = result.End = kNoTime;
+  const HourCounts none = CountHours(logs, result, 0);
+  EXPECT_TRUE(none.Lanes.empty());
+  EXPECT_EQ(none.Outside, 8);
+}
+
+TEST(ContestSpan, IsThePeriodElseTheQsosLeavingOutAWrongDate) {
+  const logs::CtyDat cty = logs::LoadCty(logs::FindDefaultCty());
+  ContestLogs logs =
+      checktest::ContestOf({{"UT0ZZ", {{12 * 60 + 5, "DL1ZZZ"}, {15 * 60, "DL2ZZZ"}, {13 * 60, "DL3ZZZ"}}},
+                            {"DL1ZZZ", {{12 * 60 + 5, "UT0ZZ"}, {20 * 60 + 59, "DL2ZZZ"}}}});
+  // A line a year early, on its own: a wrong date, not the contest's start.
+  logs.Qsos[2].time -= 365 * 24 * 60;
+  const CheckResult found = CheckContest(logs, cty, {});
+  EXPECT_EQ(MinuteText(found.Start), "2026-12-19 1205");
+  EXPECT_EQ(MinuteText(found.End), "2026-12-19 2100");
+  CheckOptions period;
+  period.PeriodStart = MinutesOf("2026-12-19", "1200");
+  period.PeriodEnd = MinutesOf("2026-12-20", "1200");
+  const CheckResult given = CheckContest(logs, cty, period);
+  EXPECT_EQ(given.Start, *period.PeriodStart);
+  EXPECT_EQ(given.End, *period.PeriodEnd);
+  EXPECT_EQ(CheckContest(logs, cty, {}).Logs[1].Continent, "EU");
+  EXPECT_EQ(found.Logs[0].Country, "Ukraine");
+  EXPECT_EQ(found.Logs[0].DxccPrefix, "UR");
+  EXPECT_EQ(found.Logs[1].Domestic, "");  // not a home station
 }
 
 // A text meant to end what it is put in: an element, an attribute, a comment, a script.
@@ -274,9 +435,10 @@ TEST(HtmlWriter, EscapesEveryTextAndValueAndNothingElse) {
 // script's content apart.
 void ExpectOnlyTheWritersTags(const std::string& page, const std::string& what) {
   static const std::regex tag(R"(<(/?)([a-z0-9]+)((?: [a-z0-9-]+="[^"<>]*")*)(/?)>|<!DOCTYPE html>)");
-  static const std::set<std::string> known = {"html",   "head",  "meta",  "title", "style", "body",  "h1", "h2",
-                                              "p",      "table", "thead", "tr",    "th",    "tbody", "td", "a",
-                                              "script", "svg",   "text",  "line",  "path",  "pre"};
+  static const std::set<std::string> known = {"html", "head",   "meta",  "title",   "style", "body",  "h1",    "h2",
+                                              "h3",   "p",      "nav",   "section", "div",   "label", "input", "span",
+                                              "ul",   "li",     "table", "thead",   "tr",    "th",    "tbody", "td",
+                                              "a",    "script", "svg",   "text",    "rect",  "path",  "pre"};
   std::string text = std::regex_replace(page, std::regex(R"(<style>[^]*?</style>)"), "<style></style>");
   text = std::regex_replace(text, std::regex(R"(<script>[^]*?</script>)"), "<script></script>");
   for (size_t p = text.find('<'); p != std::string::npos; p = text.find('<', p + 1)) {
@@ -307,17 +469,27 @@ TEST(WebPage, KeepsTheLogsTextsAsTextInEveryPlace) {
   ExpectOnlyTheWritersTags(index, "index.html");
   const std::string e = HtmlText(kHostile);
   EXPECT_NE(index.find(">UT0ZZ" + e + "</a>"), std::string::npos);
-  EXPECT_NE(index.find("<h2>SINGLE-OP" + e + "</h2>"), std::string::npos);
+  EXPECT_NE(index.find("<h3>SINGLE-OP" + e + "</h3>"), std::string::npos);
+  EXPECT_NE(index.find("<td class=\"category\">SINGLE-OP" + e + "</td>"), std::string::npos);
+  const std::string file = UrlSegment(SafeFileName(call));
+  EXPECT_EQ(file.find_first_of("<>\"'&"), std::string::npos) << file;
+  EXPECT_NE(index.find("href=\"reports/" + file + ".txt\""), std::string::npos);
+  EXPECT_NE(index.find("<meta name=\"viewport\""), std::string::npos);
   EXPECT_NE(index.find("data-category=\"SINGLE-OP" + e + "\""), std::string::npos);
   EXPECT_EQ(index.find("<script>"), index.rfind("<script>"));  // the page's own, once
 
-  const std::string page = LogPage(logs, 0, "report of " + std::string(kHostile));
+  result.Start = MinutesOf("2026-03-21", "1200");
+  result.End = MinutesOf("2026-03-22", "1200");
+  const std::string page = LogPage(logs, result, ranking, 0, "report of " + std::string(kHostile));
   ExpectOnlyTheWritersTags(page, "logs/CALL.html");
   EXPECT_NE(page.find("<title>UT0ZZ" + e + ": log check</title>"), std::string::npos);
   EXPECT_NE(page.find("<h1>UT0ZZ" + e + "</h1>"), std::string::npos);
   EXPECT_NE(page.find(">" + e + " MHz</text>"), std::string::npos);
   EXPECT_NE(page.find("<title>" + e + " MHz: 1 counted, 0 removed</title>"), std::string::npos);
   EXPECT_NE(page.find("<pre id=\"report\">report of " + e + "</pre>"), std::string::npos);
+  EXPECT_NE(page.find("<td class=\"band\">" + e + " MHz</td>"), std::string::npos);
+  EXPECT_NE(page.find("<li>Place 1 in SINGLE-OP" + e + "</li>"), std::string::npos);
+  EXPECT_NE(page.find("href=\"../reports/" + file + ".txt\""), std::string::npos);
   EXPECT_EQ(page.find("<script>"), std::string::npos);
 
   // The built-in style sheet and script cannot end their own element.

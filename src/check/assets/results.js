@@ -17,3 +17,36 @@ document.querySelectorAll('table.results').forEach(function (t) {
     });
   });
 });
+
+// Shows only the rows whose callsign holds the text searched for (any case), and only the
+// tables and sections left with a row. The search may come in the address: ?call=TEXT or
+// #call=TEXT.
+(function () {
+  var box = document.getElementById('call-search');
+  var count = document.getElementById('search-count');
+  if (!box) return;
+  function filter() {
+    var q = box.value.trim().toUpperCase(), logs = {};
+    document.querySelectorAll('div.group').forEach(function (g) {
+      var shown = 0;
+      g.querySelectorAll('tbody tr').forEach(function (r) {
+        var cell = r.querySelector('td.call');
+        var call = cell ? cell.textContent.toUpperCase() : '';
+        var hit = q === '' || call.indexOf(q) >= 0;
+        r.hidden = !hit;
+        if (hit) { shown++; logs[call] = true; }
+      });
+      g.hidden = shown === 0;
+    });
+    document.querySelectorAll('section').forEach(function (s) {
+      s.hidden = s.querySelector('div.group:not([hidden])') === null;
+    });
+    count.textContent = q === '' ? '' : Object.keys(logs).length + ' found';
+  }
+  box.addEventListener('input', filter);
+  var asked = /[?#&]call=([^&#]*)/.exec(location.search + location.hash);
+  if (asked) {
+    try { box.value = decodeURIComponent(asked[1].replace(/\+/g, ' ')); } catch (e) { box.value = asked[1]; }
+    filter();
+  }
+})();
