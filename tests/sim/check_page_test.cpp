@@ -11,6 +11,7 @@
 
 #include "compare.h"
 #include "sim_fixture.h"
+#include "test_support.h"
 
 namespace vdx::sim::test {
 namespace {
@@ -112,17 +113,23 @@ TEST(CheckPage, OpensInChromiumWithEveryLogLinked) {
   EXPECT_EQ(rows, logs.size());
   // The log's row in every table it stands in: overall, its category, continent and country (and
   // oblast, for the UR stations); a checklog in its own table only.
-  const std::regex table(
-      R"re(<div class="group">(?:<h3>([^<]*)</h3>)?<div class="scroll"><table class="results" data-group="([a-z]+)"[^]*?</table>)re");
+
   std::map<std::string, std::multiset<std::string>> byGroup;
   std::map<std::string, std::vector<std::string>> countries;  // by heading, in the table's order
   std::vector<std::string> overall;
   const std::regex link(R"(<td class="call"><a href="logs/([^"]+)\.html">)");
-  for (auto it = std::sregex_iterator(index.begin(), index.end(), table); it != std::sregex_iterator(); ++it) {
-    const std::vector<std::string> calls = All(it->str(), link);
-    byGroup[(*it)[2]].insert(calls.begin(), calls.end());
-    if ((*it)[2] == "country") countries[(*it)[1]] = calls;
-    if ((*it)[2] == "overall") overall = calls;
+  // Each group's table, found by a scan (a regular expression over the whole page recurses per
+  // character and runs out of stack).
+  const std::string table = "<div class=\"scroll\"><table class=\"results\" data-group=\"";
+  for (const std::string& g : vdx::test::Pieces(index, "<div class=\"group\">", "</table>")) {
+    const size_t at = g.find(table);
+    if (at == std::string::npos) continue;
+    const std::string heading = vdx::test::Between(g.substr(0, at), "<h3>", "</h3>");
+    const std::string kind = vdx::test::Between(g.substr(at), "data-group=\"", "\"");
+    const std::vector<std::string> calls = All(g.substr(at), link);
+    byGroup[kind].insert(calls.begin(), calls.end());
+    if (kind == "country") countries[heading] = calls;
+    if (kind == "overall") overall = calls;
   }
   std::multiset<std::string> ranked(logs.begin(), logs.end());
   ranked.erase("DL9ZZZ");

@@ -131,7 +131,9 @@ TEST_F(CheckedContest, TheColumnTableMakesTheCsvTheJsonAndThePage) {
   // The page's tables by category: each one's headings, a cell per heading in each row, a row per
   // log (no checklog in this contest).
   const std::string page = ReadWhole(Out() / "index.html");
-  const std::vector<std::string> tables = All(page, std::regex(R"(<table[^>]*data-group="category"[^]*?</table>)"), 0);
+  std::vector<std::string> tables;
+  for (const std::string& t : test::Pieces(page, "<table", "</table>"))
+    if (t.substr(0, t.find('>')).find("data-group=\"category\"") != std::string::npos) tables.push_back(t);
   ASSERT_FALSE(tables.empty());
   size_t rows = 0;
   for (const std::string& t : tables) {
@@ -149,13 +151,14 @@ TEST_F(CheckedContest, TheColumnTableMakesTheCsvTheJsonAndThePage) {
 // The calls of each table of a group on the page, by the table's heading (its h3, or "" for none).
 std::map<std::string, std::vector<std::string>> TablesOf(const std::string& page, const std::string& group) {
   std::map<std::string, std::vector<std::string>> out;
-  const std::regex table(
-      "<div class=\"group\">(?:<h3>([^<]*)</h3>)?<div class=\"scroll\"><table class=\"results\" "
-      "data-group=\"" +
-      group + "\"[^]*?</table>");
   const std::regex call(R"(<td class="call"><a href="[^"]*">([^<]*)</a>)");
-  for (auto it = std::sregex_iterator(page.begin(), page.end(), table); it != std::sregex_iterator(); ++it)
-    out[(*it)[1].str()] = All(it->str(), call);
+  const std::string table = "<div class=\"scroll\"><table class=\"results\" data-group=\"" + group + "\"";
+  for (const std::string& g : test::Pieces(page, "<div class=\"group\">", "</table>")) {
+    const size_t at = g.find(table);
+    if (at == std::string::npos) continue;
+    const std::string head = g.substr(0, at);  // the group's h3, if it has one
+    out[test::Between(head, "<h3>", "</h3>")] = All(g.substr(at), call);
+  }
   return out;
 }
 

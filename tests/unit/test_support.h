@@ -53,6 +53,27 @@ inline std::string ReadWhole(const std::filesystem::path& p) {
 }
 
 // The lines of a text, without their "\n"; a last line without one counts.
+// Each piece of text from a start marker to the end of the next end marker after it: the
+// elements of a page found by a scan, not by a regular expression, whose matching recurses once
+// per character and runs out of stack on a page of megabytes.
+inline Strings Pieces(const std::string& text, const std::string& start, const std::string& end) {
+  Strings out;
+  for (size_t at = text.find(start); at != std::string::npos; at = text.find(start, at + 1)) {
+    const size_t stop = text.find(end, at + start.size());
+    if (stop == std::string::npos) break;
+    out.push_back(text.substr(at, stop + end.size() - at));
+  }
+  return out;
+}
+
+// The text between the first `before` and the next `after`, or "" when either is missing.
+inline std::string Between(const std::string& text, const std::string& before, const std::string& after) {
+  const size_t a = text.find(before);
+  if (a == std::string::npos) return "";
+  const size_t b = text.find(after, a + before.size());
+  return b == std::string::npos ? "" : text.substr(a + before.size(), b - a - before.size());
+}
+
 inline Strings Lines(const std::string& s) {
   Strings lines;
   std::istringstream in(s);
