@@ -134,4 +134,37 @@ Text OneLine(std::string_view text) {
   return out;
 }
 
+std::vector<Text> ReadCsvRecord(std::string_view text, std::size_t& pos) {
+  std::vector<Text> cells(1);
+  bool quoted = false;
+  while (pos < text.size()) {
+    const char c = text[pos++];
+    if (quoted) {
+      if (c != '"') {
+        cells.back() += c;
+      } else if (pos < text.size() && text[pos] == '"') {
+        cells.back() += '"';
+        ++pos;
+      } else {
+        quoted = false;
+      }
+    } else if (c == '"') {
+      quoted = true;
+    } else if (c == ',') {
+      cells.emplace_back();
+    } else if (c == '\n' || c == '\r') {
+      if (c == '\r' && pos < text.size() && text[pos] == '\n') ++pos;
+      break;
+    } else {
+      cells.back() += c;
+    }
+  }
+  return cells;
+}
+
+std::vector<Text> CsvCells(std::string_view line) {
+  std::size_t pos = 0;
+  return ReadCsvRecord(line, pos);
+}
+
 }  // namespace vdx

@@ -6,7 +6,9 @@
 // functions give them as UTF-8 by the rule of base/code_page.h (what reads as UTF-8 stays, any
 // other byte is read in LogCodePage(), a character no text should hold is U+FFFD), whatever the
 // bytes.
+#include <cstddef>
 #include <string_view>
+#include <vector>
 
 #include "base/text.h"
 
@@ -19,6 +21,13 @@ namespace vdx {
 // The bytes are written as they are.
 void AppendCsvText(Text& out, std::string_view s);
 Text CsvText(std::string_view s);
+// One CSV record read from text at pos (moved past it): cells split at commas, a quoted cell may
+// hold commas, line breaks and "" for a quote; the record ends at a line break outside quotes
+// (LF, CR LF or a lone CR) or at the text's end. Cells come as written (an apostrophe that marked a
+// formula stays).
+std::vector<Text> ReadCsvRecord(std::string_view text, std::size_t& pos);
+// The cells of one line of CSV.
+std::vector<Text> CsvCells(std::string_view line);
 // A log's text as a CSV cell, by the rule above, in UTF-8.
 Text CsvField(std::string_view s);
 void AppendCsvField(Text& out, std::string_view s);

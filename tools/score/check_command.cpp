@@ -524,20 +524,6 @@ OrderList ReadOrderList(const std::string& file) {
   return o;
 }
 
-// The CSV cells of a line: commas split, a quoted cell may hold commas and "" for a quote.
-std::vector<Text> CsvCells(std::string_view line) {
-  std::vector<Text> cells(1);
-  bool quoted = false;
-  for (size_t i = 0; i < line.size(); ++i) {
-    const char c = line[i];
-    if (quoted && c == '"' && i + 1 < line.size() && line[i + 1] == '"') cells.back() += line[++i];
-    else if (c == '"') quoted = !quoted;
-    else if (c == ',' && !quoted) cells.emplace_back();
-    else cells.back() += c;
-  }
-  return cells;
-}
-
 // --categories: the category (EntryCategory::Name) per callsign. A word that is no category value
 // is kept, and named.
 std::map<Text, Text> ReadCategories(const std::string& file, const Streams& io) {

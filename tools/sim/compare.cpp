@@ -4,6 +4,8 @@
 #include <stdexcept>
 #include <unordered_map>
 
+#include "base/escape.h"
+
 namespace vdx::sim {
 namespace {
 
@@ -42,34 +44,7 @@ bool IsRemoval(std::string_view s) {
   return s == "dupe" || s == "nil" || s == "busted_call" || s == "busted_exch" || s == "out_of_period";
 }
 
-std::vector<std::string> CsvRecord(std::string_view text, size_t& pos) {
-  std::vector<std::string> out(1);
-  bool quoted = false;
-  while (pos < text.size()) {
-    const char c = text[pos++];
-    if (quoted) {
-      if (c == '"') {
-        if (pos < text.size() && text[pos] == '"') {
-          out.back() += '"';
-          ++pos;
-        } else {
-          quoted = false;
-        }
-      } else {
-        out.back() += c;
-      }
-    } else if (c == '"') {
-      quoted = true;
-    } else if (c == ',') {
-      out.emplace_back();
-    } else if (c == '\n') {
-      break;
-    } else if (c != '\r') {
-      out.back() += c;
-    }
-  }
-  return out;
-}
+std::vector<std::string> CsvRecord(std::string_view text, size_t& pos) { return ReadCsvRecord(text, pos); }
 
 Accuracy Compare(std::string_view truthCsv, std::string_view qsosCsv, size_t examplesPerPair) {
   const Table truth = Parse(truthCsv), got = Parse(qsosCsv);
