@@ -27,9 +27,9 @@ copied, at least three and two thirds, else its log's sent field; a serial: the 
 a line naming a station that sent a log which does not hold it is nil; otherwise unique (no
 other log has that callsign) or unverified. Wrong bands on one side leave both lines nil.
 
---shape pileup: one run station and --stations callers whose callsigns are one or two edits from
-each other, all within a few hours on one band, with the usual errors (the speed of matching in a
-pile-up; a truth too).
+--shape pileup: one run station and --stations callers (UT0AAA, UT0AAB, ...: in each block of 676
+any two callsigns are one or two edits apart) calling it in turn, two or three a minute on one band,
+with the usual errors (the speed of matching in a pile-up; a truth too).
 """
 import argparse
 import datetime
@@ -243,13 +243,13 @@ def make_stations(rng, cty, n, mean, shape):
         run = Station(calls.abroad()[0], False, "")
         run.sends_log, run.activity = True, float(n)
         stations.append(run)
-        seed = calls.home()
-        stations.append(Station(seed, True, "UR%02d" % rng.randint(1, 27)))
-        while len(stations) < n + 1:
-            near = rng.choice(stations[1:])
-            x = calls.similar(near.call, rng.choice([1, 1, 2]))
-            if x:
-                stations.append(Station(x, True, "UR%02d" % rng.randint(1, 27)))
+        # Callsigns that differ in two letters of the suffix (any two of a block of 676 are at
+        # most two edits apart), block after block in the last letter.
+        alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZ"
+        dense = ["UT0" + x + y + z for z in alphabet for x in alphabet for y in alphabet]
+        for call in dense[:n]:
+            if calls.free(call, "UR"):
+                stations.append(Station(calls.take(call), True, "UR%02d" % rng.randint(1, 27)))
         for s in stations[1:]:
             s.sends_log = rng.random() < 0.7
         return stations
