@@ -151,15 +151,22 @@ std::vector<int> ClockOffsets(const ContestLogs& logs, const LogIndex& index) {
     return f;
   };
   std::vector<std::tuple<std::uint32_t, std::uint32_t, std::uint32_t>> order;  // (partners, QSOs, log)
-  for (std::uint32_t a = 0; a < n; ++a)
+  std::vector<std::uint32_t> rest;  // logs that seem right so far, with partners
+  for (std::uint32_t a = 0; a < n; ++a) {
     if (const Finding f = find(a); f.minutes != 0) order.emplace_back(f.partners, f.qsos, a);
+    else if (voteStart[a + 1] > voteStart[a]) rest.push_back(a);
+  }
   std::sort(order.begin(), order.end(), [](const auto& x, const auto& y) {
     if (std::get<0>(x) != std::get<0>(y)) return std::get<0>(x) > std::get<0>(y);
     if (std::get<1>(x) != std::get<1>(y)) return std::get<1>(x) > std::get<1>(y);
     return std::get<2>(x) < std::get<2>(y);
   });
-  for (int round = 0; round < 2; ++round)
+  // Then the logs that seemed right, looked at again once the others are settled: a log whose
+  // partners were off too shows its own offset only by their corrected times.
+  for (int round = 0; round < 2; ++round) {
     for (const auto& [partners, qsos, a] : order) offset[a] = find(a).minutes;
+    for (const std::uint32_t a : rest) offset[a] = find(a).minutes;
+  }
   return offset;
 }
 

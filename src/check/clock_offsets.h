@@ -12,7 +12,8 @@
 // was off shifts each partner by one vote among many, and a right clock is never blamed for the
 // one wrong partner it worked most. The logs that seem off are settled in the order of how many
 // partners agree with them, so a partner with no other evidence is judged against a settled
-// log. Linear in the QSO lines (apart from sorting each log's differences by partner and the
+// log; then the others again, so a log whose partners were off too shows its offset by their
+// corrected times. Linear in the QSO lines (apart from sorting each log's differences by partner and the
 // logs that seem off); memory: one difference per pair found.
 #include <cstdint>
 #include <vector>

@@ -34,11 +34,15 @@ constexpr size_t kNeighbourLimit = 64;
 constexpr int kMajorityLogs = 3;
 // What a pairing of two QSO lines costs, the cheapest pairings made first: per edit of a
 // callsign, per exchange that does not agree with what the other side sent, per minute apart.
-// An edit weighs a little more than an exchange copied wrong: a line with the right callsign
-// but nothing else agreeing loses to a QSO whose callsign was busted and the rest fits.
-constexpr int kEditCost = 5, kExchangeCost = 4, kMinuteCost = 1;
+// An edit weighs a little more than an exchange copied wrong, and less than an exchange and a
+// minute: a line with the right callsign but nothing else agreeing loses to a QSO whose
+// callsign was busted and the rest fits, and of two lines as far in minutes the right callsign
+// wins.
+constexpr int kEditCost = 9, kExchangeCost = 8, kMinuteCost = 2;
 // A pairing with a busted callsign needs its edits and wrong exchanges together to be at most
-// this: one edit and one wrong exchange, two edits and both exchanges right.
+// this: one edit and one wrong exchange, two edits and both exchanges right. An edit with a
+// wrong exchange is taken only for a callsign that is no known station (one that names a log,
+// or that another log worked too): such a line is likelier a QSO with the station it names.
 constexpr int kMostDoubt = 2;
 constexpr std::int64_t kNoNumber = -1;  // an exchange that is no serial number
 
@@ -72,6 +76,7 @@ class Checker {
       for (std::uint32_t i = log.First; i < log.First + log.Count; ++i) logOfQso_[i] = l;
     }
     NameLogs();
+    CountLoggers();
     MarkPeriod();
     TallyExchanges();
     MatchLines(false);
@@ -125,6 +130,24 @@ class Checker {
       if (logFor_[c] != kNone) namesOf_[logFor_[c]].push_back(c);
   }
 
+  // A callsign of a station known apart from one line's word: it names a log, or two logs or
+  // more logged it.
+  bool Known(std::uint32_t call) const { return logFor_[call] != kNone || loggedBy_[call] > 1; }
+  void CountLoggers() {
+    loggedBy_.assign(logs_.Calls.Size(), 0);
+    std::vector<std::uint32_t> last(logs_.Calls.Size(), kNone);
+    for (std::uint32_t a = 0; a < logs_.Logs.size(); ++a) {
+      const CheckLog& la = logs_.Logs[a];
+      if (la.Superseded) continue;
+      for (std::uint32_t i = la.First; i < la.First + la.Count; ++i) {
+        const std::uint32_t c = q_[i].call;
+        if (last[c] == a) continue;
+        last[c] = a;
+        if (loggedBy_[c] < 2) ++loggedBy_[c];
+      }
+    }
+  }
+
   // Edits from a logged callsign to a log's (0 when it names that log), at most limit + 1.
   int EditsTo(std::uint32_t call, std::uint32_t log, int limit) const {
     if (logFor_[call] == log) return 0;
@@ -148,6 +171,7 @@ class Checker {
   std::optional<Pairing> Price(std::uint32_t x, std::uint32_t y, int editsX, int editsY) const {
     const int mismatches = Mismatches(x, y);
     if (editsX + editsY > 0 && editsX + editsY + mismatches > kMostDoubt) return std::nullopt;
+    if (mismatches > 0 && ((editsX > 0 && Known(q_[x].call)) || (editsY > 0 && Known(q_[y].call)))) return std::nullopt;
     const std::int64_t gap = std::min<std::int64_t>(std::llabs(Corrected(x) - Corrected(y)), o_.WindowMinutes);
     const int cost = kEditCost * (editsX + editsY) + kExchangeCost * mismatches + kMinuteCost * static_cast<int>(gap);
     return Pairing{x, y, static_cast<std::uint8_t>(std::min(cost, 255)), static_cast<std::uint8_t>(editsX),
@@ -678,7 +702,8 @@ class Checker {
   std::vector<std::uint32_t> logFor_;                // per callsign: the log it names (LogFor)
   std::vector<std::vector<std::uint32_t>> namesOf_;  // per log: the callsigns that name it
   std::vector<std::uint32_t> workers_;
-  std::vector<std::uint8_t> fixed_;  // per callsign: FixedExchange, 0 no, 1 yes, 2 not yet looked up
+  std::vector<std::uint8_t> loggedBy_;  // per callsign: how many logs logged it, at most 2
+  std::vector<std::uint8_t> fixed_;     // per callsign: FixedExchange, 0 no, 1 yes, 2 not yet looked up
   std::unordered_map<std::uint64_t, int> votes_;
   std::vector<Tally> tallies_;                                // per station (StationOf)
   std::vector<std::uint32_t> decided_;                        // per log: its fixed exchange by all votes, or kNone

@@ -18,7 +18,9 @@
 //    callsign up to two edits from ours (Damerau: replace, drop, add, swap; at most kScanLimit
 //    lines looked at). Each pairing is priced by edits, exchanges that disagree and minutes
 //    apart; the cheapest are made first, one to one (a bucket sort by price), so a run that
-//    logged two similar calls as one pairs each line with the station really worked;
+//    logged two similar calls as one pairs each line with the station really worked. An edited
+//    callsign with an exchange that disagrees is taken as busted only where it is no known
+//    station (it names no log, and no other log worked it);
 // 5. double busts, for the lines left over only: logs one edit from the logged callsign (found
 //    by the texts with one character dropped, at most kNeighbourLimit), whose lines left over
 //    around the minute logged a callsign one edit from ours, the exchanges agreeing;

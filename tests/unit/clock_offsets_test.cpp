@@ -85,6 +85,19 @@ TEST(ClockOffsets, EachLogsOffsetAsItsPartnersTellIt) {
              Hourly("DL1AA", "OK2AA", 3, 640),
              {{"UT0ZZ", "OK1AA", 610}, {"UT0ZZ", "OK2AA", 630}}}),
        {0, 10, 0, 0}},
+      // UT0ZZ, an hour ahead, worked two right clocks and two 20 minutes ahead: at first its
+      // partners tell 60 twice and 40 twice, no majority; once DL3AA and DL4AA are settled by
+      // their other partners, all four tell 60.
+      {"a log whose partners were off too is found once they are settled",
+       {{"UT0ZZ", 60}, {"DL1AA"}, {"DL2AA"}, {"DL3AA", 20}, {"DL4AA", 20}, {"OK1AA"}, {"OK2AA"}, {"OK3AA"}},
+       Join({{{"UT0ZZ", "DL1AA", 600}, {"UT0ZZ", "DL2AA", 700}, {"UT0ZZ", "DL3AA", 800}, {"UT0ZZ", "DL4AA", 900}},
+             Hourly("DL3AA", "OK1AA", 1, 610),
+             Hourly("DL3AA", "OK2AA", 1, 710),
+             Hourly("DL3AA", "OK3AA", 1, 810),
+             Hourly("DL4AA", "OK1AA", 1, 620),
+             Hourly("DL4AA", "OK2AA", 1, 720),
+             Hourly("DL4AA", "OK3AA", 1, 820)}),
+       {60, 0, 0, 20, 20, 0, 0, 0}},
       // The first log of UT0ZZ, 10 minutes ahead, was replaced by one with the right times.
       {"a replaced log has none, and its QSOs tell nothing",
        {{"UT0ZZ", 10}, {"DL1AA"}, {"DL2AA"}, {"DL3AA"}, {"UT0ZZ"}},

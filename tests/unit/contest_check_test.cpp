@@ -191,6 +191,27 @@ const std::vector<Case> kCases = {
      {{"UT0ZZ", {{"14025", "CW", "1200", "UR05", "DL1ABX", "004"}}},
       {"DL1ABC", {{"14025", "CW", "1201", "004", "UT0ZZ", "UR07"}}}},
      {{"UT0ZZ", 1, Status::BustedCall, "DL1ABC"}, {"DL1ABC", 1, Status::BustedExch, "UR05"}}},
+    // DL1ABC's QSO is missing from UT0ZZ's log; UT0ZZ worked DL1ABD two minutes later and
+    // copied its own number: DL1ABD is a known station, so the line is no bust of DL1ABC.
+    {"a call one edit away with a wrong exchange is no bust where the call is a known station",
+     {{"UT0ZZ", {{"14025", "CW", "1202", "UR05", "DL1ABD", "003"}, {"7025", "CW", "1300", "UR05", "DL1ABX", "003"}}},
+      {"DL1ABC", {{"14025", "CW", "1200", "015", "UT0ZZ", "UR05"}, {"7025", "CW", "1300", "016", "UT0ZZ", "UR05"}}},
+      {"DL2ZZZ", {{"14025", "CW", "1300", "001", "DL1ABD", "007"}}}},
+     {{"UT0ZZ", 1, Status::Unverified},
+      {"UT0ZZ", 2, Status::BustedCall, "DL1ABC"},
+      {"DL1ABC", 1, Status::Nil},
+      {"DL1ABC", 2, Status::Ok}}},
+    {"the same where the call one edit away sent a log without the QSO: nil, no bust",
+     {{"UT0ZZ", {{"14025", "CW", "1202", "UR05", "DL1ABD", "003"}}},
+      {"DL1ABC", {{"14025", "CW", "1200", "015", "UT0ZZ", "UR05"}}},
+      {"DL1ABD", {{"7025", "CW", "1300", "001", "UT1ZZ", "UR07"}}}},
+     {{"UT0ZZ", 1, Status::Nil}, {"DL1ABC", 1, Status::Nil}}},
+    // UT0ZZ's first line names DL1ABC a minute early with another number; its second, a minute
+    // later, a call one edit away with DL1ABC's number in DL1ABC's minute: that is the QSO.
+    {"of a right call with a wrong exchange and a busted call with the right one, the nearer minute wins",
+     {{"UT0ZZ", {{"14200", "PH", "1153", "UR05", "DL1ABC", "027"}, {"14200", "PH", "1154", "UR05", "DL1ABX", "010"}}},
+      {"DL1ABC", {{"14200", "PH", "1154", "010", "UT0ZZ", "UR05"}}}},
+     {{"UT0ZZ", 1, Status::Nil}, {"UT0ZZ", 2, Status::BustedCall, "DL1ABC"}, {"DL1ABC", 1, Status::Ok}}},
     {"a busted call against the partner's dupe line",
      {{"UT0ZZ", {{"14025", "CW", "1200", "UR05", "DL1ABC", "001"}, {"14025", "CW", "1300", "UR05", "DL1ABX", "009"}}},
       {"DL1ABC", {{"14025", "CW", "1200", "001", "UT0ZZ", "UR05"}, {"14025", "CW", "1300", "009", "UT0ZZ", "UR05"}}}},
