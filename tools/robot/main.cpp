@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "free_memory.h"
 #include "robot/digest.h"
 #include "robot/moments.h"
 #include "robot_app.h"
@@ -164,6 +165,7 @@ int Serve(const Args& a) {
   sigaddset(&stop, SIGINT);
   pthread_sigmask(SIG_BLOCK, &stop, nullptr);
   signal(SIGPIPE, SIG_IGN);
+  vdx::robot::KeepFreedMemoryBounded();
   vdx::robot::Robot robot(a.robot, vdx::robot::OpenStore(a.robot.Data.string(), a.robot.Database), std::move(cty),
                           std::move(codes));
   {

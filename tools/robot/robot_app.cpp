@@ -12,6 +12,7 @@
 #include "check/file_names.h"
 #include "claimed_score.h"
 #include "domfile/dom_list.h"
+#include "free_memory.h"
 #include "logs/file_bytes.h"
 #include "logs/log_format.h"
 #include "robot/digest.h"
@@ -583,6 +584,7 @@ Response Robot::Admin(const Request& r, const std::string& rest) {
     if (rest == "/late") return Submit(r, true);
     if (rest == "/publish") {
       Response published = Publish();
+      ReturnFreedMemory();  // the check's copy of every log is freed by now
       return r.WantsJson() || published.Status != 200 ? published : Redirect("/results/");
     }
     return Problem(r, 404, "no such page");

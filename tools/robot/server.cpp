@@ -10,6 +10,7 @@
 #include <stdexcept>
 
 #include "base/escape.h"
+#include "free_memory.h"
 #include "robot/moments.h"
 
 namespace vdx::robot {
@@ -19,6 +20,9 @@ namespace {
 constexpr const char* kPolicy =
     "default-src 'none'; script-src 'self'; style-src 'self'; img-src 'self'; form-action 'self'; "
     "base-uri 'none'; frame-ancestors 'none'";
+
+// A body from which the request's work frees far more than a page: read, validated, diffed.
+constexpr std::size_t kLargeRequest = 1024 * 1024;
 
 bool IsLoopback(const std::string& a) { return a.starts_with("127.") || a == "::1"; }
 
@@ -200,8 +204,11 @@ struct Handler {
   }
 
   static void Completed(void* cls, MHD_Connection* c, void** state, MHD_RequestTerminationCode) {
-    delete static_cast<Server::Connection*>(*state);
+    auto* done = static_cast<Server::Connection*>(*state);
+    const bool large = done != nullptr && done->Received >= kLargeRequest;
+    delete done;
     *state = nullptr;
+    if (large) ReturnFreedMemory();
     // A connection kept alive waits for its next request's headers.
     auto* server = static_cast<Server*>(cls);
     server->SetDeadline(c, server->limits_.HeaderSeconds);
