@@ -15,7 +15,7 @@ import time
 from selenium import webdriver
 from selenium.webdriver.chrome.service import Service
 from selenium.webdriver.common.by import By
-from selenium.webdriver.support import expected_conditions
+from selenium.common.exceptions import WebDriverException
 from selenium.webdriver.support.ui import WebDriverWait
 
 PASSWORD = "a long organiser password"
@@ -52,10 +52,21 @@ def browser(width=1100, height=800):
 
 
 def click_and_load(driver, element):
-    # A click on a link or a submit button returns before the next page has loaded.
-    page = driver.find_element(By.TAG_NAME, "html")
+    # A click on a link or a submit button returns before the next page has loaded. The old page
+    # carries a mark; the next one is there once a complete document lacks it. (Waiting for the old
+    # <html> element to go stale races chromedriver, which may then report the node as foreign to
+    # the document instead of stale.)
+    driver.execute_script("window.vdxPreviousPage = true;")
     element.click()
-    WebDriverWait(driver, 10).until(expected_conditions.staleness_of(page))
+
+    def next_page_loaded(d):
+        try:
+            return d.execute_script(
+                "return window.vdxPreviousPage === undefined && document.readyState === 'complete';")
+        except WebDriverException:
+            return False  # the navigation is under way
+
+    WebDriverWait(driver, 10).until(next_page_loaded)
 
 
 def check(condition, what):
