@@ -3,8 +3,6 @@
 #include <cstdio>
 #include <optional>
 
-#include "scoring/oblast_code.h"
-
 namespace vdx::check {
 namespace {
 
@@ -125,9 +123,9 @@ std::uint32_t ContestLogs::ExchangeId(std::string_view exchange) {
 }
 
 std::uint16_t ContestLogs::OblastId(std::string_view report) {
-  const std::optional<Text> code = OblastCodeOfReport(report);
+  const std::optional<Text> code = Rules->DomesticCode(report);
   if (!code) return kNoOblast;
-  // A code is U, R and two digits: a hundred of them at most.
+  // A domestic code is one of a hundred or so: it fits 16 bits.
   return static_cast<std::uint16_t>(Oblasts.Intern(*code));
 }
 

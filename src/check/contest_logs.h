@@ -15,6 +15,7 @@
 #include "check/status.h"
 #include "check/text_interner.h"
 #include "logs/log_record.h"
+#include "scoring/contest_rules.h"
 
 namespace vdx::check {
 
@@ -96,6 +97,8 @@ class ContestLogs {
   // The exchange as compared: trimmed and upper-cased, a serial number without leading zeros.
   static Text NormaliseExchange(std::string_view exchange);
 
+  // The contest whose domestic code a received report is read for; never null.
+  const ContestRules* Rules = &VondrelDx();
   std::vector<CheckQso> Qsos;
   std::vector<CheckLog> Logs;  // in the order added, superseded ones included
   TextInterner Calls, Exchanges, Bands, Modes, Oblasts;

@@ -10,7 +10,7 @@
 #include "logs/callsign.h"
 #include "logs/cabrillo_writer.h"
 #include "robot/cabrillo_tags.h"
-#include "scoring/oblast_code.h"
+#include "scoring/contest_rules.h"
 
 namespace vdx::robot {
 namespace {
@@ -194,7 +194,7 @@ void CheckQsos(const logs::LogRead& read, const HeaderView& header, const Contes
     if (singleBand && q.Band != *singleBand)
       errors.Add(q.Line, "a QSO on " + q.Band + " MHz in a log of CATEGORY-BAND: " + bandCategory);
     if (oblastCodes != nullptr)
-      if (const auto code = OblastCodeOfReport(q.ReportReceived); code && !oblastCodes->contains(*code))
+      if (const auto code = VondrelDx().DomesticCode(q.ReportReceived); code && !oblastCodes->contains(*code))
         warnings.Add(q.Line, "received oblast code " + *code + " is not in the domestic multiplier list");
     if (!ModeFits(modeCategory, q.Mode))
       errors.Add(q.Line, "a QSO in " + q.Mode + " in a log of CATEGORY-MODE: " + modeCategory);

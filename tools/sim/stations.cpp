@@ -6,6 +6,7 @@
 
 #include "base/lines.h"
 #include "logs/cty_dat.h"
+#include "scoring/contest_rules.h"
 
 namespace vdx::sim {
 namespace {
@@ -67,7 +68,7 @@ CallMaker::CallMaker(std::string_view cty, std::string_view dom, const logs::Cty
       }
     }
   }
-  std::erase_if(entities_, [](const Entity& e) { return e.Aliases.empty() || e.Prefix == "UR"; });
+  std::erase_if(entities_, [](const Entity& e) { return e.Aliases.empty() || VondrelDx().IsHome(e.Prefix); });
   for (const Entity& e : entities_) {
     const auto it = kBusy.find(e.Prefix);
     weights_.push_back(it == kBusy.end() ? 0.03 : it->second);
@@ -124,7 +125,7 @@ std::string CallMaker::Domestic(Rng& rng, std::string& oblast) {
   for (;;) {
     const auto& [prefix, code] = domestic_[static_cast<size_t>(rng.Below(static_cast<int>(domestic_.size())))];
     std::string call = prefix + Suffix(rng, 2);
-    if (!Taken(call) && (!check_ || check_->Lookup(call).DxccPrefix == "UR")) {
+    if (!Taken(call) && (!check_ || VondrelDx().IsHome(check_->Lookup(call).DxccPrefix))) {
       used_.insert(call);
       oblast = code;
       return call;
