@@ -3,8 +3,8 @@
 // same files one by one. Reports the ratio of the two times, the receipts' latency (median, p99),
 // that every log was accepted with vondrel-score's score, and the robot's resident memory after
 // each quarter of the logs (flat once warm: the logs live in the database, not in the process).
-// The simulator dates a few logs a day or a year off: one with no QSO line inside the period must
-// be refused as such, every other log accepted.
+// The simulator dates a few logs a day or a year off: those are accepted too, with the warning
+// that every QSO is outside the period.
 //
 // Memory is measured in a build without AddressSanitizer only (-DVDX_SANITIZE=OFF): its allocator
 // keeps every freed block in a quarantine of up to 256 MB, which a process of a few thousand requests
@@ -155,7 +155,7 @@ long RssKib(pid_t pid) {
 }
 
 // Whether no QSO line of the log is dated inside [start, end) ("2026-03-21 1200"): the simulator
-// dates a few logs a day or a year off, and a log of which no QSO counts is refused.
+// dates a few logs a day or a year off, whose receipts warn so.
 bool NoQsoInPeriod(const std::string& log, const std::string& start, const std::string& end) {
   std::istringstream in(log);
   for (std::string line; std::getline(in, line);) {
@@ -245,7 +245,7 @@ int main(int argc, char** argv) {
     datedCount += dated[i] ? 1 : 0;
   }
   std::vector<double> latency(count);
-  std::atomic<size_t> accepted{0}, sameScore{0}, refusedDated{0};
+  std::atomic<size_t> accepted{0}, sameScore{0}, warnedDated{0};
   std::mutex wrongMutex;
   std::vector<std::string> wrong;  // logs answered otherwise than expected
   // Uploads logs [0, n) by the clients at once; the first time, with each one's latency and the
@@ -259,13 +259,14 @@ int main(int argc, char** argv) {
           const auto t0 = Clock::now();
           const std::string answer = Post(port, logs[i]);
           if (first) latency[i] = std::chrono::duration<double>(Clock::now() - t0).count();
-          const bool ok = dated[i] ? answer.starts_with("HTTP/1.1 422") &&
-                                         answer.find("outside the contest period") != std::string::npos
-                                   : answer.starts_with("HTTP/1.1 200") &&
-                                         answer.find("\"status\": \"accepted\"") != std::string::npos &&
-                                         JsonNumber(answer, "claimed_score") == scores[i];
-          if (first && !dated[i] && answer.starts_with("HTTP/1.1 200")) ++accepted;
-          if (first && ok) ++(dated[i] ? refusedDated : sameScore);
+          // A log dated wholly outside the period (its clock a day or a year off) is taken too,
+          // with a warning that says so.
+          const bool ok = answer.starts_with("HTTP/1.1 200") &&
+                          answer.find("\"status\": \"accepted\"") != std::string::npos &&
+                          JsonNumber(answer, "claimed_score") == scores[i] &&
+                          (!dated[i] || answer.find("every QSO is outside the contest period") != std::string::npos);
+          if (first && answer.starts_with("HTTP/1.1 200")) ++accepted;
+          if (first && ok) ++(dated[i] ? warnedDated : sameScore);
           if (!ok) {
             const size_t body = answer.find("\r\n\r\n");
             std::lock_guard lock(wrongMutex);
@@ -312,10 +313,11 @@ int main(int argc, char** argv) {
                   afterResubmissions);
   std::printf(
       "robot rush %zu logs, %d clients: %.2f s, %.2f x vondrel-score one by one (%.2f s); receipts median %.0f ms, "
-      "p99 %.0f ms; %zu accepted, %zu with vondrel-score's score; %zu of the %zu dated outside the period refused; "
+      "p99 %.0f ms; %zu accepted, %zu with vondrel-score's score and %zu of the %zu dated outside the period with "
+      "their warning and score too; "
       "%s; exit %d\n",
       count, clients, robotSeconds, robotSeconds / scorerSeconds, scorerSeconds, median * 1000, p99 * 1000,
-      accepted.load(), sameScore.load(), refusedDated.load(), datedCount, memory, status);
+      accepted.load(), sameScore.load(), warnedDated.load(), datedCount, memory, status);
   if (!published) std::fprintf(stderr, "the check and publish failed\n");
   return wrong.empty() && published && status == 0 ? 0 : 1;
 }

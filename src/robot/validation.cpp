@@ -178,19 +178,30 @@ void CheckQsos(const logs::LogRead& read, const HeaderView& header, const Contes
   const Text bandCategory = UpperAscii(header.Value("CATEGORY-BAND"));
   const Text modeCategory = UpperAscii(header.Value("CATEGORY-MODE"));
   const std::optional<string_view> singleBand = BandOfCategory(bandCategory);
+  const auto outsidePeriod = [&](std::int32_t minute) {
+    const std::int64_t s = std::int64_t{minute} * 60;
+    return minute != check::kNoTime && (s < window.PeriodStart || s >= window.PeriodEnd);
+  };
   size_t outside = 0, timed = 0;
   for (const logs::FileQso& q : read.Qsos) {
     const std::int32_t minute = check::MinutesOf(q.Date, q.Time);
-    if (minute == check::kNoTime) {
+    timed += minute != check::kNoTime ? 1 : 0;
+    outside += outsidePeriod(minute) ? 1 : 0;
+  }
+  // Every line outside is a log whose clock was set to another day or year, as a whole: the check
+  // finds that offset from the partners' logs and matches its QSOs by it, so the log is taken,
+  // with one warning instead of one per line.
+  const bool allOutside = timed > 0 && outside == timed;
+  if (allOutside)
+    warnings.Add(0,
+                 "every QSO is outside the contest period: is the log's clock set to another day or year? "
+                 "The check matches its QSOs at the times its partners logged; send a corrected log if you can");
+  for (const logs::FileQso& q : read.Qsos) {
+    const std::int32_t minute = check::MinutesOf(q.Date, q.Time);
+    if (minute == check::kNoTime)
       errors.Add(q.Line, "date '" + q.Date + "' and time '" + q.Time + "' are no date YYYY-MM-DD and time HHMM");
-    } else {
-      ++timed;
-      const std::int64_t s = std::int64_t{minute} * 60;
-      if (s < window.PeriodStart || s >= window.PeriodEnd) {
-        ++outside;
-        warnings.Add(q.Line, "QSO at " + q.Date + " " + q.Time + " is outside the contest period; it will not count");
-      }
-    }
+    else if (!allOutside && outsidePeriod(minute))
+      warnings.Add(q.Line, "QSO at " + q.Date + " " + q.Time + " is outside the contest period; it will not count");
     if (singleBand && q.Band != *singleBand)
       errors.Add(q.Line, "a QSO on " + q.Band + " MHz in a log of CATEGORY-BAND: " + bandCategory);
     if (oblastCodes != nullptr)
@@ -199,8 +210,6 @@ void CheckQsos(const logs::LogRead& read, const HeaderView& header, const Contes
     if (!ModeFits(modeCategory, q.Mode))
       errors.Add(q.Line, "a QSO in " + q.Mode + " in a log of CATEGORY-MODE: " + modeCategory);
   }
-  if (timed > 0 && outside == timed)
-    errors.Add(0, "every QSO is outside the contest period: a log of another contest or year?");
 }
 
 void Judge(const Upload& upload, const ContestWindow& window, const ValidationContext& context, const Lines& lines,

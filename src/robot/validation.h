@@ -6,10 +6,11 @@
 // Checked: the format (Cabrillo 3.0 or 2.0, ADIF), line lengths and NUL bytes; the required
 // header tags, every tag and its value against the known ones with a near miss named; CONTEST:,
 // the callsign's form; QSO lines that cannot be read; dates outside the contest period (all of
-// them outside refuses the log); a category the QSO lines contradict (a single band with QSOs on
-// another, a mode entry with QSOs of another mode); CLAIMED-SCORE against the score recomputed
-// (a warning); a checklog replacing a scored entry (a warning). After the deadline a log is taken
-// as a checklog only. One pass over the lines and the QSOs: linear in the log's size.
+// them outside: one warning, the log's clock taken as off by a day or a year); a category the
+// QSO lines contradict (a single band with QSOs on another, a mode entry with QSOs of another
+// mode); CLAIMED-SCORE against the score recomputed (a warning); a checklog replacing a scored
+// entry (a warning). After the deadline a log is taken as a checklog only. One pass over the
+// lines and the QSOs: linear in the log's size.
 #include <cstdint>
 #include <functional>
 #include <optional>
