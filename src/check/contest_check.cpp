@@ -44,6 +44,11 @@ constexpr int kEditCost = 9, kExchangeCost = 8, kMinuteCost = 2;
 // wrong exchange is taken only for a callsign that is no known station (one that names a log,
 // or that another log worked too): such a line is likelier a QSO with the station it names.
 constexpr int kMostDoubt = 2;
+// The minutes apart at most of two lines paired with both a busted callsign and a wrong exchange.
+constexpr std::int64_t kMostDoubtMinutes = 1;
+// What a line left unpaired costs where it had a candidate, against which one pairing is
+// exchanged for two (Checker::Repair): a little more than an edit.
+constexpr int kUnpairedCost = 10;
 constexpr std::int64_t kNoNumber = -1;  // an exchange that is no serial number
 
 // A minute on some log's clock as the index takes it: a corrected time beyond a logged one's
@@ -173,6 +178,10 @@ class Checker {
     if (editsX + editsY > 0 && editsX + editsY + mismatches > kMostDoubt) return std::nullopt;
     if (mismatches > 0 && ((editsX > 0 && Known(q_[x].call)) || (editsY > 0 && Known(q_[y].call)))) return std::nullopt;
     const std::int64_t gap = std::min<std::int64_t>(std::llabs(Corrected(x) - Corrected(y)), o_.WindowMinutes);
+    // Two slips in one QSO, a callsign and an exchange, are believed only of lines logged within
+    // a minute of each other: further apart, in a run of similar callsigns, the lines are likelier
+    // two QSOs, one of them not logged by the other side.
+    if (editsX + editsY > 0 && mismatches > 0 && gap > kMostDoubtMinutes) return std::nullopt;
     const int cost = kEditCost * (editsX + editsY) + kExchangeCost * mismatches + kMinuteCost * static_cast<int>(gap);
     return Pairing{x, y, static_cast<std::uint8_t>(std::min(cost, 255)), static_cast<std::uint8_t>(editsX),
                    static_cast<std::uint8_t>(editsY)};
@@ -272,27 +281,114 @@ class Checker {
     }
   }
 
+  // Of a busted pairing, line `right` logged the other's callsign right and `busted` not, and an
+  // exchange disagrees: true when the busted line's log holds, unpaired, a line under right's own
+  // callsign on another band or mode near that minute whose exchanges both agree. That QSO was
+  // logged on the wrong band, not under a wrong callsign.
+  bool OtherBandFitsBetter(std::uint32_t right, std::uint32_t busted) const {
+    if (Mismatches(right, busted) == 0) return false;
+    const std::uint32_t mine = logOfQso_[right], theirs = logOfQso_[busted];
+    for (const std::uint32_t name : namesOf_[mine])
+      for (const std::uint32_t r : index_.WithCall(theirs, name))
+        if (Free(r) && q_[r].bandMode != q_[busted].bandMode && Near(right, r) && Mismatches(right, r) == 0)
+          return true;
+    return false;
+  }
+
+  void Join(const Pairing& p) {
+    q_[p.x].partner = p.y;
+    q_[p.y].partner = p.x;
+    if (p.editsX > 0) {
+      q_[p.x].flags |= kWrongCall;
+      q_[p.x].correct = logs_.Logs[logOfQso_[p.y]].CallId;
+    }
+    if (p.editsY > 0) {
+      q_[p.y].flags |= kWrongCall;
+      q_[p.y].correct = logs_.Logs[logOfQso_[p.x]].CallId;
+    }
+  }
+  void Part(const Pairing& p) {
+    for (const std::uint32_t i : {p.x, p.y}) {
+      q_[i].partner = kNone;
+      q_[i].flags &= static_cast<std::uint8_t>(~kWrongCall);
+      q_[i].correct = kNone;
+    }
+  }
+  bool Acceptable(const Pairing& p) const {
+    return Free(p.x) && Free(p.y) &&
+           !((p.editsX > 0 || p.editsY > 0) && OtherBandFitsBetter(p.editsY > 0 ? p.x : p.y, p.editsY > 0 ? p.y : p.x));
+  }
+
   // Pairs the candidates cheapest first, each line at most once (the order within one cost
-  // is the order found, which is the logs' order).
+  // is the order found, which is the logs' order). Then, where a line left over has a candidate
+  // taken by a line that has another candidate left over, the two pairings replace the one when
+  // they cost less than it and two lines left unpaired: a run station that logged DL1ABC's call
+  // as DL1ABD's and DL1ABD's as a third call keeps both QSOs, instead of the right callsign
+  // with a wrong exchange taking the one and leaving the other two lines unmatched.
   void Pair(std::vector<Pairing>& all) {
     std::vector<std::uint32_t> start(257, 0);
     for (const Pairing& p : all) ++start[p.cost + 1u];
     for (size_t c = 0; c < 256; ++c) start[c + 1] += start[c];
     std::vector<std::uint32_t> order(all.size());
     for (std::uint32_t k = 0; k < all.size(); ++k) order[start[all[k].cost]++] = k;
+    std::vector<bool> joined(all.size(), false);
+    for (const std::uint32_t k : order) {
+      if (!Acceptable(all[k])) continue;
+      Join(all[k]);
+      joined[k] = true;
+    }
+    Repair(all, order, joined);
+  }
+
+  // The exchange of one pairing for two (Pair): only pairings with a line left over take part,
+  // and the pairings joined on the lines they share with them, so this reads little.
+  void Repair(const std::vector<Pairing>& all, const std::vector<std::uint32_t>& order,
+              const std::vector<bool>& joined) {
+    std::unordered_map<std::uint32_t, std::vector<std::uint32_t>> loose;  // line -> pairings with a free end
     for (const std::uint32_t k : order) {
       const Pairing& p = all[k];
-      if (!Free(p.x) || !Free(p.y)) continue;
-      q_[p.x].partner = p.y;
-      q_[p.y].partner = p.x;
-      if (p.editsX > 0) {
-        q_[p.x].flags |= kWrongCall;
-        q_[p.x].correct = logs_.Logs[logOfQso_[p.y]].CallId;
+      if (Free(p.x) != Free(p.y)) {
+        loose[p.x].push_back(k);
+        loose[p.y].push_back(k);
       }
-      if (p.editsY > 0) {
-        q_[p.y].flags |= kWrongCall;
-        q_[p.y].correct = logs_.Logs[logOfQso_[p.x]].CallId;
+    }
+    if (loose.empty()) return;
+    std::unordered_map<std::uint32_t, std::uint32_t> joinedOn;  // a paired line of `loose` -> its pairing
+    for (std::uint32_t k = 0; k < all.size(); ++k)
+      if (joined[k])
+        for (const std::uint32_t i : {all[k].x, all[k].y})
+          if (loose.contains(i)) joinedOn[i] = k;
+    const auto other = [](const Pairing& p, std::uint32_t i) { return p.x == i ? p.y : p.x; };
+    for (const std::uint32_t k : order) {  // cheapest first
+      const Pairing& p = all[k];
+      if (Free(p.x) == Free(p.y)) continue;
+      const std::uint32_t x = Free(p.x) ? p.x : p.y, y = other(p, x);
+      const auto held = joinedOn.find(y);
+      if (held == joinedOn.end()) continue;
+      const Pairing& old = all[held->second];
+      if (q_[y].partner != other(old, y)) continue;  // changed since
+      const std::uint32_t z = other(old, y);
+      // z's cheapest candidate left over, other than x.
+      const auto zs = loose.find(z);
+      if (zs == loose.end()) continue;
+      std::uint32_t best = kNone;
+      for (const std::uint32_t j : zs->second) {
+        const std::uint32_t w = other(all[j], z);
+        if (w == x || w == y || !Free(w)) continue;
+        if (best == kNone || all[j].cost < all[best].cost) best = j;
       }
+      if (best == kNone || p.cost + all[best].cost >= old.cost + 2 * kUnpairedCost) continue;
+      Part(old);
+      if (!Acceptable(p) || !Acceptable(all[best])) {
+        Join(old);
+        continue;
+      }
+      Join(p);
+      Join(all[best]);
+      joinedOn[x] = k;
+      joinedOn[y] = k;
+      joinedOn[z] = best;
+      joinedOn[other(all[best], z)] = best;
     }
   }
 

@@ -212,6 +212,29 @@ const std::vector<Case> kCases = {
      {{"UT0ZZ", {{"14200", "PH", "1153", "UR05", "DL1ABC", "027"}, {"14200", "PH", "1154", "UR05", "DL1ABX", "010"}}},
       {"DL1ABC", {{"14200", "PH", "1154", "010", "UT0ZZ", "UR05"}}}},
      {{"UT0ZZ", 1, Status::Nil}, {"UT0ZZ", 2, Status::BustedCall, "DL1ABC"}, {"DL1ABC", 1, Status::Ok}}},
+    // UT0ZZ logged DL1ABC's call as DL1ABD's, then DL1ABD's as DL1AUD with a wrong number. Its
+    // first line with DL1ABD's own line alone (right callsign, wrong number) would leave DL1ABC,
+    // who copied all, without its QSO and UT0ZZ's second line counted as unique.
+    {"a run's two slips in a row: each QSO pairs with the station worked, the run loses both lines",
+     {{"UT0ZZ", {{"14025", "CW", "1200", "UR05", "DL1ABD", "001"}, {"14025", "CW", "1201", "UR05", "DL1AUD", "099"}}},
+      {"DL1ABC", {{"14025", "CW", "1201", "001", "UT0ZZ", "UR05"}}},
+      {"DL1ABD", {{"14025", "CW", "1201", "007", "UT0ZZ", "UR05"}}}},
+     {{"UT0ZZ", 1, Status::BustedCall, "DL1ABC"},
+      {"UT0ZZ", 2, Status::BustedCall, "DL1ABD"},
+      {"DL1ABC", 1, Status::Ok},
+      {"DL1ABD", 1, Status::Ok}}},
+    // DL1ABC logged UT0ZZ on 7 MHz, with the number UT0ZZ copied on 14 MHz; its 14 MHz line of
+    // that minute is UT0ZY with another number: a QSO of its own, not UT0ZZ's busted.
+    {"a QSO logged on the wrong band is no busted call of a similar call on the right one",
+     {{"UT0ZZ", {{"14025", "CW", "1200", "UR05", "DL1ABC", "082"}}},
+      {"DL1ABC", {{"14025", "CW", "1200", "081", "UT0ZY", "UR05"}, {"7025", "CW", "1200", "082", "UT0ZZ", "UR05"}}}},
+     {{"UT0ZZ", 1, Status::Nil}, {"DL1ABC", 1, Status::Unique}, {"DL1ABC", 2, Status::Nil}}},
+    // Three minutes apart in a run of similar calls, a callsign and a number both wrong are two
+    // QSOs: DL1ABC's is not in UT0ZZ's log.
+    {"a busted call with a wrong exchange is believed within a minute only",
+     {{"UT0ZZ", {{"14025", "CW", "1203", "UR05", "DL1ABX", "009"}}},
+      {"DL1ABC", {{"14025", "CW", "1200", "001", "UT0ZZ", "UR05"}}}},
+     {{"UT0ZZ", 1, Status::Unique}, {"DL1ABC", 1, Status::Nil}}},
     {"a busted call against the partner's dupe line",
      {{"UT0ZZ", {{"14025", "CW", "1200", "UR05", "DL1ABC", "001"}, {"14025", "CW", "1300", "UR05", "DL1ABX", "009"}}},
       {"DL1ABC", {{"14025", "CW", "1200", "001", "UT0ZZ", "UR05"}, {"14025", "CW", "1300", "009", "UT0ZZ", "UR05"}}}},
@@ -461,6 +484,7 @@ TEST(ContestCheck, EachRuleOnASmallContest) {
       const CheckQso& q = r.Line(e.log, e.qso);
       EXPECT_EQ(StatusName(q.status), StatusName(e.status));
       EXPECT_EQ(q.line, static_cast<std::uint32_t>(kHeaderLines + e.qso));
+      if (q.status != e.status) continue;  // a line of another status has no right callsign or exchange
       if (e.status == Status::BustedCall) {
         EXPECT_EQ(r.logs.Calls[q.correct], e.correct);
       } else if (e.status == Status::BustedExch) {
