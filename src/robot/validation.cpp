@@ -111,7 +111,8 @@ void CheckTags(const HeaderView& header, const ContestWindow& window, Messages& 
       errors.Add(entry.Line, tag + ": '" + entry.Value + "' is none of " + Listed(rule->Values) +
                                  (near ? "; did you mean " + Text(*near) + "?" : Text()));
     }
-    if (tag == "CONTEST" && !EqualsIgnoringAsciiCase(value, window.Contest)) {
+    // Any of the ids the contest goes by, as the check reads the tag ("Vondrel DX" too).
+    if (tag == "CONTEST" && !EqualsIgnoringAsciiCase(value, window.Contest) && !VondrelDx().IsCabrilloName(value)) {
       const std::array<string_view, 1> contest{window.Contest};
       const auto near = NearMiss(value, contest);
       errors.Add(entry.Line, "CONTEST: '" + entry.Value + "'" +

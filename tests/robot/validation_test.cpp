@@ -82,6 +82,7 @@ TEST(RobotValidation, CabrilloCasesGiveTheirMessagesWithTheirLines) {
        {{true, 5, "did you mean 20M?"}}},
       {"a value of no kind", Replace(good, "CATEGORY-MODE: CW", "CATEGORY-MODE: MORSE"), {{true, 6, "none of CW"}}},
       {"another contest", Replace(good, "VONDREL-DX", "CQ-WW-CW"), {{true, 3, "another contest"}}},
+      {"the contest by another of its ids", Replace(good, "CONTEST: VONDREL-DX", "CONTEST: Vondrel DX Contest"), {}},
       {"the contest misspelt",
        Replace(good, "VONDREL-DX", "VONDREL-DZ"),
        {{true, 3, "CONTEST: 'VONDREL-DZ'; did you mean VONDREL-DX?"}}},
