@@ -87,6 +87,14 @@ std::optional<CabrilloSplit> SplitCabrilloQso(const std::vector<std::string_view
   return CabrilloSplit{*call, ReceivedEnd(fields, *call)};
 }
 
+std::optional<HeaderTag> ReadCabrilloTagLine(std::string_view line, int lineNo) {
+  const Text trimmed = TrimControl(line);
+  const size_t colon = trimmed.find(':');
+  if (colon == Text::npos) return std::nullopt;
+  const std::string_view t = trimmed;
+  return HeaderTag{lineNo, UpperAscii(TrimControl(t.substr(0, colon))), TrimControl(t.substr(colon + 1))};
+}
+
 LogRead ReadCabrillo(std::string_view bytes, const ContestRules& rules) {
   LogRead out;
   if (bytes.starts_with("\xEF\xBB\xBF")) bytes.remove_prefix(3);
@@ -95,23 +103,22 @@ LogRead ReadCabrillo(std::string_view bytes, const ContestRules& rules) {
   LineReader lines(bytes);
   for (std::string_view line; lines.Next(line);) {
     const int lineNo = lines.Number();
-    const Text trimmed = TrimControl(line);
-    if (trimmed.empty()) continue;
-    const size_t colon = trimmed.find(':');
-    if (colon == Text::npos) {
-      out.Notes.push_back({lineNo, WarningCode::NotCabrilloTag, "line " + std::to_string(lineNo) + ": " + trimmed});
+    std::optional<HeaderTag> tagLine = ReadCabrilloTagLine(line, lineNo);
+    if (!tagLine) {
+      const Text trimmed = TrimControl(line);
+      if (!trimmed.empty())
+        out.Notes.push_back({lineNo, WarningCode::NotCabrilloTag, "line " + std::to_string(lineNo) + ": " + trimmed});
       continue;
     }
-    const Text tag = UpperAscii(TrimControl(std::string_view(trimmed).substr(0, colon)));
-    const std::string_view value = std::string_view(trimmed).substr(colon + 1);
+    const Text& tag = tagLine->Tag;
     if (tag == "QSO" || tag == "X-QSO") inHeader = false;
-    if (inHeader) out.Header.push_back({lineNo, tag, TrimControl(value)});
-    if (tag == "CALLSIGN") {
-      out.OwnCall = NormaliseCall(value);
+    if (tag == "CALLSIGN") out.OwnCall = NormaliseCall(tagLine->Value);
+    if (inHeader) {
+      out.Header.push_back(std::move(*tagLine));
       continue;
     }
     if (tag != "QSO") continue;
-    SplitFields(value, f);
+    SplitFields(tagLine->Value, f);
     if (f.size() < 8) {
       out.Skipped.push_back({lineNo, "a QSO line with " + std::to_string(f.size()) +
                                          " fields, too few (at least frequency, mode, date, time, own call, "

@@ -31,4 +31,9 @@ std::optional<CabrilloSplit> SplitCabrilloQso(const std::vector<std::string_view
 
 LogRead ReadCabrillo(std::string_view bytes, const ContestRules& rules = VondrelDx());
 
+// One line of a Cabrillo file as TAG: value: the tag upper-cased and trimmed, the value trimmed;
+// nullopt for a line with no colon. The one reading of a tag line, for the reader and for a file
+// of header lines given apart (the Cabrillo writer's --header).
+std::optional<HeaderTag> ReadCabrilloTagLine(std::string_view line, int lineNo);
+
 }  // namespace vdx::logs

@@ -32,13 +32,13 @@ HeaderFile ParseHeader(std::string_view bytes, const std::string& name) {
   LineReader lines(bytes);
   for (std::string_view line; lines.Next(line);) {
     const int lineNo = lines.Number();
-    const Text trimmed = TrimControl(line);
-    if (trimmed.empty()) continue;
-    const size_t colon = trimmed.find(':');
-    const Text tag = colon == Text::npos ? Text() : UpperAscii(TrimControl(std::string_view(trimmed).substr(0, colon)));
-    if (tag.empty() || tag.find_first_of(" \t") != Text::npos)
-      throw Failure(name + " line " + std::to_string(lineNo) + ": no Cabrillo header line (TAG: value): " + trimmed);
-    const Text value = TrimControl(std::string_view(trimmed).substr(colon + 1));
+    if (TrimControl(line).empty()) continue;
+    const std::optional<logs::HeaderTag> read = logs::ReadCabrilloTagLine(line, lineNo);
+    if (!read || read->Tag.empty() || read->Tag.find_first_of(" \t") != Text::npos)
+      throw Failure(name + " line " + std::to_string(lineNo) +
+                    ": no Cabrillo header line (TAG: value): " + TrimControl(line));
+    const Text& tag = read->Tag;
+    const Text& value = read->Value;
     if (tag == "QSO" || tag == "X-QSO")
       throw Failure(name + " line " + std::to_string(lineNo) + ": a QSO line; the header file holds header lines only");
     // The writer's own tags stand over the file's.
