@@ -110,10 +110,10 @@ int main(int argc, char** argv) {
     }
     return 0;
   } catch (const Failure& e) {
-    std::fprintf(stderr, "vondrel-host: %s\n", e.what());
+    Complain(e.what());
     return ExitStatusOf(e.Kind);
   } catch (const std::exception& e) {
-    std::fprintf(stderr, "vondrel-host: %s\n", e.what());
+    Complain(e.what());
     return 1;
   }
 }

@@ -2,11 +2,18 @@
 
 #include <cstdio>
 
+#include "base/escape.h"
+
 namespace vdx::host {
 
 void Say(const std::string& line) {
-  std::fputs((line + "\n").c_str(), stdout);
+  std::fputs((OneLine(line) + "\n").c_str(), stdout);
   std::fflush(stdout);
+}
+
+void Complain(const std::string& line) {
+  std::fputs(("vondrel-host: " + OneLine(line) + "\n").c_str(), stderr);
+  std::fflush(stderr);
 }
 
 std::string Hex(std::uintptr_t v) {

@@ -13,8 +13,11 @@ namespace vdx::host {
 using support::Failure;
 using support::FailureKind;
 
-// One line on standard output, flushed at once (a caller may read while the host runs on).
+// One line on standard output, flushed at once (a caller may read while the host runs on). A
+// file name, a log's text or an argument in it stays on the line: control bytes are escaped.
 void Say(const std::string& line);
+// One line on standard error, after "vondrel-host: ", escaped the same way.
+void Complain(const std::string& line);
 std::string Hex(std::uintptr_t v);
 
 }  // namespace vdx::host

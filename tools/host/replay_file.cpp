@@ -63,8 +63,7 @@ void Session::ReplayFile(const std::string& path) {
     }
     tally.Log(p, record_);
   }
-  for (const LogSkip& s : log.Skipped)
-    std::fprintf(stderr, "vondrel-host: %s line %d: skipped: %s\n", path.c_str(), s.Line, s.Reason.c_str());
+  for (const LogSkip& s : log.Skipped) Complain(path + " line " + std::to_string(s.Line) + ": skipped: " + s.Reason);
   Say("replay " + path + ": " + tally.Counts("qsos") + " skipped=" + std::to_string(log.Skipped.size()));
   Show();
 }
