@@ -505,19 +505,28 @@ class Checker {
       if (!index_.Pair(log, name, bandMode).empty()) return name;
     return kNone;
   }
+  // The first is the first in time (a file out of time order as well); each repeat records the
+  // line it repeats, which its report names.
   void MarkGroup(std::span<const std::span<const std::uint32_t>> parts) {
     auto counts = [&](std::uint32_t i) { return (q_[i].flags & (kOutside | kWrongCall)) == 0; };
+    auto when = [&](std::uint32_t i) { return q_[i].time == kNoTime ? INT32_MAX : q_[i].time; };  // unread last
+    auto earlier = [&](std::uint32_t i, std::uint32_t j) {
+      return j == kNone || when(i) < when(j) || (when(i) == when(j) && i < j);
+    };
     std::uint32_t matched = kNone, first = kNone;
     for (const auto& part : parts)
       for (const std::uint32_t i : part) {
         if (!counts(i)) continue;
-        first = std::min(first, i);
-        if (!Free(i)) matched = std::min(matched, i);
+        if (earlier(i, first)) first = i;
+        if (!Free(i) && earlier(i, matched)) matched = i;
       }
     const std::uint32_t qso = matched != kNone ? matched : first;
     for (const auto& part : parts)
       for (const std::uint32_t i : part)
-        if (counts(i) && i != qso) q_[i].flags |= kDupe;
+        if (counts(i) && i != qso) {
+          q_[i].flags |= kDupe;
+          q_[i].correct = qso;
+        }
   }
 
   // How many logs worked each callsign.
@@ -666,6 +675,7 @@ class Checker {
           }
         } else if (const std::uint32_t l = LogFor(x.call); l != kNone) {
           x.status = Status::Nil;
+          x.correct = logs_.Logs[l].CallId;
           if (l != a) NoteOtherBand(i, l, la.CallId);
         } else if (const std::uint32_t m = FixedExchange(x.call) ? Majority(x.call, firstWith[x.call]) : kNone;
                    m != kNone && m != x.received) {

@@ -33,7 +33,9 @@ struct CheckQso {
   // The QSO of the other log that this one was matched with; for a nil QSO the other log's QSO
   // of that time on another band or mode, when it has one.
   std::uint32_t partner = kNone;
-  std::uint32_t correct = kNone;  // busted_call: the right callsign (Calls); busted_exch: the exchange sent
+  // busted_call: the right callsign (Calls); busted_exch: the exchange sent; nil: the callsign of
+  // the log that lacks it (a portable form of the one logged, too); dupe: the line it repeats.
+  std::uint32_t correct = kNone;
   Status status = Status::Ok;
   std::uint8_t flags = 0;  // the check's working marks
   // The oblast code of the received report as the scorer scores it (Oblasts), kNoOblast for none.

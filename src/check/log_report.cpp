@@ -252,15 +252,6 @@ Text LogReports::Report(std::uint32_t log) const {
   for (const auto& [band, counts] : bands) out += counts.Row(logs.Bands[band]);
   out += total.Row("Total");
 
-  // The first line of each callsign, band and mode, for the dupes (made when there is one).
-  std::unordered_map<std::uint64_t, std::uint32_t> firstLine;
-  if (r.Of(Status::Dupe) > 0) {
-    for (std::uint32_t i = l.First; i < l.First + l.Count; ++i) {
-      const CheckQso& q = logs.Qsos[i];
-      if (q.status != Status::OutOfPeriod)
-        firstLine.emplace(static_cast<std::uint64_t>(q.call) << 32 | q.bandMode, q.line);
-    }
-  }
   Text removed, uniques, bustedYou;
   for (std::uint32_t i = l.First; i < l.First + l.Count; ++i) {
     const CheckQso& q = logs.Qsos[i];
@@ -292,14 +283,13 @@ Text LogReports::Report(std::uint32_t log) const {
     }
     if (Counts(q.status)) continue;
     const std::uint32_t pl = q.partner == kNone ? kNone : LogOfLine(logs, q.partner);
-    const Text partnerCall = pl != kNone                      ? logs.Logs[pl].Call
-                             : q.status == Status::BustedCall ? Text(logs.Calls[q.correct])
-                                                              : Text(logs.Calls[q.call]);
+    const Text partnerCall = pl != kNone ? logs.Logs[pl].Call
+                             : q.status == Status::BustedCall || (q.status == Status::Nil && q.correct != kNone)
+                                 ? Text(logs.Calls[q.correct])
+                                 : Text(logs.Calls[q.call]);
     Text why;
     switch (q.status) {
-      case Status::Dupe:
-        why = "dupe of line " + std::to_string(firstLine[static_cast<std::uint64_t>(q.call) << 32 | q.bandMode]);
-        break;
+      case Status::Dupe: why = "dupe of line " + std::to_string(logs.Qsos[q.correct].line); break;
       case Status::OutOfPeriod: why = "out of the contest period"; break;
       case Status::Nil:
         why = "not in " + partnerCall + "'s log";

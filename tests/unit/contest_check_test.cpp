@@ -39,7 +39,9 @@ struct Expect {
   std::string log;
   int qso;  // 1-based, in the log's order
   Status status;
-  std::string correct = "";  // the right callsign or exchange, where the status has one
+  // The right callsign or exchange, where the status has one; of a nil the callsign of the log
+  // that lacks it, of a dupe the QSO number of the line it repeats, where given.
+  std::string correct = "";
 };
 struct Case {
   std::string name;
@@ -259,6 +261,27 @@ const std::vector<Case> kCases = {
       {"DL2ZZZ", 1, Status::Ok},
       {"DL2ZZZ", 2, Status::Ok},
       {"DL2ZZZ", 3, Status::Dupe}}},
+    // UT0ZZ's 1200 line with DL1ZZZ is not in DL1ZZZ's log, which holds the 1300 one: that is
+    // the QSO. DL2ZZZ logged UT0ZZ/P as UT0ZZ, then UT0ZZ/P again; UT0ZZ/P's log lacks one of its
+    // QSOs. DL3ZZZ's file is out of time order: its first QSO in time is the QSO.
+    {"a dupe repeats the QSO that counts: the line matched, else the first in time, under any portable form",
+     {{"UT0ZZ/P",
+       {{"14025", "CW", "1200", "UR05", "DL1ZZZ", "001"},
+        {"14025", "CW", "1300", "UR05", "DL1ZZZ", "002"},
+        {"7025", "CW", "1220", "UR05", "DL2ZZZ", "003"}}},
+      {"DL1ZZZ", {{"14025", "CW", "1300", "002", "UT0ZZ", "UR05"}}},
+      {"DL2ZZZ",
+       {{"7025", "CW", "1220", "002", "UT0ZZ", "UR05"},
+        {"7025", "CW", "1230", "003", "UT0ZZ/P", "UR05"},
+        {"14025", "CW", "1400", "004", "UT0ZZ", "UR05"}}},
+      {"DL3ZZZ", {{"3525", "CW", "1330", "002", "OK1XY", "005"}, {"3525", "CW", "1310", "001", "OK1XY", "004"}}}},
+     {{"UT0ZZ/P", 1, Status::Dupe, "2"},
+      {"UT0ZZ/P", 2, Status::Ok},
+      {"DL2ZZZ", 1, Status::Ok},
+      {"DL2ZZZ", 2, Status::Dupe, "1"},
+      {"DL2ZZZ", 3, Status::Nil, "UT0ZZ/P"},
+      {"DL3ZZZ", 1, Status::Dupe, "2"},
+      {"DL3ZZZ", 2, Status::Unique}}},
     {"a prefix of another country makes another station",
      {{"DL/UT0ZZ", {{"14025", "CW", "1200", "001", "DL1ZZZ", "001"}}},
       {"DL1ZZZ", {{"14025", "CW", "1200", "001", "UT0ZZ", "001"}}}},
@@ -489,6 +512,10 @@ TEST(ContestCheck, EachRuleOnASmallContest) {
         EXPECT_EQ(r.logs.Calls[q.correct], e.correct);
       } else if (e.status == Status::BustedExch) {
         EXPECT_EQ(r.logs.Exchanges[q.correct], e.correct);
+      } else if (e.status == Status::Nil && !e.correct.empty()) {
+        EXPECT_EQ(r.logs.Calls[q.correct], e.correct);
+      } else if (e.status == Status::Dupe && !e.correct.empty()) {
+        EXPECT_EQ(std::to_string(q.correct - r.logs.Logs[r.byCall.at(e.log)].First + 1), e.correct);
       }
     }
     for (const auto& [call, minutes] : c.offsets)

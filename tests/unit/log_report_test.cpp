@@ -252,6 +252,32 @@ TEST_F(LogReportOfAContest, EveryReportIsTheSameBytesOnEveryRun) {
   EXPECT_EQ(first.ReviewText(), second.ReviewText());
 }
 
+// A dupe names the line it repeats: the one matched, though later in the log, and under the
+// portable form the line does not use; a nil names the portable station's log as sent.
+TEST(LogReport, ADupeNamesTheQsoThatCountsAndANilTheLogAsSent) {
+  const std::unique_ptr<Checked> c = CheckContestFiles({
+      {"ut0zz_p.log",
+       "UT0ZZ/P",
+       {{"14025", "1200", "UR05", "DL1ZZZ", "001"},  // line 6: not in DL1ZZZ's log, which has line 7
+        {"14025", "1300", "UR05", "DL1ZZZ", "002"},
+        {"7025", "1220", "UR05", "DL2ZZZ", "002"}}},
+      {"dl1zzz.log", "DL1ZZZ", {{"14025", "1300", "002", "UT0ZZ", "UR05"}}},
+      {"dl2zzz.log",
+       "DL2ZZZ",
+       {{"7025", "1220", "002", "UT0ZZ", "UR05"},
+        {"7025", "1230", "003", "UT0ZZ/P", "UR05"},
+        {"14025", "1400", "004", "UT0ZZ", "UR05"}}},
+  });
+  const LogReports reports(c->logs, c->result);
+  EXPECT_EQ(Part(reports.Report(c->LogOf("UT0ZZ/P")), "Removed QSOs"),
+            std::vector<std::string>{"line     6  DL1ZZZ       14   CW   2026-12-19 1200  dupe of line 7"});
+  EXPECT_EQ(Part(reports.Report(c->LogOf("DL2ZZZ")), "Removed QSOs"),
+            (std::vector<std::string>{
+                "line     7  UT0ZZ/P      7    CW   2026-12-19 1230  dupe of line 6",
+                "line     8  UT0ZZ        14   CW   2026-12-19 1400  not in UT0ZZ/P's log",
+            }));
+}
+
 // Possible calls: the contest's logs and the callsigns many logs worked, up to two edits away
 // (a swap of neighbours is one), the fewest edits first, then logs, then the most worked.
 TEST(PossibleCalls, AreTheNearestCallsOfTheContest) {
