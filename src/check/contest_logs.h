@@ -71,10 +71,13 @@ struct CheckLog {
   Text File;
   Text Category;  // what the log is ranked in: EntryCategory::Name
   EntryCategory Entry;
-  bool Checklog = false;               // matched like any log, never ranked
-  std::uint32_t First = 0, Count = 0;  // its QSOs in ContestLogs::Qsos, in file order
-  bool Superseded = false;             // a log of the same callsign received later replaced it
-  std::uint32_t SupersededBy = kNone;  // that log (index into ContestLogs::Logs)
+  bool Checklog = false;  // matched like any log, never ranked
+  // Its QSO lines in ContestLogs::Qsos, in file order, the struck ones (Status::Struck) among them.
+  std::uint32_t First = 0, Count = 0;
+  std::uint32_t Struck = 0;                                 // how many of them are struck
+  std::uint32_t Claimed() const { return Count - Struck; }  // the QSO lines it claims
+  bool Superseded = false;                                  // a log of the same callsign received later replaced it
+  std::uint32_t SupersededBy = kNone;                       // that log (index into ContestLogs::Logs)
   ReceivedBy SupersededHow = ReceivedBy::Added;
   std::vector<std::uint32_t> Replaces;  // of a log in force: the logs it superseded, in the order added
   Text ContestTag, ClaimedTag;          // the header's CONTEST: and CLAIMED-SCORE:, as given
