@@ -16,7 +16,7 @@ Totals ScoreKeeper::ScoreLog(TContest& contest, std::uint32_t log, bool checked)
   contest.Clear();
   for (std::uint32_t i = l.First; i < l.First + l.Count; ++i) {
     const CheckQso& q = logs_.Qsos[i];
-    if (checked && !Counts(q.status)) continue;
+    if (checked ? !Counts(q.status) : q.status == Status::Struck) continue;
     const Country& c = countries_[q.call];
     // The texts of the row the scorer makes of the same record (logs::RowOfFileQso).
     contest.ScoreQso({logs_.Calls[q.call], logs_.BandText(q), logs_.ModeText(q), logs_.ScoredReport(q), c.DxccPrefix,

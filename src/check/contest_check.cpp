@@ -50,6 +50,8 @@ constexpr std::int64_t kMostDoubtMinutes = 1;
 // exchanged for two (Checker::Repair): a little more than an edit.
 constexpr int kUnpairedCost = 10;
 constexpr std::int64_t kNoNumber = -1;  // an exchange that is no serial number
+// What a pairing with a struck line (X-QSO) costs more, less than a minute apart.
+constexpr int kStruckCost = 1;
 
 // A minute on some log's clock as the index takes it: a corrected time beyond a logged one's
 // range is clamped (no line lies there).
@@ -99,6 +101,9 @@ class Checker {
     return static_cast<std::int64_t>(q_[i].time) - offset_[logOfQso_[i]];
   }
   bool Candidate(std::uint32_t i) const { return (q_[i].flags & kDupe) == 0; }
+  // A line the log struck out (X-QSO): matched, so that its partner keeps the QSO, but no claim
+  // of the log's: no QSO of it, no vote, no worker of a callsign.
+  bool Struck(std::uint32_t i) const { return q_[i].status == Status::Struck; }
   bool Free(std::uint32_t i) const { return q_[i].partner == kNone; }
   bool Near(std::uint32_t a, std::uint32_t b) const {
     if (q_[a].time == kNoTime || q_[b].time == kNoTime) return false;
@@ -146,7 +151,7 @@ class Checker {
       if (la.Superseded) continue;
       for (std::uint32_t i = la.First; i < la.First + la.Count; ++i) {
         const std::uint32_t c = q_[i].call;
-        if (last[c] == a) continue;
+        if (last[c] == a || Struck(i)) continue;
         last[c] = a;
         if (loggedBy_[c] < 2) ++loggedBy_[c];
       }
@@ -182,7 +187,9 @@ class Checker {
     // a minute of each other: further apart, in a run of similar callsigns, the lines are likelier
     // two QSOs, one of them not logged by the other side.
     if (editsX + editsY > 0 && mismatches > 0 && gap > kMostDoubtMinutes) return std::nullopt;
-    const int cost = kEditCost * (editsX + editsY) + kExchangeCost * mismatches + kMinuteCost * static_cast<int>(gap);
+    // Of a QSO logged twice, once struck out, the line claimed is the partner's match.
+    const int cost = kEditCost * (editsX + editsY) + kExchangeCost * mismatches + kMinuteCost * static_cast<int>(gap) +
+                     (Struck(x) || Struck(y) ? kStruckCost : 0);
     return Pairing{x, y, static_cast<std::uint8_t>(std::min(cost, 255)), static_cast<std::uint8_t>(editsX),
                    static_cast<std::uint8_t>(editsY)};
   }
@@ -225,7 +232,7 @@ class Checker {
       if (la.Superseded) continue;
       for (std::uint32_t i = la.First; i < la.First + la.Count; ++i) {
         const std::uint32_t c = q_[i].call;
-        if (LogFor(c) == a) continue;
+        if (LogFor(c) == a || Struck(i)) continue;
         const std::uint32_t station = StationOf(c);
         if (last[station] == a) continue;
         last[station] = a;
@@ -505,19 +512,28 @@ class Checker {
       if (!index_.Pair(log, name, bandMode).empty()) return name;
     return kNone;
   }
+  // The first is the first in time (a file out of time order as well); each repeat records the
+  // line it repeats, which its report names.
   void MarkGroup(std::span<const std::span<const std::uint32_t>> parts) {
-    auto counts = [&](std::uint32_t i) { return (q_[i].flags & (kOutside | kWrongCall)) == 0; };
+    auto counts = [&](std::uint32_t i) { return (q_[i].flags & (kOutside | kWrongCall)) == 0 && !Struck(i); };
+    auto when = [&](std::uint32_t i) { return q_[i].time == kNoTime ? INT32_MAX : q_[i].time; };  // unread last
+    auto earlier = [&](std::uint32_t i, std::uint32_t j) {
+      return j == kNone || when(i) < when(j) || (when(i) == when(j) && i < j);
+    };
     std::uint32_t matched = kNone, first = kNone;
     for (const auto& part : parts)
       for (const std::uint32_t i : part) {
         if (!counts(i)) continue;
-        first = std::min(first, i);
-        if (!Free(i)) matched = std::min(matched, i);
+        if (earlier(i, first)) first = i;
+        if (!Free(i) && earlier(i, matched)) matched = i;
       }
     const std::uint32_t qso = matched != kNone ? matched : first;
     for (const auto& part : parts)
       for (const std::uint32_t i : part)
-        if (counts(i) && i != qso) q_[i].flags |= kDupe;
+        if (counts(i) && i != qso) {
+          q_[i].flags |= kDupe;
+          q_[i].correct = qso;
+        }
   }
 
   // How many logs worked each callsign.
@@ -528,7 +544,7 @@ class Checker {
       if (logs_.Logs[a].Superseded) continue;
       const CheckLog& la = logs_.Logs[a];
       for (std::uint32_t i = la.First; i < la.First + la.Count; ++i) {
-        if (!Candidate(i)) continue;
+        if (!Candidate(i) || Struck(i)) continue;
         const std::uint32_t c = q_[i].call;
         if (last[c] == a) continue;
         last[c] = a;
@@ -647,6 +663,7 @@ class Checker {
       if (la.Superseded) continue;
       for (std::uint32_t i = la.First; i < la.First + la.Count; ++i) {
         CheckQso& x = q_[i];
+        if (Struck(i)) continue;
         const std::uint32_t station = StationOf(x.call);
         if (firstWith[station] == kNone) firstWith[station] = x.received;
         if (x.flags & kOutside) {
@@ -666,6 +683,7 @@ class Checker {
           }
         } else if (const std::uint32_t l = LogFor(x.call); l != kNone) {
           x.status = Status::Nil;
+          x.correct = logs_.Logs[l].CallId;
           if (l != a) NoteOtherBand(i, l, la.CallId);
         } else if (const std::uint32_t m = FixedExchange(x.call) ? Majority(x.call, firstWith[x.call]) : kNone;
                    m != kNone && m != x.received) {
@@ -762,7 +780,7 @@ class Checker {
       if (r.Review != 0) out.ReviewList.push_back(a);
       Place(a, r);
       for (int s = 0; s < kStatusCount; ++s) out.ByStatus[s] += r.ByStatus[s];
-      out.Lines += la.Count;
+      out.Lines += la.Count - la.Struck;
       ++out.LogCount;
     }
     // The scores, log by log side by side: each worker with a contest core of its own.

@@ -148,9 +148,15 @@ Text ContestLogs::Add(const Text& call, const Text& file, const Text& category, 
   log.ContestTag = Text(read.HeaderValue("CONTEST"));
   log.ClaimedTag = Text(read.HeaderValue("CLAIMED-SCORE"));
   log.First = static_cast<std::uint32_t>(Qsos.size());
-  log.Count = static_cast<std::uint32_t>(read.Qsos.size());
-  for (const logs::FileQso& r : read.Qsos) {
+  log.Count = static_cast<std::uint32_t>(read.Qsos.size() + read.StruckQsos.size());
+  log.Struck = static_cast<std::uint32_t>(read.StruckQsos.size());
+  // The QSO lines and the struck ones, each in file order, merged into file order.
+  for (size_t k = 0, x = 0; k < read.Qsos.size() || x < read.StruckQsos.size();) {
+    const bool struck =
+        x < read.StruckQsos.size() && (k == read.Qsos.size() || read.StruckQsos[x].Line < read.Qsos[k].Line);
+    const logs::FileQso& r = struck ? read.StruckQsos[x++] : read.Qsos[k++];
     CheckQso& q = Qsos.emplace_back();
+    if (struck) q.status = Status::Struck;
     q.time = MinutesOf(r.Date, r.Time);
     q.line = static_cast<std::uint32_t>(r.Line);
     q.call = Calls.Intern(r.CallSign);

@@ -33,7 +33,9 @@ struct CheckQso {
   // The QSO of the other log that this one was matched with; for a nil QSO the other log's QSO
   // of that time on another band or mode, when it has one.
   std::uint32_t partner = kNone;
-  std::uint32_t correct = kNone;  // busted_call: the right callsign (Calls); busted_exch: the exchange sent
+  // busted_call: the right callsign (Calls); busted_exch: the exchange sent; nil: the callsign of
+  // the log that lacks it (a portable form of the one logged, too); dupe: the line it repeats.
+  std::uint32_t correct = kNone;
   Status status = Status::Ok;
   std::uint8_t flags = 0;  // the check's working marks
   // The oblast code of the received report as the scorer scores it (Oblasts), kNoOblast for none.
@@ -69,10 +71,13 @@ struct CheckLog {
   Text File;
   Text Category;  // what the log is ranked in: EntryCategory::Name
   EntryCategory Entry;
-  bool Checklog = false;               // matched like any log, never ranked
-  std::uint32_t First = 0, Count = 0;  // its QSOs in ContestLogs::Qsos, in file order
-  bool Superseded = false;             // a log of the same callsign received later replaced it
-  std::uint32_t SupersededBy = kNone;  // that log (index into ContestLogs::Logs)
+  bool Checklog = false;  // matched like any log, never ranked
+  // Its QSO lines in ContestLogs::Qsos, in file order, the struck ones (Status::Struck) among them.
+  std::uint32_t First = 0, Count = 0;
+  std::uint32_t Struck = 0;                                 // how many of them are struck
+  std::uint32_t Claimed() const { return Count - Struck; }  // the QSO lines it claims
+  bool Superseded = false;                                  // a log of the same callsign received later replaced it
+  std::uint32_t SupersededBy = kNone;                       // that log (index into ContestLogs::Logs)
   ReceivedBy SupersededHow = ReceivedBy::Added;
   std::vector<std::uint32_t> Replaces;  // of a log in force: the logs it superseded, in the order added
   Text ContestTag, ClaimedTag;          // the header's CONTEST: and CLAIMED-SCORE:, as given

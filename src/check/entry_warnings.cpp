@@ -59,6 +59,7 @@ void WarnEntries(ContestLogs& logs, const CheckResult& result, const ContestRule
     Against bands, modes;
     for (std::uint32_t k = l.First; k < l.First + l.Count; ++k) {
       const CheckQso& q = logs.Qsos[k];
+      if (q.status == Status::Struck) continue;  // struck out, as a single-band entry may strike its other bands
       if (singleBand && logs::CabrilloCategoryBandOf(logs.BandText(q)) != band) bands.Add(q);
       if (!ModeFitsCategory(mode, logs.ModeText(q))) modes.Add(q);
     }

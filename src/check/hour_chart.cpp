@@ -46,6 +46,7 @@ HourCounts CountHours(const ContestLogs& logs, const CheckResult& result, std::u
   std::vector<std::vector<HourCount>*> laneOfBand(logs.Bands.Size(), nullptr);
   for (std::uint32_t i = l.First; i < l.First + l.Count; ++i) {
     const CheckQso& q = logs.Qsos[i];
+    if (q.status == Status::Struck) continue;  // no line claimed
     const std::int64_t since = static_cast<std::int64_t>(q.time) - offset - out.FirstHour;
     if (q.time == kNoTime || result.Start == kNoTime || since < 0 || since / 60 >= out.Hours) {
       ++out.Outside;

@@ -226,19 +226,23 @@ Text LogReports::Report(std::uint32_t log) const {
   out += TotalsRow("Removed", r.Claimed.Qsos - r.Checked.Qsos, r.Claimed.Points - r.Checked.Points,
                    r.Claimed.Oblasts - r.Checked.Oblasts, r.Claimed.Dxcc - r.Checked.Dxcc,
                    r.Claimed.Score() - r.Checked.Score());
-  out += "\nQSO lines " + std::to_string(l.Count) + ": " + std::to_string(r.Valid()) + " count (" +
+  out += "\nQSO lines " + std::to_string(l.Claimed()) + ": " + std::to_string(r.Valid()) + " count (" +
          std::to_string(r.Of(Status::Ok)) + " confirmed, " + std::to_string(r.Of(Status::Unverified)) +
          " unverified, " + std::to_string(r.Of(Status::Unique)) +
          " unique); removed: " + std::to_string(r.Of(Status::Dupe)) + " dupe, " + std::to_string(r.Of(Status::Nil)) +
          " nil, " + std::to_string(r.Of(Status::BustedCall)) + " busted call, " +
          std::to_string(r.Of(Status::BustedExch)) + " busted exchange, " + std::to_string(r.Of(Status::OutOfPeriod)) +
          " out of period\n";
+  if (l.Struck > 0)
+    out += "X-QSO lines " + std::to_string(l.Struck) +
+           ": struck out in your log, not counted; they confirm your partners' QSOs\n";
 
   // Per band, by frequency.
   std::vector<std::pair<std::uint32_t, BandCounts>> bands;
   BandCounts total;
   for (std::uint32_t i = l.First; i < l.First + l.Count; ++i) {
     const CheckQso& q = logs.Qsos[i];
+    if (q.status == Status::Struck) continue;  // no line claimed
     const std::uint32_t band = logs.BandModes[q.bandMode].Band;
     auto it = std::find_if(bands.begin(), bands.end(), [&](const auto& b) { return b.first == band; });
     if (it == bands.end()) it = bands.insert(bands.end(), {band, BandCounts{}});
@@ -252,20 +256,19 @@ Text LogReports::Report(std::uint32_t log) const {
   for (const auto& [band, counts] : bands) out += counts.Row(logs.Bands[band]);
   out += total.Row("Total");
 
-  // The first line of each callsign, band and mode, for the dupes (made when there is one).
-  std::unordered_map<std::uint64_t, std::uint32_t> firstLine;
-  if (r.Of(Status::Dupe) > 0) {
-    for (std::uint32_t i = l.First; i < l.First + l.Count; ++i) {
-      const CheckQso& q = logs.Qsos[i];
-      if (q.status != Status::OutOfPeriod)
-        firstLine.emplace(static_cast<std::uint64_t>(q.call) << 32 | q.bandMode, q.line);
-    }
-  }
-  Text removed, uniques, bustedYou;
+  Text removed, uniques, bustedYou, struck;
   for (std::uint32_t i = l.First; i < l.First + l.Count; ++i) {
     const CheckQso& q = logs.Qsos[i];
     const Text head = LineHead(logs, q);
     const bool matched = q.partner != kNone && logs.Qsos[q.partner].partner == i;
+    if (q.status == Status::Struck) {
+      struck +=
+          head +
+          (matched ? logs.Logs[LogOfLine(logs, q.partner)].Call + " keeps its QSO" : Text("no partner's line found")) +
+          "\n";
+      if (matched) struck += Indented(QuotedLine(logs, q.partner));
+      continue;
+    }
     if (matched && Counts(q.status)) {
       // What our signal or sending cost the partner: its line, busted against ours.
       const CheckQso& p = logs.Qsos[q.partner];
@@ -292,14 +295,13 @@ Text LogReports::Report(std::uint32_t log) const {
     }
     if (Counts(q.status)) continue;
     const std::uint32_t pl = q.partner == kNone ? kNone : LogOfLine(logs, q.partner);
-    const Text partnerCall = pl != kNone                      ? logs.Logs[pl].Call
-                             : q.status == Status::BustedCall ? Text(logs.Calls[q.correct])
-                                                              : Text(logs.Calls[q.call]);
+    const Text partnerCall = pl != kNone ? logs.Logs[pl].Call
+                             : q.status == Status::BustedCall || (q.status == Status::Nil && q.correct != kNone)
+                                 ? Text(logs.Calls[q.correct])
+                                 : Text(logs.Calls[q.call]);
     Text why;
     switch (q.status) {
-      case Status::Dupe:
-        why = "dupe of line " + std::to_string(firstLine[static_cast<std::uint64_t>(q.call) << 32 | q.bandMode]);
-        break;
+      case Status::Dupe: why = "dupe of line " + std::to_string(logs.Qsos[q.correct].line); break;
       case Status::OutOfPeriod: why = "out of the contest period"; break;
       case Status::Nil:
         why = "not in " + partnerCall + "'s log";
@@ -357,6 +359,8 @@ Text LogReports::Report(std::uint32_t log) const {
 
   out += "\nRemoved QSOs\n";
   out += removed.empty() ? Text("none\n") : removed;
+  if (!struck.empty())
+    out += "\nX-QSO lines (struck out in your log: not counted for you, but for your partner)\n" + struck;
   out += "\nUnique QSOs (counted, no other log worked the station)\n";
   out += uniques.empty() ? Text("none\n") : uniques;
   out += "\nStations that busted your call or your exchange (their loss, not yours)\n";

@@ -21,7 +21,7 @@ constexpr ResultColumn kColumns[] = {
     TextColumn("category", "Category", PageCell::Heading,
                [](const ResultRow& r) -> std::string_view { return r.Log.Category; }),
     Number("claimed_score", "Claimed", [](const ResultRow& r) { return r.Result.Claimed.Score(); }),
-    Number("qsos", "QSOs", [](const ResultRow& r) -> std::int64_t { return r.Log.Count; }),
+    Number("qsos", "QSOs", [](const ResultRow& r) -> std::int64_t { return r.Log.Claimed(); }),
     Number("valid", "Valid", [](const ResultRow& r) { return r.Result.Valid(); }),
     Number("dupe", "Dupe", [](const ResultRow& r) { return r.Result.Of(Status::Dupe); }),
     Number("nil", "NIL", [](const ResultRow& r) { return r.Result.Of(Status::Nil); }),

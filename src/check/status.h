@@ -15,11 +15,14 @@ enum class Status : std::uint8_t {
   Unverified,   // the worked station sent no log: counts
   Unique,       // as unverified, and no other log worked that callsign: counts, flagged
   OutOfPeriod,  // outside the contest period after the log's clock offset
+  // An X-QSO line, struck out by its log: set when read, never changed by the check; counts
+  // nothing for its log, no line of the log claimed, but matched, so that its partner keeps the QSO.
+  Struck,
 };
-inline constexpr int kStatusCount = 8;
+inline constexpr int kStatusCount = 9;
 
 inline constexpr std::array<std::string_view, kStatusCount> kStatusNames{
-    "ok", "dupe", "busted_exch", "busted_call", "nil", "unverified", "unique", "out_of_period"};
+    "ok", "dupe", "busted_exch", "busted_call", "nil", "unverified", "unique", "out_of_period", "x_qso"};
 
 inline std::string_view StatusName(Status s) { return kStatusNames[static_cast<int>(s)]; }
 // True for the statuses whose QSOs the checked score counts.

@@ -89,7 +89,7 @@ constexpr PageColumn kCountry{"Country", [](HtmlWriter& h, const CheckLog&, cons
                                 h.Element("td", r.Country, {{"class", "country"}});
                               }};
 constexpr PageColumn kQsos{"QSOs",
-                           [](HtmlWriter& h, const CheckLog& l, const LogResult&, int) { NumberCell(h, l.Count); }};
+                           [](HtmlWriter& h, const CheckLog& l, const LogResult&, int) { NumberCell(h, l.Claimed()); }};
 constexpr PageColumn kValid{"Valid",
                             [](HtmlWriter& h, const CheckLog&, const LogResult& r, int) { NumberCell(h, r.Valid()); }};
 constexpr PageColumn kScore{
@@ -360,6 +360,7 @@ std::vector<BandRow> BandRows(const ContestLogs& logs, const CheckLog& l) {
   BandRow all{"All bands"};
   for (std::uint32_t i = l.First; i < l.First + l.Count; ++i) {
     const CheckQso& q = logs.Qsos[i];
+    if (q.status == Status::Struck) continue;  // no line claimed
     const std::string_view text = logs.BandText(q);
     BandRow& b = bands[{BandOrder(text), Text(text)}];
     for (BandRow* r : {&b, &all}) {

@@ -117,25 +117,30 @@ LogRead ReadCabrillo(std::string_view bytes, const ContestRules& rules) {
       out.Header.push_back(std::move(*tagLine));
       continue;
     }
-    if (tag != "QSO") continue;
+    if (tag != "QSO" && tag != "X-QSO") continue;
+    const bool struck = tag == "X-QSO";
+    // A struck line that cannot be read is no skip: it counts for nothing either way.
+    auto skip = [&](Text why) {
+      if (!struck) out.Skipped.push_back({lineNo, std::move(why)});
+    };
     SplitFields(tagLine->Value, f);
     if (f.size() < 8) {
-      out.Skipped.push_back({lineNo, "a QSO line with " + std::to_string(f.size()) +
-                                         " fields, too few (at least frequency, mode, date, time, own call, "
-                                         "sent exchange, callsign, received exchange)"});
+      skip("a QSO line with " + std::to_string(f.size()) +
+           " fields, too few (at least frequency, mode, date, time, own call, sent exchange, callsign, received "
+           "exchange)");
       continue;
     }
     const std::optional<CabrilloSplit> split = SplitCabrilloQso(f, rules);
     if (!split) {
-      out.Skipped.push_back({lineNo, "a QSO line whose worked callsign cannot be told among its " +
-                                         std::to_string(f.size() - 5) + " exchange fields"});
+      skip("a QSO line whose worked callsign cannot be told among its " + std::to_string(f.size() - 5) +
+           " exchange fields");
       continue;
     }
     FileQso q;
     q.Line = lineNo;
     auto band = BandOfCabrilloFrequency(f[0]);
     if (!band) {
-      out.Skipped.push_back({lineNo, "no band: frequency '" + Text(f[0]) + "' is no number of kHz"});
+      skip("no band: frequency '" + Text(f[0]) + "' is no number of kHz");
       continue;
     }
     q.Band = std::move(*band);
@@ -151,7 +156,7 @@ LogRead ReadCabrillo(std::string_view bytes, const ContestRules& rules) {
     q.RstReceived = Text(f[received]);
     q.ExchangeReceived = Joined(f, received + 1, receivedEnd);
     q.ReportReceived = ReportOf(f, received, receivedEnd, rules);
-    out.Qsos.push_back(std::move(q));
+    (struck ? out.StruckQsos : out.Qsos).push_back(std::move(q));
   }
   return out;
 }

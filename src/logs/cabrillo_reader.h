@@ -9,8 +9,9 @@
 // the first field after the sent RST that has a callsign's form. The received report is the
 // received fields joined by blanks, the last one holding the contest's domestic code (an oblast)
 // put at the end.
-// X-QSO: lines are QSOs the operator struck out and count for nothing. A QSO line that cannot be
-// split so, or a frequency that is no number, becomes a skip with its line, never a guess.
+// X-QSO: lines are QSOs the operator struck out: they count for nothing, and are read apart
+// (LogRead::StruckQsos) for the contest check, whose partners made them. A QSO line that cannot
+// be split so, or a frequency that is no number, becomes a skip with its line, never a guess.
 #include <optional>
 #include <string_view>
 #include <vector>

@@ -42,6 +42,10 @@ void KeepWhatTheHostHolds(LogRead& log) {
     }
   }
   log.Qsos = std::move(held);
+  std::erase_if(log.StruckQsos, [](FileQso& q) {
+    Text why;
+    return !AsTheHostHoldsIt(q, why);
+  });
   if (skipped)
     std::stable_sort(log.Skipped.begin(), log.Skipped.end(),
                      [](const LogSkip& a, const LogSkip& b) { return a.Line < b.Line; });

@@ -47,6 +47,10 @@ struct HeaderTag {
 
 struct LogRead {
   std::vector<FileQso> Qsos;
+  // A Cabrillo log's X-QSO: lines, read as QSO lines are: QSOs the operator struck out, which
+  // count nothing for the log but are QSOs its partners made (the contest check matches them).
+  // A struck line that cannot be read is dropped with no skip.
+  std::vector<FileQso> StruckQsos;
   std::vector<LogSkip> Skipped;
   std::vector<LogNote> Notes;
   Text OwnCall;                   // the own station as the file gives it, trimmed and upper-cased

@@ -39,6 +39,11 @@ TEST(CabrilloReader, HeaderAndQsoLines) {
     EXPECT_EQ(r.Qsos[i].Mode, want[i].mode);
     EXPECT_EQ(r.Qsos[i].ReportReceived, want[i].report);
   }
+  // The struck-out line, read apart.
+  ASSERT_EQ(r.StruckQsos.size(), 1u);
+  EXPECT_EQ(r.StruckQsos[0].Line, 6);
+  EXPECT_EQ(r.StruckQsos[0].CallSign, "UX2AA");
+  EXPECT_EQ(r.StruckQsos[0].ReportReceived, "59 UR06");
   EXPECT_EQ(r.Qsos[0].Date, "2024-11-02");
   EXPECT_EQ(r.Qsos[0].Time, "1200");
   EXPECT_EQ(r.Qsos[0].FrequencyHz, 14025000);

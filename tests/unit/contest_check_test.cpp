@@ -30,6 +30,7 @@ const logs::CtyDat& Cty() {
 struct Qso {
   std::string freq, mode, time, sent, call, rcvd;
   std::string date = "2026-12-19";
+  bool struck = false;  // an X-QSO: line
 };
 struct Log {
   std::string call;
@@ -39,7 +40,9 @@ struct Expect {
   std::string log;
   int qso;  // 1-based, in the log's order
   Status status;
-  std::string correct = "";  // the right callsign or exchange, where the status has one
+  // The right callsign or exchange, where the status has one; of a nil the callsign of the log
+  // that lacks it, of a dupe the QSO number of the line it repeats, where given.
+  std::string correct = "";
 };
 struct Case {
   std::string name;
@@ -65,8 +68,8 @@ std::string CabrilloOf(const Log& log) {
   std::string s = "START-OF-LOG: 3.0\nCALLSIGN: " + log.call +
                   "\nCATEGORY-OPERATOR: SINGLE-OP\nCATEGORY-BAND: ALL\nCATEGORY-MODE: MIXED\n";
   for (const Qso& q : log.qsos)
-    s += "QSO: " + q.freq + " " + q.mode + " " + q.date + " " + q.time + " " + log.call + " 599 " + q.sent + " " +
-         q.call + " 599 " + q.rcvd + "\n";
+    s += (q.struck ? "X-QSO: " : "QSO: ") + q.freq + " " + q.mode + " " + q.date + " " + q.time + " " + log.call +
+         " 599 " + q.sent + " " + q.call + " 599 " + q.rcvd + "\n";
   return s + "END-OF-LOG:\n";
 }
 
@@ -259,6 +262,52 @@ const std::vector<Case> kCases = {
       {"DL2ZZZ", 1, Status::Ok},
       {"DL2ZZZ", 2, Status::Ok},
       {"DL2ZZZ", 3, Status::Dupe}}},
+    // UT0ZZ's 1200 line with DL1ZZZ is not in DL1ZZZ's log, which holds the 1300 one: that is
+    // the QSO. DL2ZZZ logged UT0ZZ/P as UT0ZZ, then UT0ZZ/P again; UT0ZZ/P's log lacks one of its
+    // QSOs. DL3ZZZ's file is out of time order: its first QSO in time is the QSO.
+    {"a dupe repeats the QSO that counts: the line matched, else the first in time, under any portable form",
+     {{"UT0ZZ/P",
+       {{"14025", "CW", "1200", "UR05", "DL1ZZZ", "001"},
+        {"14025", "CW", "1300", "UR05", "DL1ZZZ", "002"},
+        {"7025", "CW", "1220", "UR05", "DL2ZZZ", "003"}}},
+      {"DL1ZZZ", {{"14025", "CW", "1300", "002", "UT0ZZ", "UR05"}}},
+      {"DL2ZZZ",
+       {{"7025", "CW", "1220", "002", "UT0ZZ", "UR05"},
+        {"7025", "CW", "1230", "003", "UT0ZZ/P", "UR05"},
+        {"14025", "CW", "1400", "004", "UT0ZZ", "UR05"}}},
+      {"DL3ZZZ", {{"3525", "CW", "1330", "002", "OK1XY", "005"}, {"3525", "CW", "1310", "001", "OK1XY", "004"}}}},
+     {{"UT0ZZ/P", 1, Status::Dupe, "2"},
+      {"UT0ZZ/P", 2, Status::Ok},
+      {"DL2ZZZ", 1, Status::Ok},
+      {"DL2ZZZ", 2, Status::Dupe, "1"},
+      {"DL2ZZZ", 3, Status::Nil, "UT0ZZ/P"},
+      {"DL3ZZZ", 1, Status::Dupe, "2"},
+      {"DL3ZZZ", 2, Status::Unique}}},
+    // UT0ZZ struck out its QSOs with DL2ZZZ (busted, too) and DL3ZZZ, and logged DL4ZZZ twice,
+    // once struck out; DL1ZZZ struck out its QSO with UT0ZZ.
+    {"an X-QSO line counts nothing for its log, is no dupe nor makes one, and its partner keeps the QSO",
+     {{"UT0ZZ",
+       {{"14025", "CW", "1200", "UR05", "DL1ZZZ", "001"},
+        {"14025", "CW", "1210", "UR05", "DL2ZZX", "001", "2026-12-19", true},
+        {"14025", "CW", "1220", "UR05", "DL3ZZZ", "001", "2026-12-19", true},
+        {"14025", "CW", "1230", "UR05", "DL3ZZZ", "002"},
+        {"14025", "CW", "1240", "UR05", "DL4ZZZ", "001", "2026-12-19", true},
+        {"14025", "CW", "1240", "UR05", "DL4ZZZ", "001"}}},
+      {"DL1ZZZ", {{"14025", "CW", "1200", "001", "UT0ZZ", "UR05", "2026-12-19", true}}},
+      {"DL2ZZZ", {{"14025", "CW", "1210", "001", "UT0ZZ", "UR05"}}},
+      {"DL3ZZZ", {{"14025", "CW", "1220", "001", "UT0ZZ", "UR05"}, {"14025", "CW", "1230", "002", "UT0ZZ", "UR05"}}},
+      {"DL4ZZZ", {{"14025", "CW", "1240", "001", "UT0ZZ", "UR05"}}}},
+     {{"UT0ZZ", 1, Status::Ok},
+      {"UT0ZZ", 2, Status::Struck},
+      {"UT0ZZ", 3, Status::Struck},
+      {"UT0ZZ", 4, Status::Ok},
+      {"UT0ZZ", 5, Status::Struck},
+      {"UT0ZZ", 6, Status::Ok},
+      {"DL1ZZZ", 1, Status::Struck},
+      {"DL2ZZZ", 1, Status::Ok},
+      {"DL3ZZZ", 1, Status::Ok},
+      {"DL3ZZZ", 2, Status::Dupe, "1"},
+      {"DL4ZZZ", 1, Status::Ok}}},
     {"a prefix of another country makes another station",
      {{"DL/UT0ZZ", {{"14025", "CW", "1200", "001", "DL1ZZZ", "001"}}},
       {"DL1ZZZ", {{"14025", "CW", "1200", "001", "UT0ZZ", "001"}}}},
@@ -489,6 +538,10 @@ TEST(ContestCheck, EachRuleOnASmallContest) {
         EXPECT_EQ(r.logs.Calls[q.correct], e.correct);
       } else if (e.status == Status::BustedExch) {
         EXPECT_EQ(r.logs.Exchanges[q.correct], e.correct);
+      } else if (e.status == Status::Nil && !e.correct.empty()) {
+        EXPECT_EQ(r.logs.Calls[q.correct], e.correct);
+      } else if (e.status == Status::Dupe && !e.correct.empty()) {
+        EXPECT_EQ(std::to_string(q.correct - r.logs.Logs[r.byCall.at(e.log)].First + 1), e.correct);
       }
     }
     for (const auto& [call, minutes] : c.offsets)
@@ -510,7 +563,7 @@ TEST(ContestCheck, EachRuleOnASmallContest) {
 // Own station UT0ZZ (UR, EU). Counted: DL1ZZZ on 20 m (2 points, DXCC DL), UR5AB unique on
 // 20 m (1 point, oblast UR12, DXCC UR), OK1XY unverified on 15 m (2 points, DXCC OK):
 // 5 x (1 + 3) = 20. Claimed adds the busted DL1ABX (2 points, DL again) and the dupe scores
-// nothing: 7 x 4 = 28.
+// nothing: 7 x 4 = 28. The struck-out JA1XYZ counts in neither.
 TEST(ContestCheck, CheckedScoreCountsOnlyWhatStands) {
   const Checked r = CheckLogs(
       {{"UT0ZZ",
@@ -518,7 +571,8 @@ TEST(ContestCheck, CheckedScoreCountsOnlyWhatStands) {
          {"14025", "CW", "1201", "UR05", "DL1ABX", "002"},
          {"14025", "CW", "1202", "UR05", "UR5AB", "UR12"},
          {"14025", "CW", "1203", "UR05", "DL1ZZZ", "001"},
-         {"21025", "CW", "1210", "UR05", "OK1XY", "003"}}},
+         {"21025", "CW", "1210", "UR05", "OK1XY", "003"},
+         {"28025", "CW", "1220", "UR05", "JA1XYZ", "004", "2026-12-19", true}}},
        {"DL1ZZZ", {{"14025", "CW", "1200", "001", "UT0ZZ", "UR05"}}},
        {"DL1ABC", {{"14025", "CW", "1201", "002", "UT0ZZ", "UR05"}, {"14025", "CW", "1230", "003", "OK1XY", "001"}}}},
       {});

@@ -27,6 +27,7 @@ namespace fs = std::filesystem;
 
 struct Qso {
   std::string freq, time, sent, call, rcvd;
+  bool struck = false;  // an X-QSO: line
 };
 struct Log {
   std::string file, call;
@@ -38,8 +39,8 @@ std::string CabrilloOf(const Log& log) {
   std::string s = "START-OF-LOG: 3.0\nCALLSIGN: " + log.call +
                   "\nCATEGORY-OPERATOR: SINGLE-OP\nCATEGORY-BAND: " + log.band + "\nCATEGORY-MODE: CW\n";
   for (const Qso& q : log.qsos)
-    s += "QSO: " + q.freq + " CW 2026-12-19 " + q.time + " " + log.call + " 599 " + q.sent + " " + q.call + " 599 " +
-         q.rcvd + "\n";
+    s += (q.struck ? "X-QSO: " : "QSO: ") + q.freq + " CW 2026-12-19 " + q.time + " " + log.call + " 599 " + q.sent +
+         " " + q.call + " 599 " + q.rcvd + "\n";
   return s + "END-OF-LOG:\n";
 }
 
@@ -250,6 +251,56 @@ TEST_F(LogReportOfAContest, EveryReportIsTheSameBytesOnEveryRun) {
       EXPECT_EQ(first.Report(l), second.Report(l)) << again->logs.Logs[l].Call;
     }
   EXPECT_EQ(first.ReviewText(), second.ReviewText());
+}
+
+// A dupe names the line it repeats: the one matched, though later in the log, and under the
+// portable form the line does not use; a nil names the portable station's log as sent.
+TEST(LogReport, ADupeNamesTheQsoThatCountsAndANilTheLogAsSent) {
+  const std::unique_ptr<Checked> c = CheckContestFiles({
+      {"ut0zz_p.log",
+       "UT0ZZ/P",
+       {{"14025", "1200", "UR05", "DL1ZZZ", "001"},  // line 6: not in DL1ZZZ's log, which has line 7
+        {"14025", "1300", "UR05", "DL1ZZZ", "002"},
+        {"7025", "1220", "UR05", "DL2ZZZ", "002"}}},
+      {"dl1zzz.log", "DL1ZZZ", {{"14025", "1300", "002", "UT0ZZ", "UR05"}}},
+      {"dl2zzz.log",
+       "DL2ZZZ",
+       {{"7025", "1220", "002", "UT0ZZ", "UR05"},
+        {"7025", "1230", "003", "UT0ZZ/P", "UR05"},
+        {"14025", "1400", "004", "UT0ZZ", "UR05"}}},
+  });
+  const LogReports reports(c->logs, c->result);
+  EXPECT_EQ(Part(reports.Report(c->LogOf("UT0ZZ/P")), "Removed QSOs"),
+            std::vector<std::string>{"line     6  DL1ZZZ       14   CW   2026-12-19 1200  dupe of line 7"});
+  EXPECT_EQ(Part(reports.Report(c->LogOf("DL2ZZZ")), "Removed QSOs"),
+            (std::vector<std::string>{
+                "line     7  UT0ZZ/P      7    CW   2026-12-19 1230  dupe of line 6",
+                "line     8  UT0ZZ        14   CW   2026-12-19 1400  not in UT0ZZ/P's log",
+            }));
+}
+
+// A struck-out line is no line claimed, and its report says whose QSO it confirms.
+TEST(LogReport, AnXQsoLineIsListedWithThePartnersLine) {
+  const std::unique_ptr<Checked> c = CheckContestFiles({
+      {"ut0zz.log",
+       "UT0ZZ",
+       {{"14025", "1200", "UR05", "DL1ZZZ", "001"}, {"7025", "1210", "UR05", "DL2ZZZ", "001", true}}},
+      {"dl1zzz.log", "DL1ZZZ", {{"14025", "1200", "001", "UT0ZZ", "UR05"}}},
+      {"dl2zzz.log", "DL2ZZZ", {{"7025", "1210", "001", "UT0ZZ", "UR05"}}},
+  });
+  const std::string report = LogReports(c->logs, c->result).Report(c->LogOf("UT0ZZ"));
+  EXPECT_NE(report.find("\nQSO lines 1: 1 count (1 confirmed, 0 unverified, 0 unique); removed: 0 dupe, 0 nil, 0 "
+                        "busted call, 0 busted exchange, 0 out of period\nX-QSO lines 1: struck out in your log, not "
+                        "counted; they confirm your partners' QSOs\n"),
+            std::string::npos)
+      << report;
+  EXPECT_EQ(Part(report, "Band "), (std::vector<std::string>{"14           1      0     0       0     0        1",
+                                                             "Total        1      0     0       0     0        1"}));
+  EXPECT_EQ(Part(report, "X-QSO lines (struck"),
+            (std::vector<std::string>{
+                "line     7  DL2ZZZ       7    CW   2026-12-19 1210  DL2ZZZ keeps its QSO",
+                "            DL2ZZZ's line 6: UT0ZZ 7 CW 2026-12-19 1210, sent 1, received UR05",
+            }));
 }
 
 // Possible calls: the contest's logs and the callsigns many logs worked, up to two edits away
