@@ -18,7 +18,10 @@ std::optional<std::int64_t> ParseMoment(std::string_view text) {
   if (text.size() != 16 || text[10] != 'T' || text[13] != ':') return std::nullopt;
   const std::int32_t m = check::MinutesOf(text.substr(0, 10), text.substr(11));
   if (m == check::kNoTime) return std::nullopt;
-  return std::int64_t{m} * 60 + seconds;
+  const std::int64_t moment = std::int64_t{m} * 60 + seconds;
+  // A day the month does not have (2026-02-30, 2026-04-31) is a typing slip, not the day after.
+  if (MomentText(moment).substr(0, 10) != text.substr(0, 10)) return std::nullopt;
+  return moment;
 }
 
 Text MomentText(std::int64_t seconds) {

@@ -17,9 +17,10 @@ namespace {
 
 using std::string_view;
 
-// The upload's lines, for quoting the line a message is about.
+// The upload's lines, for quoting the line a message is about (its first kQuoted bytes).
 class Lines {
  public:
+  static constexpr size_t kQuoted = 200;
   explicit Lines(string_view bytes) {
     if (bytes.starts_with("\xEF\xBB\xBF")) bytes.remove_prefix(3);
     LineReader r(bytes);
@@ -28,7 +29,11 @@ class Lines {
   Text Quote(int line) const {
     if (line < 1 || static_cast<size_t>(line) > lines_.size()) return {};
     const string_view l = lines_[static_cast<size_t>(line) - 1];
-    return Text(l.substr(0, 200)) + (l.size() > 200 ? "..." : "");
+    if (l.size() <= kQuoted) return Text(l);
+    // Cut before a character's continuation bytes, so that a UTF-8 line keeps its last letter whole.
+    size_t cut = kQuoted;
+    while (cut > kQuoted - 3 && (static_cast<unsigned char>(l[cut]) & 0xC0) == 0x80) --cut;
+    return Text(l.substr(0, cut)) + "...";
   }
   const std::vector<string_view>& All() const { return lines_; }
 
@@ -70,6 +75,15 @@ bool PlausibleEmail(string_view e) {
   const size_t at = e.find('@');
   return e.size() <= 254 && at != string_view::npos && at > 0 && at + 1 < e.size() &&
          e.find_first_of(" \t\r\n<>\"',;") == string_view::npos && e.find('@', at + 1) == string_view::npos;
+}
+
+// A text saved as UTF-16 (Windows' "Unicode"): its byte order mark, or an ASCII letter and a NUL
+// byte in either order at its start.
+bool LooksUtf16(string_view b) {
+  if (b.starts_with("\xFF\xFE") || b.starts_with("\xFE\xFF")) return true;
+  const auto letter = [](char c) { return c >= 0x20 && c < 0x7F; };
+  return b.size() >= 4 && ((letter(b[0]) && b[1] == '\0' && letter(b[2]) && b[3] == '\0') ||
+                           (b[0] == '\0' && letter(b[1]) && b[2] == '\0' && letter(b[3])));
 }
 
 // The header as one record: each tag's value (the last line with it wins) and its line.
@@ -219,6 +233,10 @@ void Judge(const Upload& upload, const ContestWindow& window, const ValidationCo
     v.Format = logs::DetectLogFormat(upload.Bytes);
     if (TrimControl(upload.Bytes).empty()) {
       errors.Add(0, "the log is empty");
+      return;
+    }
+    if (LooksUtf16(upload.Bytes)) {
+      errors.Add(0, "a text in UTF-16 (Unicode): save the log as UTF-8 or ANSI text and send it again");
       return;
     }
     if (upload.Bytes.find('\0') != std::string::npos || v.Format == logs::LogFormat::Sqlite) {

@@ -130,6 +130,62 @@ TEST(RobotAdmin, LoginMarksAndCheckAndPublish) {
   EXPECT_EQ(robot.Stop(), 0);
 }
 
+// The organisers' pages speak JSON to a script as every page does: the login form, the login, a
+// mark and the logout. Logins stay limited per address with submissions unlimited (as the test
+// robot runs): the password is never open to guessing at speed.
+TEST(RobotAdmin, TheOrganisersPagesAnswerJsonAndLoginsStayLimited) {
+  const auto data = test::FreshFolder("admin-json");
+  RobotProcess robot(data);
+  const int port = robot.Port();
+  ASSERT_GT(port, 0) << robot.Output();
+  ASSERT_EQ(SetPassword(data, kPassword), 0);
+  const std::string log = vdx::test::ReadWhole(ContestLogs(1).front());
+  ASSERT_EQ(Post(port, "/submit", Form().Field("text", log).Field("email", "op@example.org")).Status, 200);
+  const std::string call = ContestLogs(1).front().stem().string();
+
+  const test::HttpAnswer form = Http(port, "GET", "/admin", kJson);
+  ASSERT_EQ(form.Status, 200);
+  EXPECT_TRUE(form.Header("content-type").starts_with("application/json")) << form.Body;
+  EXPECT_EQ(JsonValue(form.Body, "status"), "login");
+  const std::string loginCsrf = JsonValue(form.Body, "csrf");
+  const std::string loginCookie = Cookie(form, "robot_login");
+  ASSERT_EQ(loginCookie, "robot_login=" + loginCsrf);
+  const test::HttpAnswer login =
+      Post(port, "/admin/login", Form().Field("csrf", loginCsrf).Field("password", kPassword),
+           {{"Cookie", loginCookie}, {"Accept", "application/json"}});
+  ASSERT_EQ(login.Status, 200) << login.Body;
+  EXPECT_EQ(JsonValue(login.Body, "status"), "logged in");
+  const std::string session = Cookie(login, "robot_session");
+  ASSERT_FALSE(session.empty());
+  const std::string csrf =
+      JsonValue(Http(port, "GET", "/admin", {{"Cookie", session}, {"Accept", "application/json"}}).Body, "csrf");
+  const test::HttpAnswer mark =
+      Post(port, "/admin/mark", Form().Field("csrf", csrf).Field("call", call).Field("kind", "disqualified"),
+           {{"Cookie", session}, {"Accept", "application/json"}});
+  ASSERT_EQ(mark.Status, 200) << mark.Body;
+  EXPECT_EQ(JsonValue(mark.Body, "mark"), "disqualified");
+  EXPECT_EQ(JsonValue(Http(port, "GET", "/received.json").Body, "mark"), "disqualified");
+  const test::HttpAnswer logout =
+      Post(port, "/admin/logout", Form().Field("csrf", csrf), {{"Cookie", session}, {"Accept", "application/json"}});
+  EXPECT_EQ(logout.Status, 200) << logout.Body;
+  EXPECT_EQ(JsonValue(logout.Body, "status"), "logged out");
+  EXPECT_EQ(Http(port, "GET", "/admin", {{"Cookie", session}, {"Accept", "application/json"}}).Status, 200);
+
+  // Guesses from one address: the first minute's share is answered, then 429.
+  int wrong = 0, limited = 0;
+  for (int i = 0; i < 24; ++i) {
+    const int status = Post(port, "/admin/login",
+                            Form().Field("csrf", loginCsrf).Field("password", "a wrong guess " + std::to_string(i)),
+                            {{"Cookie", loginCookie}})
+                           .Status;
+    if (status == 429) ++limited;
+    if (status == 403) ++wrong;
+  }
+  EXPECT_EQ(wrong, 19);  // 20 a minute, the login above one of them
+  EXPECT_EQ(limited, 5);
+  EXPECT_EQ(robot.Stop(), 0);
+}
+
 TEST(RobotAdmin, PublishedResultsAreVondrelScoreChecksForTheSameLogs) {
   const auto data = test::FreshFolder("admin-same");
   const std::vector<std::filesystem::path> files = ContestLogs(100);

@@ -52,6 +52,9 @@ TEST(RobotProgram, BadOptionsEndWithOneLineAndStatus2) {
       {"serve" + good + " --max-upload lots", "--max-upload takes"},
       {"serve --data " + data + " --period 2026-03-21T12:00 2026-03-22T12:00 --deadline 2026-03-29T12:00:75",
        "not '2026-03-29T12:00:75'"},
+      // A day the month does not have is no day of the next.
+      {"serve --data " + data + " --period 2026-03-21T12:00 2026-03-22T12:00 --deadline 2026-04-31T12:00",
+       "not '2026-04-31T12:00'"},
       {"serve" + good + " --database mysql://db/robot", "--database takes postgresql://"},
       {"serve" + good + " --header-timeout 0", "--header-timeout takes"},
       {"serve" + good + " --frobnicate", "unknown option --frobnicate"},
@@ -64,6 +67,31 @@ TEST(RobotProgram, BadOptionsEndWithOneLineAndStatus2) {
     EXPECT_NE(out.find(says), std::string::npos) << out;
     EXPECT_EQ(out.find('\n'), out.size() - 1) << out;  // one line
   }
+}
+
+// A database server that takes the connection and never answers holds the start-up; SIGTERM (as
+// Ctrl-C) still ends the robot then, instead of waiting for the server.
+TEST(RobotProgram, ASigtermWhileTheDatabaseDoesNotAnswerEndsTheRobot) {
+  const int silent = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t size = sizeof a;
+  ASSERT_EQ(bind(silent, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+  ASSERT_EQ(listen(silent, 4), 0);  // connections wait in the backlog, never accepted
+  ASSERT_EQ(getsockname(silent, reinterpret_cast<sockaddr*>(&a), &size), 0);
+  const std::string data = test::FreshFolder("silent-database").string();
+  const std::string script =
+      vdx::test::ShellQuote(VDX_ROBOT_BIN) + " serve --data " + data +
+      " --listen 127.0.0.1:0 --period 2026-03-21T12:00 2026-03-22T12:00 --deadline 2026-03-29T12:00"
+      " --database postgresql://robot@127.0.0.1:" +
+      std::to_string(ntohs(a.sin_port)) +
+      "/robot >/dev/null 2>&1 & p=$!; sleep 1; kill -TERM $p;"
+      " for i in $(seq 100); do kill -0 $p 2>/dev/null || break; sleep 0.1; done;"
+      " if kill -0 $p 2>/dev/null; then kill -KILL $p; echo still running; else echo ended; fi";
+  const auto [status, out] = RunShell("sh -c " + vdx::test::ShellQuote(script));
+  close(silent);
+  EXPECT_EQ(out, "ended\n");
 }
 
 class RobotHttp : public ::testing::Test {

@@ -61,9 +61,12 @@ bool Holds(const std::vector<Message>& ms, const Expect& e, const std::string& l
       if (m.Line > 0) {
         size_t at = 0;
         for (int n = 1; n < m.Line; ++n) at = log.find('\n', at) + 1;
-        // (a long line quoted cut, with "..." after its first 200 bytes)
-        const std::string quoted = m.Source.ends_with("...") ? m.Source.substr(0, 200) : m.Source;
-        if (log.compare(at, quoted.size(), quoted) != 0) return false;
+        // (a long line quoted cut, with "..." after at most its first 200 bytes, never inside a
+        // UTF-8 letter)
+        const bool cut = m.Source.ends_with("...");
+        const std::string quoted = cut ? m.Source.substr(0, m.Source.size() - 3) : m.Source;
+        if (quoted.size() > 200 || log.compare(at, quoted.size(), quoted) != 0) return false;
+        if (cut && (static_cast<unsigned char>(log[at + quoted.size()]) & 0xC0) == 0x80) return false;
       }
       return true;
     }
@@ -105,6 +108,17 @@ TEST(RobotValidation, CabrilloCasesGiveTheirMessagesWithTheirLines) {
       {"a CW log with an SSB QSO",
        Replace(good, "QSO: 21030 CW", "QSO: 21230 PH"),
        {{true, 10, "a QSO in SSB in a log of CATEGORY-MODE: CW"}}},
+      {"a long line of UTF-8 letters is quoted cut before a letter",
+       Replace(
+           good, "EMAIL:",
+           "NAMEX: " + std::string(101, ' ') +
+               [] {
+                 std::string euros;
+                 for (int i = 0; i < 100; ++i) euros += "\xE2\x82\xAC";
+                 return euros;
+               }() +
+               "\nEMAIL:"),
+       {{false, 7, "NAMEX: did you mean NAME?"}}},
       {"a claimed score that differs warns",
        Replace(good, "EMAIL:", "CLAIMED-SCORE: 12345\nEMAIL:"),
        {{false, 7, "CLAIMED-SCORE: 12345, but the log scores"}}},
@@ -124,6 +138,13 @@ TEST(RobotValidation, CabrilloCasesGiveTheirMessagesWithTheirLines) {
            std::string(kQsos) + "END-OF-LOG:\n",
        {}},
       {"a binary file", std::string("SQLite format 3\0\0\0", 18), {{true, 0, "binary data"}}},
+      {"a log saved as UTF-16 is named so",
+       [&] {
+         std::string wide = "\xFF\xFE";
+         for (const char c : good) wide += std::string{c, '\0'};
+         return wide;
+       }(),
+       {{true, 0, "UTF-16 (Unicode): save the log as UTF-8"}}},
       {"no log at all", "hello\nworld\n", {{true, 1, "neither a Cabrillo log"}}},
   };
   for (const Case& c : cases) {

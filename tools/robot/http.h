@@ -32,6 +32,9 @@ struct Response {
   // own files only).
   std::string Policy;
   bool Close = false;
+  // The work behind the answer held much memory (the versions of a large log): the server gives
+  // the freed pages back to the system once the answer is sent.
+  bool Large = false;
 };
 
 }  // namespace vdx::robot

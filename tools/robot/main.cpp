@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -157,6 +158,9 @@ int Serve(const Args& a) {
       throw BadOption(e.what());
     }
   }
+  // Opened before the signals are blocked: a database server that does not answer holds the
+  // start-up, and Ctrl-C or SIGTERM must still end it.
+  std::unique_ptr<vdx::robot::Store> store = vdx::robot::OpenStore(a.robot.Data.string(), a.robot.Database);
   // The signals that end the robot are taken by this thread alone, with sigwait; every thread
   // started from here on has them blocked.
   sigset_t stop;
@@ -166,8 +170,7 @@ int Serve(const Args& a) {
   pthread_sigmask(SIG_BLOCK, &stop, nullptr);
   signal(SIGPIPE, SIG_IGN);
   vdx::robot::KeepFreedMemoryBounded();
-  vdx::robot::Robot robot(a.robot, vdx::robot::OpenStore(a.robot.Data.string(), a.robot.Database), std::move(cty),
-                          std::move(codes));
+  vdx::robot::Robot robot(a.robot, std::move(store), std::move(cty), std::move(codes));
   {
     vdx::robot::Server server(robot, a.robot.Listen, a.limits);
     const std::string& l = a.robot.Listen;

@@ -31,6 +31,10 @@ using vdx::JsonString;
 constexpr std::int64_t kSessionSeconds = 12 * 3600;
 constexpr const char* kSessionCookie = "robot_session";
 constexpr const char* kLoginCookie = "robot_login";
+// Logins a minute per address when submissions are not limited.
+constexpr int kLoginsPerMinute = 20;
+// The bytes of the logs a page's work held from which the memory freed is given back (Response::Large).
+constexpr std::size_t kLargeWork = 1024 * 1024;
 
 Response Html(int status, const std::string& title, const std::string& body) {
   Response r;
@@ -191,7 +195,8 @@ Robot::Robot(RobotOptions options, std::unique_ptr<Store> store, logs::CtyDat ct
       store_(std::move(store)),
       cty_(std::move(cty)),
       oblastCodes_(std::move(oblastCodes)),
-      attempts_(options_.SubmissionsPerMinute) {}
+      attempts_(options_.SubmissionsPerMinute),
+      logins_(options_.SubmissionsPerMinute > 0 ? options_.SubmissionsPerMinute : kLoginsPerMinute) {}
 
 bool Robot::AllowAttempt(const std::string& address) { return attempts_.Allow(address, NowSeconds()); }
 
@@ -407,6 +412,8 @@ Response Robot::Entry(const Request& r, const std::string& token, const std::str
   std::optional<Text> report;
   if (const std::optional<Publication> pub = store_->LatestPublication()) report = store_->ReportOf(pub->Id, call);
   std::vector<std::vector<QsoChange>> diffs(history.size());
+  std::size_t loaded = 0;
+  for (const Submission& h : history) loaded += h.Bytes.size() + h.Cabrillo.size();
   for (size_t i = history.size() > kDiffedVersions ? history.size() - kDiffedVersions : 1; i < history.size(); ++i)
     diffs[i] = DiffQsoLines(history[i - 1].LogText(), history[i].LogText());
   if (r.WantsJson()) {
@@ -428,7 +435,9 @@ Response Robot::Entry(const Request& r, const std::string& token, const std::str
       out += "]}";
     }
     out += "], \"report\": " + (report ? JsonString(*report) : std::string("null")) + "}";
-    return Json(200, out);
+    Response page = Json(200, out);
+    page.Large = loaded >= kLargeWork;
+    return page;
   }
   std::string body;
   if (inForce) {
@@ -467,6 +476,7 @@ Response Robot::Entry(const Request& r, const std::string& token, const std::str
   }
   body += "</ol>\n";
   Response out = Html(200, "Entry of " + call, body);
+  out.Large = loaded >= kLargeWork;
   return out;
 }
 
@@ -542,11 +552,11 @@ Response Robot::Admin(const Request& r, const std::string& rest) {
     const std::string expected = r.CookieValue(kLoginCookie);
     if (!IsSecretForm(expected) || !SameSecret(expected, r.Field("csrf")))
       return Problem(r, 403, "the login form has expired: open /admin again");
-    if (!AllowAttempt("login " + r.Address)) return Problem(r, 429, "too many attempts: wait a minute");
+    if (!logins_.Allow(r.Address, NowSeconds())) return Problem(r, 429, "too many attempts: wait a minute");
     if (!PasswordMatches(*hash, r.Field("password"))) return Problem(r, 403, "wrong password");
     const Text id = NewSecret(), csrf = NewSecret();
     store_->AddSession(TokenHash(id), csrf, NowSeconds() + kSessionSeconds);
-    Response out = Redirect("/admin");
+    Response out = r.WantsJson() ? Json(200, "{\"status\": \"logged in\"}") : Redirect("/admin");
     out.Headers.push_back({"Set-Cookie", std::string(kSessionCookie) + "=" + id +
                                              "; HttpOnly; SameSite=Strict; Path=/; Max-Age=" + N(kSessionSeconds)});
     return out;
@@ -556,11 +566,14 @@ Response Robot::Admin(const Request& r, const std::string& rest) {
     if (post) return Problem(r, 403, "not logged in");
     const Text login = NewSecret();
     Response out =
-        Html(200, "Organisers' login",
-             "<form method=\"post\" action=\"/admin/login\" enctype=\"multipart/form-data\">" + Hidden("csrf", login) +
-                 "<label>Password <input type=\"password\" name=\"password\" id=\"password\" "
-                 "autocomplete=\"current-password\"></label> <button type=\"submit\" id=\"login\">Log "
-                 "in</button></form>\n");
+        r.WantsJson()
+            ? Json(200, "{\"status\": \"login\", \"action\": \"/admin/login\", \"csrf\": " + JsonString(login) + "}")
+            : Html(200, "Organisers' login",
+                   "<form method=\"post\" action=\"/admin/login\" enctype=\"multipart/form-data\">" +
+                       Hidden("csrf", login) +
+                       "<label>Password <input type=\"password\" name=\"password\" id=\"password\" "
+                       "autocomplete=\"current-password\"></label> <button type=\"submit\" id=\"login\">Log "
+                       "in</button></form>\n");
     out.Headers.push_back({"Set-Cookie", std::string(kLoginCookie) + "=" + login +
                                              "; HttpOnly; SameSite=Strict; Path=/admin; Max-Age=3600"});
     return out;
@@ -569,7 +582,7 @@ Response Robot::Admin(const Request& r, const std::string& rest) {
     if (!SameSecret(*csrf, r.Field("csrf"))) return Problem(r, 403, "the form's token does not match the session");
     if (rest == "/logout") {
       store_->EndSession(TokenHash(r.CookieValue(kSessionCookie)));
-      Response out = Redirect("/admin");
+      Response out = r.WantsJson() ? Json(200, "{\"status\": \"logged out\"}") : Redirect("/admin");
       out.Headers.push_back(
           {"Set-Cookie", std::string(kSessionCookie) + "=; HttpOnly; SameSite=Strict; Path=/; Max-Age=0"});
       return out;
@@ -579,6 +592,9 @@ Response Robot::Admin(const Request& r, const std::string& rest) {
       if (kind != "checklog" && kind != "disqualified" && kind != "clear") return Problem(r, 400, "no such mark");
       if (!store_->InForceOf(call, false)) return Problem(r, 404, "no entry of " + call + " in force");
       store_->AddEvent(NowSeconds(), call, kind, 0, "organiser");
+      if (r.WantsJson())
+        return Json(200,
+                    "{\"status\": \"marked\", \"call\": " + JsonString(call) + ", \"mark\": " + JsonString(kind) + "}");
       return Redirect("/admin");
     }
     if (rest == "/late") return Submit(r, true);

@@ -34,7 +34,7 @@ class Robot {
   Robot(RobotOptions options, std::unique_ptr<Store> store, logs::CtyDat cty,
         std::optional<std::unordered_set<Text>> oblastCodes);
   Response Handle(const Request& request);
-  // Whether a submission (or a login) from the address may go on now; counted.
+  // Whether a submission from the address may go on now; counted.
   bool AllowAttempt(const std::string& address);
   const RobotOptions& Options() const { return options_; }
   Store& Storage() { return *store_; }
@@ -55,6 +55,9 @@ class Robot {
   logs::CtyDat cty_;
   std::optional<std::unordered_set<Text>> oblastCodes_;
   RateLimit attempts_;
+  // Logins to the organisers' pages, per address: as many a minute as submissions, and never
+  // unlimited (an organiser's --submissions-per-minute 0 leaves the password guarded).
+  RateLimit logins_;
   std::mutex publishing_;
 };
 

@@ -32,6 +32,7 @@ struct Server::Connection {
   Request Req;
   MHD_PostProcessor* Post = nullptr;
   std::size_t Received = 0;
+  bool LargeWork = false;  // the answer's work held much memory (Response::Large)
   std::chrono::steady_clock::time_point Started = std::chrono::steady_clock::now();
   bool Answered = false;  // refused at its headers: the rest of it is not read
   // A limit passed inside the body: the rest is read and dropped, then this status is the answer.
@@ -199,13 +200,14 @@ struct Handler {
     // stops while it runs and starts again for the answer's sending.
     server->SetDeadline(c, std::nullopt);
     const Response response = server->robot_.Handle(conn->Req);
+    conn->LargeWork = response.Large;
     server->SetDeadline(c, server->limits_.RequestSeconds);
     return Send(c, response);
   }
 
   static void Completed(void* cls, MHD_Connection* c, void** state, MHD_RequestTerminationCode) {
     auto* done = static_cast<Server::Connection*>(*state);
-    const bool large = done != nullptr && done->Received >= kLargeRequest;
+    const bool large = done != nullptr && (done->Received >= kLargeRequest || done->LargeWork);
     delete done;
     *state = nullptr;
     if (large) ReturnFreedMemory();
