@@ -180,6 +180,15 @@ std::vector<Submission> Store::History(const Text& call, std::size_t withBytes) 
   return out;
 }
 
+std::string Store::LogTextOf(std::int64_t submission) {
+  std::lock_guard lock(mutex_);
+  std::vector<SqlRow> rows =
+      Run("SELECT s.bytes, s.cabrillo FROM submissions s WHERE s.id = ?", {SqlValue::Int(submission)});
+  if (rows.empty()) return {};
+  std::string cabrillo = std::move(rows[0][1]).value_or("");
+  return cabrillo.empty() ? std::move(rows[0][0]).value_or("") : cabrillo;
+}
+
 void Store::AddEvent(std::int64_t at, const Text& call, const Text& kind, std::int64_t submission, const Text& by) {
   std::lock_guard lock(mutex_);
   Run("INSERT INTO events (at, callsign, kind, submission, by_whom) VALUES (?, ?, ?, ?, ?)",

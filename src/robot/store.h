@@ -60,6 +60,9 @@ class Store {
   // Every accepted version of the callsign's log, oldest first; the latest `withBytes` of them
   // with their bytes, so that a callsign sent a thousand times costs no thousand logs' memory.
   std::vector<Submission> History(const Text& call, std::size_t withBytes = SIZE_MAX);
+  // The log of one submission as Cabrillo (Submission::LogText), or empty for no such id: one
+  // version at a time, for a history read a version after another.
+  std::string LogTextOf(std::int64_t submission);
   // "withdraw" (the submission given), "checklog", "disqualified" or "clear" (a mark of the call).
   void AddEvent(std::int64_t at, const Text& call, const Text& kind, std::int64_t submission, const Text& by);
   StoreCounts Counts();

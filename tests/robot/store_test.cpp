@@ -29,6 +29,19 @@ Submission Sent(const Text& call, const std::string& bytes, std::int64_t at, boo
   return s;
 }
 
+TEST(RobotStore, OneVersionsLogIsReadByItsId) {
+  const auto folder = test::FreshFolder("store-version");
+  std::unique_ptr<Store> store = OpenStore(folder.string(), "");
+  const std::int64_t cabrillo = store->Append(Sent("UT0ZZ", "START-OF-LOG: 3.0\r\n", 100));
+  Submission adif = Sent("UT1ZZ", "<call:6>DL1ZZZ<eor>", 160);
+  adif.Format = "adif";
+  adif.Cabrillo = "START-OF-LOG: 3.0\n";  // what the robot made of it
+  const std::int64_t made = store->Append(adif);
+  EXPECT_EQ(store->LogTextOf(cabrillo), "START-OF-LOG: 3.0\r\n");
+  EXPECT_EQ(store->LogTextOf(made), "START-OF-LOG: 3.0\n");
+  EXPECT_EQ(store->LogTextOf(made + 1000), "");
+}
+
 TEST(RobotStore, TheEntryInForceIsTheLatestPerCallUnlessWithdrawn) {
   const auto folder = test::FreshFolder("store");
   {
@@ -50,6 +63,7 @@ TEST(RobotStore, TheEntryInForceIsTheLatestPerCallUnlessWithdrawn) {
     EXPECT_TRUE(latest[0].Bytes.empty());
     EXPECT_EQ(latest[1].Bytes, "second");
     EXPECT_EQ(store->ByTokenHash(second.TokenHash)->Received, 200);
+    EXPECT_EQ(store->LogTextOf(first), bytes);  // one version's log by its id
 
     store->AddEvent(300, "DL1ZZZ", "disqualified", 0, "admin");
     store->AddEvent(301, "UT0ZZ", "withdraw", inForce[1].Id, "entrant");

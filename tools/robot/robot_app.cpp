@@ -406,16 +406,23 @@ Response Robot::Entry(const Request& r, const std::string& token, const std::str
   if (!rest.empty() || (r.Method != "GET" && r.Method != "HEAD")) return Problem(r, 404, "no such page");
 
   // The diffs of the latest versions only, so that a callsign sent a thousand times costs a
-  // page of bounded work and memory: the logs of those versions and the one before them.
+  // page of bounded work: those versions and the one before them, read two at a time, so that
+  // the page holds two logs however large each one is.
   constexpr size_t kDiffedVersions = 30;
-  const std::vector<Submission> history = store_->History(call, kDiffedVersions + 1);
+  const std::vector<Submission> history = store_->History(call, 0);
   std::optional<Text> report;
   if (const std::optional<Publication> pub = store_->LatestPublication()) report = store_->ReportOf(pub->Id, call);
   std::vector<std::vector<QsoChange>> diffs(history.size());
   std::size_t loaded = 0;
-  for (const Submission& h : history) loaded += h.Bytes.size() + h.Cabrillo.size();
-  for (size_t i = history.size() > kDiffedVersions ? history.size() - kDiffedVersions : 1; i < history.size(); ++i)
-    diffs[i] = DiffQsoLines(history[i - 1].LogText(), history[i].LogText());
+  const size_t firstDiffed = history.size() > kDiffedVersions ? history.size() - kDiffedVersions : 1;
+  std::string before = firstDiffed < history.size() ? store_->LogTextOf(history[firstDiffed - 1].Id) : std::string();
+  loaded += before.size();
+  for (size_t i = firstDiffed; i < history.size(); ++i) {
+    std::string now = store_->LogTextOf(history[i].Id);
+    loaded += now.size();
+    diffs[i] = DiffQsoLines(before, now);
+    before = std::move(now);
+  }
   if (r.WantsJson()) {
     std::string out = "{\"call\": " + JsonString(call) + ", \"in_force\": " + (inForce ? EntryJson(*inForce) : "null") +
                       ", \"history\": [";
