@@ -269,8 +269,9 @@ Text LogReports::Report(std::uint32_t log) const {
       if (matched) struck += Indented(QuotedLine(logs, q.partner));
       continue;
     }
-    if (matched && Counts(q.status)) {
-      // What our signal or sending cost the partner: its line, busted against ours.
+    if (matched) {
+      // What our signal or sending cost the partner: its line, busted against ours, whatever
+      // became of our own line (a double bust, a bust of ours against its wrong copy).
       const CheckQso& p = logs.Qsos[q.partner];
       const Text& other = logs.Logs[LogOfLine(logs, q.partner)].Call;
       if (p.status == Status::BustedCall)
@@ -314,8 +315,9 @@ Text LogReports::Report(std::uint32_t log) const {
         break;
       case Status::BustedCall: {
         const CheckQso& p = logs.Qsos[q.partner];
-        why = "busted: logged " + Text(logs.Calls[q.call]) + ", " + partnerCall + "'s log shows " + l.Call + " at " +
-              ClockText(p.time) + "; the call is " + Text(logs.Calls[q.correct]);
+        // What the partner logged: our callsign, a portable form of it, or a bust of it too.
+        why = "busted: logged " + Text(logs.Calls[q.call]) + ", " + partnerCall + "'s log shows " +
+              Text(logs.Calls[p.call]) + " at " + ClockText(p.time) + "; the call is " + Text(logs.Calls[q.correct]);
         break;
       }
       case Status::BustedExch:
@@ -336,12 +338,17 @@ Text LogReports::Report(std::uint32_t log) const {
       default: break;
     }
     removed += head + why + "\n";
-    if (q.partner != kNone) {
-      removed += Indented(QuotedLine(logs, q.partner));
-      if (r.ClockOffset != 0 || offsetOf(pl) != 0)
-        removed += Indented("clock offsets used: yours " + OffsetShort(r.ClockOffset) + ", " + partnerCall + "'s " +
-                            OffsetShort(offsetOf(pl)));
-    }
+    if (q.partner != kNone) removed += Indented(QuotedLine(logs, q.partner));
+    // The log the line was looked for in: the partner's, or for a nil the log that lacks it,
+    // whose clock offset decided where it was looked for as much as ours.
+    const std::uint32_t lookedIn = pl != kNone               ? pl
+                                   : q.status == Status::Nil ? logs.LogOfCall(q.correct != kNone ? q.correct : q.call)
+                                                             : kNone;
+    if (lookedIn != kNone && (r.ClockOffset != 0 || offsetOf(lookedIn) != 0))
+      removed += Indented("clock offsets used: yours " + OffsetShort(r.ClockOffset) + ", " + logs.Logs[lookedIn].Call +
+                          "'s " + OffsetShort(offsetOf(lookedIn)));
+    else if (lookedIn == kNone && q.status == Status::OutOfPeriod && r.ClockOffset != 0)
+      removed += Indented("clock offset used: yours " + OffsetShort(r.ClockOffset));
   }
 
   // The errors this log caused: its sent field, overruled by what the partner copied.
@@ -406,7 +413,7 @@ std::vector<std::vector<LogReports::ReviewRow>> LogReports::ReviewSections() con
     }
     if (std::abs(r.ClockOffset) >= kReviewListOffsetMinutes)
       offsets.push_back({a, "clock_offset", r.ClockOffset,
-                         "clock " + OffsetShort(r.ClockOffset) + " of its partners' (" +
+                         "clock " + OffsetShort(r.ClockOffset) + (r.ClockOffset > 0 ? " of" : "") + " its partners' (" +
                              Plural(std::abs(r.ClockOffset), "minute", "minutes") + ")"});
     for (const EntryWarning& w : l.Warnings)
       if (w.Kind == EntryWarningKind::BandOfEntry || w.Kind == EntryWarningKind::ModeOfEntry)

@@ -279,6 +279,64 @@ TEST(LogReport, ADupeNamesTheQsoThatCountsAndANilTheLogAsSent) {
             }));
 }
 
+// Two errors in one QSO, each named on both sides: a double bust (UT0ZZ and DL2ZZZ busted each
+// other's call), a bust of DL2ZZZ's against OK1ABC's wrong copy of its number; and a nil in a log
+// whose clock was an hour behind names the offsets it was looked for with.
+TEST(LogReport, TwoErrorsInOneQsoAreNamedOnBothSides) {
+  const std::unique_ptr<Checked> c = CheckContestFiles({
+      {"ut0zz.log",
+       "UT0ZZ",
+       {{"14025", "1205", "UR05", "DL2ZZY", "001"},
+        {"14025", "1210", "UR05", "OK1ABC", "001"},
+        {"7025", "1230", "UR05", "OK1ABC", "002"}}},
+      {"dl2zzz.log", "DL2ZZZ", {{"14025", "1205", "001", "UT0ZX", "UR05"}, {"14025", "1220", "002", "OK1BAC", "002"}}},
+      {"dl3zzz.log", "DL3ZZZ", {{"14025", "1240", "001", "OK1ABC", "003"}}},
+      {"dl4zzz.log", "DL4ZZZ", {{"14025", "1250", "001", "OK1ABC", "004"}}},
+      {"ok1abc.log",
+       "OK1ABC",
+       {{"14025", "1110", "001", "UT0ZZ", "UR05"},
+        {"14025", "1120", "002", "DL2ZZZ", "007"},
+        {"14025", "1140", "003", "DL3ZZZ", "001"},
+        {"14025", "1150", "004", "DL4ZZZ", "001"}}},
+  });
+  const LogReports reports(c->logs, c->result);
+  const std::string ut0zz = reports.Report(c->LogOf("UT0ZZ")), dl2zzz = reports.Report(c->LogOf("DL2ZZZ")),
+                    ok1abc = reports.Report(c->LogOf("OK1ABC"));
+  EXPECT_EQ(
+      Part(ut0zz, "Removed QSOs"),
+      (std::vector<std::string>{
+          "line     6  DL2ZZY       14   CW   2026-12-19 1205  busted: logged DL2ZZY, DL2ZZZ's log shows UT0ZX at "
+          "1205; the call is DL2ZZZ",
+          "            DL2ZZZ's line 6: UT0ZX 14 CW 2026-12-19 1205, sent 1, received UR05",
+          "line     8  OK1ABC       7    CW   2026-12-19 1230  not in OK1ABC's log",
+          "            clock offsets used: yours none, OK1ABC's 1 h behind",
+      }));
+  EXPECT_EQ(Part(ut0zz, "Stations that busted your call or your exchange"),
+            (std::vector<std::string>{
+                "line     6  DL2ZZY       14   CW   2026-12-19 1205  DL2ZZZ logged you as UT0ZX",
+                "            DL2ZZZ's line 6: UT0ZX 14 CW 2026-12-19 1205, sent 1, received UR05",
+            }));
+  EXPECT_EQ(
+      Part(dl2zzz, "Removed QSOs")[0],
+      "line     6  UT0ZX        14   CW   2026-12-19 1205  busted: logged UT0ZX, UT0ZZ's log shows DL2ZZY at 1205; "
+      "the call is UT0ZZ");
+  EXPECT_EQ(Part(dl2zzz, "Stations that busted your call or your exchange"),
+            (std::vector<std::string>{
+                "line     6  UT0ZX        14   CW   2026-12-19 1205  UT0ZZ logged you as DL2ZZY",
+                "            UT0ZZ's line 6: DL2ZZY 14 CW 2026-12-19 1205, sent UR05, received 1",
+                "line     7  OK1BAC       14   CW   2026-12-19 1220  OK1ABC copied 7, you sent 2",
+                "            OK1ABC's line 7: DL2ZZZ 14 CW 2026-12-19 1120, sent 2, received 7",
+            }));
+  EXPECT_EQ(Part(ok1abc, "Stations that busted your call or your exchange"),
+            (std::vector<std::string>{
+                "line     7  DL2ZZZ       14   CW   2026-12-19 1120  DL2ZZZ logged you as OK1BAC",
+                "            DL2ZZZ's line 7: OK1BAC 14 CW 2026-12-19 1220, sent 2, received 2",
+            }));
+  EXPECT_NE(reports.ReviewText().find("\nOK1ABC       clock 1 h behind its partners' (60 minutes)\n"),
+            std::string::npos)
+      << reports.ReviewText();
+}
+
 // A struck-out line is no line claimed, and its report says whose QSO it confirms.
 TEST(LogReport, AnXQsoLineIsListedWithThePartnersLine) {
   const std::unique_ptr<Checked> c = CheckContestFiles({
