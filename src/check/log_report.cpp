@@ -136,7 +136,35 @@ struct BandCounts {
   }
 };
 
-Text FileName(const CheckLog& l) { return Utf8Text(Utf8Path(l.File).filename()); }
+// A path's folders, outermost first.
+std::vector<std::filesystem::path> Folders(const CheckLog& l) {
+  const std::filesystem::path parent = Utf8Path(l.File).lexically_normal().parent_path();
+  return {parent.begin(), parent.end()};
+}
+
+// The name a log's file goes by in the reports: its name, or where another file of its callsign
+// has the same name (received into folders of their own), its path from the folders they share.
+Text FileName(const ContestLogs& logs, std::uint32_t log) {
+  const CheckLog& l = logs.Logs[log];
+  const std::filesystem::path file = Utf8Path(l.File).lexically_normal();
+  const std::uint32_t inForce = l.Superseded && l.SupersededBy != kNone ? l.SupersededBy : log;
+  std::vector<std::uint32_t> same = logs.Logs[inForce].Replaces;
+  same.push_back(inForce);
+  std::vector<std::filesystem::path> shared = Folders(l);
+  bool clash = false;
+  for (const std::uint32_t o : same) {
+    if (o == log || Utf8Path(logs.Logs[o].File).filename() != file.filename()) continue;
+    clash = true;
+    const std::vector<std::filesystem::path> theirs = Folders(logs.Logs[o]);
+    shared.resize(std::mismatch(shared.begin(), shared.end(), theirs.begin(), theirs.end()).first - shared.begin());
+  }
+  if (!clash) return Utf8Text(file.filename());
+  std::filesystem::path shown;
+  auto part = file.begin();
+  for (size_t k = 0; k < shared.size() && part != file.end(); ++k) ++part;
+  for (; part != file.end(); ++part) shown /= *part;
+  return Utf8Text(shown.empty() ? file : shown);
+}
 
 }  // namespace
 
@@ -208,7 +236,7 @@ Text LogReports::Report(std::uint32_t log) const {
   Text out;
   out += "Vondrel DX Contest, log check of " + l.Call + "\n";
   out += "Category: " + l.Category + "\n";
-  out += "Log file: " + FileName(l) + "\n";
+  out += "Log file: " + FileName(logs, log) + "\n";
   if (!l.Replaces.empty()) out += "Superseded: " + SupersededText(logs, l) + "\n";
   for (const EntryWarning& w : l.Warnings) out += "Warning: " + w.What + "\n";
   out += "Clock offset: " + OffsetText(r.ClockOffset) + "\n";
@@ -395,8 +423,8 @@ std::vector<std::vector<LogReports::ReviewRow>> LogReports::ReviewSections() con
     const CheckLog& l = logs.Logs[a];
     if (l.Superseded) {
       superseded.push_back({a, "superseded", 1,
-                            FileName(l) + " replaced by " +
-                                (l.SupersededBy != kNone ? FileName(logs.Logs[l.SupersededBy]) : Text("?")) + " (" +
+                            FileName(logs, a) + " replaced by " +
+                                (l.SupersededBy != kNone ? FileName(logs, l.SupersededBy) : Text("?")) + " (" +
                                 ReceivedByText(l.SupersededHow) + ")"});
       continue;
     }
@@ -461,7 +489,7 @@ Text LogReports::ReviewCsv() const {
       const CheckLog& l = logs_.Logs[row.Log];
       AppendCsvField(csv, LogTextUtf8(l.Call));
       csv += ',';
-      AppendCsvField(csv, LogTextUtf8(FileName(l)));
+      AppendCsvField(csv, LogTextUtf8(FileName(logs_, row.Log)));
       csv += ',';
       csv += row.Reason;
       csv += ',' + std::to_string(row.Count) + ',';
@@ -486,8 +514,7 @@ Text ReceivedByText(ReceivedBy how) {
 
 Text SupersededText(const ContestLogs& logs, const CheckLog& inForce) {
   Text files;
-  for (const std::uint32_t r : inForce.Replaces)
-    files.append(files.empty() ? "" : ", ").append(Utf8Text(Utf8Path(logs.Logs[r].File).filename()));
+  for (const std::uint32_t r : inForce.Replaces) files.append(files.empty() ? "" : ", ").append(FileName(logs, r));
   const ReceivedBy how = logs.Logs[inForce.Replaces.front()].SupersededHow;
   return files + " (received earlier " + ReceivedByText(how) + "; not checked)";
 }

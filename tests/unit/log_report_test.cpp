@@ -99,6 +99,7 @@ std::unique_ptr<Checked> CheckContestFiles(const std::vector<Log>& logs) {
   auto out = std::make_unique<Checked>();
   for (const Log& l : logs) {
     const fs::path file = folder.Path() / l.file;
+    fs::create_directories(file.parent_path());
     std::ofstream(file, std::ios::binary) << CabrilloOf(l);
     const SubmittedLog read = ReadSubmittedLog(file.string());
     out->logs.Add(read.Call, file.string(), read.Category, read.Read);
@@ -335,6 +336,28 @@ TEST(LogReport, TwoErrorsInOneQsoAreNamedOnBothSides) {
   EXPECT_NE(reports.ReviewText().find("\nOK1ABC       clock 1 h behind its partners' (60 minutes)\n"),
             std::string::npos)
       << reports.ReviewText();
+}
+
+// Two files of one callsign under one name, received into folders of their own: each is named by
+// its path from the folder they share, so the report does not read "ut0zz.log replaced by ut0zz.log".
+TEST(LogReport, ResubmissionsOfOneNameAreToldApartByTheirFolders) {
+  const std::unique_ptr<Checked> c = CheckContestFiles({
+      {"received/1219/ut0zz.log", "UT0ZZ", {{"14025", "1200", "UR05", "DL1ZZZ", "001"}}},
+      {"received/1220/ut0zz.log", "UT0ZZ", {{"14025", "1201", "UR05", "DL1ZZZ", "001"}}},
+      {"received/1219/dl1zzz.log", "DL1ZZZ", {{"14025", "1201", "001", "UT0ZZ", "UR05"}}},
+  });
+  const LogReports reports(c->logs, c->result);
+  EXPECT_NE(reports.Report(c->LogOf("UT0ZZ"))
+                .find("\nLog file: 1220/ut0zz.log\nSuperseded: 1219/ut0zz.log (received earlier in the order given; "
+                      "not checked)\n"),
+            std::string::npos)
+      << reports.Report(c->LogOf("UT0ZZ"));
+  EXPECT_NE(reports.ReviewCsv().find("\nUT0ZZ,1219/ut0zz.log,superseded,1,1219/ut0zz.log replaced by 1220/ut0zz.log "
+                                     "(in the order given)\n"),
+            std::string::npos)
+      << reports.ReviewCsv();
+  // A name no other file of the callsign has stays the name alone.
+  EXPECT_NE(reports.Report(c->LogOf("DL1ZZZ")).find("\nLog file: dl1zzz.log\n"), std::string::npos);
 }
 
 // A struck-out line is no line claimed, and its report says whose QSO it confirms.
