@@ -38,11 +38,6 @@ Text DurationText(int minutes) {
   return t;
 }
 
-Text OffsetShort(int minutes) {
-  if (minutes == 0) return "none";
-  return DurationText(minutes) + (minutes > 0 ? " ahead" : " behind");
-}
-
 Text OffsetText(int minutes) {
   if (minutes == 0) return "none found";
   return OffsetShort(minutes) + " (" + Plural(std::abs(minutes), "minute", "minutes") +
@@ -501,6 +496,11 @@ Text LogReports::ReviewCsv() const {
 
 Text LogReport(const ContestLogs& logs, const CheckResult& result, std::uint32_t log) {
   return LogReports(logs, result).Report(log);
+}
+
+Text OffsetShort(int minutes) {
+  if (minutes == 0) return "none";
+  return DurationText(minutes) + (minutes > 0 ? " ahead" : " behind");
 }
 
 Text ReceivedByText(ReceivedBy how) {

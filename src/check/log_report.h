@@ -69,6 +69,10 @@ class LogReports {
 // The report of one log, as UTF-8 text (LogReports made for it alone).
 Text LogReport(const ContestLogs& logs, const CheckResult& result, std::uint32_t log);
 
+// A clock offset (minutes ahead, behind when negative) as a report says it: "none", "1 h ahead",
+// "365 days behind", "1 h 30 min ahead".
+Text OffsetShort(int minutes);
+
 // How the log in force among several of one callsign was told, as a report says it.
 Text ReceivedByText(ReceivedBy how);
 // The files a log in force superseded (their names) and how it was told: "UT0ZZ.log (received
