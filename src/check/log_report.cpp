@@ -191,7 +191,7 @@ LogReports::LogReports(const ContestLogs& logs, const CheckResult& result) : log
   }
 }
 
-std::vector<std::uint32_t> LogReports::PossibleCalls(std::uint32_t call) const {
+std::vector<std::uint32_t> LogReports::PossibleCalls(std::uint32_t call, std::uint32_t own) const {
   const std::string_view text = logs_.Calls[call];
   if (text.empty() || text.size() > kLongestPossibleCall) return {};
   struct Near {
@@ -208,7 +208,7 @@ std::vector<std::uint32_t> LogReports::PossibleCalls(std::uint32_t call) const {
     if (it == drops_.end()) continue;
     for (const std::uint32_t k : it->second) {
       if (seen.size() >= kPossibleScan) break;
-      if (pool_[k] == call || std::find(seen.begin(), seen.end(), k) != seen.end()) continue;
+      if (pool_[k] == call || pool_[k] == own || std::find(seen.begin(), seen.end(), k) != seen.end()) continue;
       seen.push_back(k);
       const std::string_view other = logs_.Calls[pool_[k]];
       const int edits = CallEdits(text, other, 2);
@@ -306,7 +306,7 @@ Text LogReports::Report(std::uint32_t log) const {
     }
     if (q.status == Status::Unique) {
       uniques += head + "unique: no other log has " + Text(logs.Calls[q.call]);
-      const std::vector<std::uint32_t> possible = PossibleCalls(q.call);
+      const std::vector<std::uint32_t> possible = PossibleCalls(q.call, l.CallId);
       for (size_t k = 0; k < possible.size(); ++k) {
         const std::uint32_t c = possible[k];
         uniques +=

@@ -44,8 +44,9 @@ class LogReports {
   Text ReviewCsv() const;
 
   // Up to kPossibleCallsShown callsigns (ContestLogs::Calls) of the contest at most two edits
-  // from the callsign, the fewest edits first, then the callsigns of logs, then the most worked.
-  std::vector<std::uint32_t> PossibleCalls(std::uint32_t call) const;
+  // from the callsign, the fewest edits first, then the callsigns of logs, then the most worked;
+  // never `own`, the callsign of the log that worked it (no station works itself).
+  std::vector<std::uint32_t> PossibleCalls(std::uint32_t call, std::uint32_t own = kNone) const;
 
  private:
   struct ReviewRow {

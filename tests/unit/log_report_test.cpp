@@ -408,13 +408,16 @@ TEST(PossibleCalls, AreTheNearestCallsOfTheContest) {
   add(c, "UT0ZZ", {"DL1ACB", "DL1XYW", "OK1ABCDEFGHIJKLMNOPQ", "K"});
   const CheckResult result = CheckContest(c, logs::LoadCty(logs::FindDefaultCty()), {});
   const LogReports reports(c, result);
-  auto possible = [&](const std::string& call) {
+  auto possible = [&](const std::string& call, const std::string& own = "") {
     std::vector<std::string> out;
-    for (const std::uint32_t p : reports.PossibleCalls(c.Calls.Find(call))) out.emplace_back(c.Calls[p]);
+    const std::uint32_t ownId = own.empty() ? kNone : c.Calls.Find(own);
+    for (const std::uint32_t p : reports.PossibleCalls(c.Calls.Find(call), ownId)) out.emplace_back(c.Calls[p]);
     return out;
   };
   // One swap from DL1ABC; then logs two edits away before the callsign three logs worked.
   EXPECT_EQ(possible("DL1ACB"), (std::vector<std::string>{"DL1ABC", "DL1ABE", "DL1ABD"}));
+  // In DL1ABC's own report: not DL1ABC, which cannot have worked itself.
+  EXPECT_EQ(possible("DL1ACB", "DL1ABC"), (std::vector<std::string>{"DL1ABE", "DL1ABD", "DL1BAC"}));
   EXPECT_EQ(possible("DL1XYW"), std::vector<std::string>{});  // DL1XYZ: only two logs worked it
   EXPECT_EQ(possible("OK1ABCDEFGHIJKLMNOPQ"), std::vector<std::string>{});
   EXPECT_EQ(possible("K"), std::vector<std::string>{});
