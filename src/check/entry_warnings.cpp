@@ -16,6 +16,17 @@ struct Against {
 
 Text Lines(long long n) { return std::to_string(n) + (n == 1 ? " QSO line" : " QSO lines"); }
 
+// A category value with its article as it is read out: "an 80M", "an SSB", "a 40M", "a CW".
+Text WithArticle(std::string_view value) {
+  // Said with a vowel first: 8 (eight, eighty), 11 and 18 (eleven, eighteen), a vowel, and the
+  // letters of an initialism whose name begins with one (F, H, L, M, N, R, S, X).
+  const bool initialism = value.size() > 1 && value.find_first_of("AEIOU") == std::string_view::npos;
+  const bool vowel = value.starts_with('8') || value.starts_with("11") || value.starts_with("18") ||
+                     (!value.empty() && Text("AEIOU").find(value.front()) != Text::npos) ||
+                     (initialism && Text("FHLMNRSX").find(value.front()) != Text::npos);
+  return (vowel ? "an " : "a ") + Text(value);
+}
+
 }  // namespace
 
 bool ModeFitsCategory(std::string_view categoryMode, std::string_view mode) {
@@ -64,13 +75,13 @@ void WarnEntries(ContestLogs& logs, const CheckResult& result, const ContestRule
       if (!ModeFitsCategory(mode, logs.ModeText(q))) modes.Add(q);
     }
     if (bands.Count > 0)
-      l.Warnings.push_back({EntryWarningKind::BandOfEntry, "a " + band + " entry with " + Lines(bands.Count) +
+      l.Warnings.push_back({EntryWarningKind::BandOfEntry, WithArticle(band) + " entry with " + Lines(bands.Count) +
                                                                " on other bands (first: line " +
                                                                std::to_string(bands.First->line) + ", " +
                                                                Text(logs.BandText(*bands.First)) + " MHz)"});
     if (modes.Count > 0)
       l.Warnings.push_back({EntryWarningKind::ModeOfEntry,
-                            "a " + mode + " entry with " + Lines(modes.Count) + " in other modes (first: line " +
+                            WithArticle(mode) + " entry with " + Lines(modes.Count) + " in other modes (first: line " +
                                 std::to_string(modes.First->line) + ", " + Text(logs.ModeText(*modes.First)) + ")"});
   }
 }

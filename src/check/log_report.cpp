@@ -38,11 +38,6 @@ Text DurationText(int minutes) {
   return t;
 }
 
-Text OffsetShort(int minutes) {
-  if (minutes == 0) return "none";
-  return DurationText(minutes) + (minutes > 0 ? " ahead" : " behind");
-}
-
 Text OffsetText(int minutes) {
   if (minutes == 0) return "none found";
   return OffsetShort(minutes) + " (" + Plural(std::abs(minutes), "minute", "minutes") +
@@ -136,7 +131,35 @@ struct BandCounts {
   }
 };
 
-Text FileName(const CheckLog& l) { return Utf8Text(Utf8Path(l.File).filename()); }
+// A path's folders, outermost first.
+std::vector<std::filesystem::path> Folders(const CheckLog& l) {
+  const std::filesystem::path parent = Utf8Path(l.File).lexically_normal().parent_path();
+  return {parent.begin(), parent.end()};
+}
+
+// The name a log's file goes by in the reports: its name, or where another file of its callsign
+// has the same name (received into folders of their own), its path from the folders they share.
+Text FileName(const ContestLogs& logs, std::uint32_t log) {
+  const CheckLog& l = logs.Logs[log];
+  const std::filesystem::path file = Utf8Path(l.File).lexically_normal();
+  const std::uint32_t inForce = l.Superseded && l.SupersededBy != kNone ? l.SupersededBy : log;
+  std::vector<std::uint32_t> same = logs.Logs[inForce].Replaces;
+  same.push_back(inForce);
+  std::vector<std::filesystem::path> shared = Folders(l);
+  bool clash = false;
+  for (const std::uint32_t o : same) {
+    if (o == log || Utf8Path(logs.Logs[o].File).filename() != file.filename()) continue;
+    clash = true;
+    const std::vector<std::filesystem::path> theirs = Folders(logs.Logs[o]);
+    shared.resize(std::mismatch(shared.begin(), shared.end(), theirs.begin(), theirs.end()).first - shared.begin());
+  }
+  if (!clash) return Utf8Text(file.filename());
+  std::filesystem::path shown;
+  auto part = file.begin();
+  for (size_t k = 0; k < shared.size() && part != file.end(); ++k) ++part;
+  for (; part != file.end(); ++part) shown /= *part;
+  return Utf8Text(shown.empty() ? file : shown);
+}
 
 }  // namespace
 
@@ -168,7 +191,7 @@ LogReports::LogReports(const ContestLogs& logs, const CheckResult& result) : log
   }
 }
 
-std::vector<std::uint32_t> LogReports::PossibleCalls(std::uint32_t call) const {
+std::vector<std::uint32_t> LogReports::PossibleCalls(std::uint32_t call, std::uint32_t own) const {
   const std::string_view text = logs_.Calls[call];
   if (text.empty() || text.size() > kLongestPossibleCall) return {};
   struct Near {
@@ -185,7 +208,7 @@ std::vector<std::uint32_t> LogReports::PossibleCalls(std::uint32_t call) const {
     if (it == drops_.end()) continue;
     for (const std::uint32_t k : it->second) {
       if (seen.size() >= kPossibleScan) break;
-      if (pool_[k] == call || std::find(seen.begin(), seen.end(), k) != seen.end()) continue;
+      if (pool_[k] == call || pool_[k] == own || std::find(seen.begin(), seen.end(), k) != seen.end()) continue;
       seen.push_back(k);
       const std::string_view other = logs_.Calls[pool_[k]];
       const int edits = CallEdits(text, other, 2);
@@ -208,7 +231,7 @@ Text LogReports::Report(std::uint32_t log) const {
   Text out;
   out += "Vondrel DX Contest, log check of " + l.Call + "\n";
   out += "Category: " + l.Category + "\n";
-  out += "Log file: " + FileName(l) + "\n";
+  out += "Log file: " + FileName(logs, log) + "\n";
   if (!l.Replaces.empty()) out += "Superseded: " + SupersededText(logs, l) + "\n";
   for (const EntryWarning& w : l.Warnings) out += "Warning: " + w.What + "\n";
   out += "Clock offset: " + OffsetText(r.ClockOffset) + "\n";
@@ -269,8 +292,9 @@ Text LogReports::Report(std::uint32_t log) const {
       if (matched) struck += Indented(QuotedLine(logs, q.partner));
       continue;
     }
-    if (matched && Counts(q.status)) {
-      // What our signal or sending cost the partner: its line, busted against ours.
+    if (matched) {
+      // What our signal or sending cost the partner: its line, busted against ours, whatever
+      // became of our own line (a double bust, a bust of ours against its wrong copy).
       const CheckQso& p = logs.Qsos[q.partner];
       const Text& other = logs.Logs[LogOfLine(logs, q.partner)].Call;
       if (p.status == Status::BustedCall)
@@ -282,7 +306,7 @@ Text LogReports::Report(std::uint32_t log) const {
     }
     if (q.status == Status::Unique) {
       uniques += head + "unique: no other log has " + Text(logs.Calls[q.call]);
-      const std::vector<std::uint32_t> possible = PossibleCalls(q.call);
+      const std::vector<std::uint32_t> possible = PossibleCalls(q.call, l.CallId);
       for (size_t k = 0; k < possible.size(); ++k) {
         const std::uint32_t c = possible[k];
         uniques +=
@@ -314,8 +338,9 @@ Text LogReports::Report(std::uint32_t log) const {
         break;
       case Status::BustedCall: {
         const CheckQso& p = logs.Qsos[q.partner];
-        why = "busted: logged " + Text(logs.Calls[q.call]) + ", " + partnerCall + "'s log shows " + l.Call + " at " +
-              ClockText(p.time) + "; the call is " + Text(logs.Calls[q.correct]);
+        // What the partner logged: our callsign, a portable form of it, or a bust of it too.
+        why = "busted: logged " + Text(logs.Calls[q.call]) + ", " + partnerCall + "'s log shows " +
+              Text(logs.Calls[p.call]) + " at " + ClockText(p.time) + "; the call is " + Text(logs.Calls[q.correct]);
         break;
       }
       case Status::BustedExch:
@@ -336,12 +361,17 @@ Text LogReports::Report(std::uint32_t log) const {
       default: break;
     }
     removed += head + why + "\n";
-    if (q.partner != kNone) {
-      removed += Indented(QuotedLine(logs, q.partner));
-      if (r.ClockOffset != 0 || offsetOf(pl) != 0)
-        removed += Indented("clock offsets used: yours " + OffsetShort(r.ClockOffset) + ", " + partnerCall + "'s " +
-                            OffsetShort(offsetOf(pl)));
-    }
+    if (q.partner != kNone) removed += Indented(QuotedLine(logs, q.partner));
+    // The log the line was looked for in: the partner's, or for a nil the log that lacks it,
+    // whose clock offset decided where it was looked for as much as ours.
+    const std::uint32_t lookedIn = pl != kNone               ? pl
+                                   : q.status == Status::Nil ? logs.LogOfCall(q.correct != kNone ? q.correct : q.call)
+                                                             : kNone;
+    if (lookedIn != kNone && (r.ClockOffset != 0 || offsetOf(lookedIn) != 0))
+      removed += Indented("clock offsets used: yours " + OffsetShort(r.ClockOffset) + ", " + logs.Logs[lookedIn].Call +
+                          "'s " + OffsetShort(offsetOf(lookedIn)));
+    else if (lookedIn == kNone && q.status == Status::OutOfPeriod && r.ClockOffset != 0)
+      removed += Indented("clock offset used: yours " + OffsetShort(r.ClockOffset));
   }
 
   // The errors this log caused: its sent field, overruled by what the partner copied.
@@ -388,8 +418,8 @@ std::vector<std::vector<LogReports::ReviewRow>> LogReports::ReviewSections() con
     const CheckLog& l = logs.Logs[a];
     if (l.Superseded) {
       superseded.push_back({a, "superseded", 1,
-                            FileName(l) + " replaced by " +
-                                (l.SupersededBy != kNone ? FileName(logs.Logs[l.SupersededBy]) : Text("?")) + " (" +
+                            FileName(logs, a) + " replaced by " +
+                                (l.SupersededBy != kNone ? FileName(logs, l.SupersededBy) : Text("?")) + " (" +
                                 ReceivedByText(l.SupersededHow) + ")"});
       continue;
     }
@@ -406,7 +436,7 @@ std::vector<std::vector<LogReports::ReviewRow>> LogReports::ReviewSections() con
     }
     if (std::abs(r.ClockOffset) >= kReviewListOffsetMinutes)
       offsets.push_back({a, "clock_offset", r.ClockOffset,
-                         "clock " + OffsetShort(r.ClockOffset) + " of its partners' (" +
+                         "clock " + OffsetShort(r.ClockOffset) + (r.ClockOffset > 0 ? " of" : "") + " its partners' (" +
                              Plural(std::abs(r.ClockOffset), "minute", "minutes") + ")"});
     for (const EntryWarning& w : l.Warnings)
       if (w.Kind == EntryWarningKind::BandOfEntry || w.Kind == EntryWarningKind::ModeOfEntry)
@@ -454,7 +484,7 @@ Text LogReports::ReviewCsv() const {
       const CheckLog& l = logs_.Logs[row.Log];
       AppendCsvField(csv, LogTextUtf8(l.Call));
       csv += ',';
-      AppendCsvField(csv, LogTextUtf8(FileName(l)));
+      AppendCsvField(csv, LogTextUtf8(FileName(logs_, row.Log)));
       csv += ',';
       csv += row.Reason;
       csv += ',' + std::to_string(row.Count) + ',';
@@ -468,6 +498,11 @@ Text LogReport(const ContestLogs& logs, const CheckResult& result, std::uint32_t
   return LogReports(logs, result).Report(log);
 }
 
+Text OffsetShort(int minutes) {
+  if (minutes == 0) return "none";
+  return DurationText(minutes) + (minutes > 0 ? " ahead" : " behind");
+}
+
 Text ReceivedByText(ReceivedBy how) {
   switch (how) {
     case ReceivedBy::Modification: return "by the files' modification times";
@@ -479,8 +514,7 @@ Text ReceivedByText(ReceivedBy how) {
 
 Text SupersededText(const ContestLogs& logs, const CheckLog& inForce) {
   Text files;
-  for (const std::uint32_t r : inForce.Replaces)
-    files.append(files.empty() ? "" : ", ").append(Utf8Text(Utf8Path(logs.Logs[r].File).filename()));
+  for (const std::uint32_t r : inForce.Replaces) files.append(files.empty() ? "" : ", ").append(FileName(logs, r));
   const ReceivedBy how = logs.Logs[inForce.Replaces.front()].SupersededHow;
   return files + " (received earlier " + ReceivedByText(how) + "; not checked)";
 }

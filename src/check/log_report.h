@@ -44,8 +44,9 @@ class LogReports {
   Text ReviewCsv() const;
 
   // Up to kPossibleCallsShown callsigns (ContestLogs::Calls) of the contest at most two edits
-  // from the callsign, the fewest edits first, then the callsigns of logs, then the most worked.
-  std::vector<std::uint32_t> PossibleCalls(std::uint32_t call) const;
+  // from the callsign, the fewest edits first, then the callsigns of logs, then the most worked;
+  // never `own`, the callsign of the log that worked it (no station works itself).
+  std::vector<std::uint32_t> PossibleCalls(std::uint32_t call, std::uint32_t own = kNone) const;
 
  private:
   struct ReviewRow {
@@ -68,6 +69,10 @@ class LogReports {
 
 // The report of one log, as UTF-8 text (LogReports made for it alone).
 Text LogReport(const ContestLogs& logs, const CheckResult& result, std::uint32_t log);
+
+// A clock offset (minutes ahead, behind when negative) as a report says it: "none", "1 h ahead",
+// "365 days behind", "1 h 30 min ahead".
+Text OffsetShort(int minutes);
 
 // How the log in force among several of one callsign was told, as a report says it.
 Text ReceivedByText(ReceivedBy how);

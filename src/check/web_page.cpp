@@ -288,11 +288,6 @@ Text BarsPath(const std::vector<ChartBar>& bars) {
   return d;
 }
 
-Text OffsetText(int minutes) {
-  const int m = minutes < 0 ? -minutes : minutes;
-  return std::to_string(m) + (m == 1 ? " minute " : " minutes ") + (minutes > 0 ? "ahead" : "behind");
-}
-
 void Chart(HtmlWriter& html, const HourCounts& counts, int clockOffset) {
   const ChartLayout chart = LayOutChart(counts);
   html.Open("svg", {{"xmlns", "http://www.w3.org/2000/svg"},
@@ -343,7 +338,7 @@ void Chart(HtmlWriter& html, const HourCounts& counts, int clockOffset) {
           "text", t.Label,
           {{"class", "tick"}, {"x", t.X}, {"y", chart.TimeAxisY + 18}, {"font-size", 10}, {"text-anchor", "middle"}});
   Text caption = "UTC hours from " + MinuteText(counts.FirstHour) + ", the contest's start";
-  if (clockOffset != 0) caption += "; times corrected for the clock, " + OffsetText(clockOffset);
+  if (clockOffset != 0) caption += "; times corrected for the clock, " + OffsetShort(clockOffset);
   html.Element("text", caption, {{"x", chart.AxisLeft}, {"y", chart.FootY}, {"font-size", 11}});
   html.Close("svg");
 }

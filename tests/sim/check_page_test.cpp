@@ -1,10 +1,9 @@
 // The checked results' web page in a real browser: Debian's chromium, headless, opens index.html
 // from the folder with no network; the DOM it builds has the results table with a link to every
 // log's page (one without QSOs too), the tables overall, per category, continent, country and
-// oblast, the checklogs apart; a search given in the address leaves only the rows of that
-// callsign; a log's page has its report and its chart, whose hours stand where every other log's
-// do; every link of every page names a file of the folder, and none an outside resource;
-// screenshots are taken, of a phone's width too.
+// oblast, the checklogs apart; a click on a heading sorts by it; a search given in the address leaves only the rows of
+// that callsign; a log's page has its report and its chart, whose hours stand where every other log's do; every link of
+// every page names a file of the folder, and none an outside resource; screenshots are taken, of a phone's width too.
 #include <map>
 #include <regex>
 #include <set>
@@ -144,6 +143,22 @@ TEST(CheckPage, OpensInChromiumWithEveryLogLinked) {
   for (const char* section : {"overall", "categories", "continents", "countries", "oblasts", "checklogs"})
     EXPECT_NE(index.find("<section id=\"" + std::string(section) + "\""), std::string::npos) << section;
   EXPECT_EQ(index.find(" hidden"), std::string::npos);  // nothing searched: every row shown
+
+  // A click on the overall table's Call heading sorts it by callsign, those that begin with a
+  // digit too (4U1KT is no number 4).
+  std::ofstream(dir.Path() / "sorted.html")
+      << ReadText(out / "index.html")
+      << "<script>var t = document.querySelector('table.results'), calls = [];\n"
+         "t.querySelectorAll('th')[1].click();\n"
+         "t.querySelectorAll('tbody td.call').forEach(function (c) { calls.push(c.textContent); });\n"
+         "document.body.setAttribute('data-sorted', calls.join(' '));</script>\n";
+  const fs::path sortedDom = dir.Path() / "sorted.dom.html";
+  ASSERT_EQ(Chromium(dir.Path(), {"--dump-dom", "file://" + (dir.Path() / "sorted.html").string()}, &sortedDom), 0);
+  std::vector<std::string> byCall = overall;
+  std::sort(byCall.begin(), byCall.end());
+  std::string expected;
+  for (const std::string& call : byCall) expected += (expected.empty() ? "" : " ") + call;
+  EXPECT_EQ(vdx::test::Between(ReadText(sortedDom), "data-sorted=\"", "\""), expected);
 
   // A search in the address: only the rows of the callsign searched for stay, in every table.
   ASSERT_FALSE(overall.empty());

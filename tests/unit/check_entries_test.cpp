@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "check/contest_check.h"
+#include "check/contest_logs.h"
 #include "check/entry_category.h"
 #include "check/entry_warnings.h"
 #include "check/resubmissions.h"
@@ -79,6 +81,41 @@ TEST(EntryCategory, ModesAnEntryMayMake) {
                         {"SSB", "CW", false},  {"MIXED", "FT8", true}, {"", "CW", true},     {"DIGI", "RTTY", true},
                         {"DIGI", "CW", false}, {"RTTY", "FT8", false}, {"FM", "FM", true}};
   for (const Case& c : cases) EXPECT_EQ(ModeFitsCategory(c.category, c.mode), c.fits) << c.category << " " << c.mode;
+}
+
+// A contradicted category reads as said: "an 80M entry", "an SSB entry", "a 40M entry".
+TEST(EntryWarnings, NameTheCategoryWithItsArticle) {
+  struct Case {
+    std::string category, band, mode, warning;
+  };
+  const std::vector<Case> cases = {
+      {"SINGLE-OP 80M SSB", "14", "CW",
+       "an 80M entry with 1 QSO line on other bands (first: line 1, 14 MHz)|an SSB entry with 1 QSO line in other "
+       "modes (first: line 1, CW)"},
+      {"SINGLE-OP 40M RTTY", "7", "CW", "an RTTY entry with 1 QSO line in other modes (first: line 1, CW)"},
+      {"SINGLE-OP 160M CW", "3.5", "SSB",
+       "a 160M entry with 1 QSO line on other bands (first: line 1, 3.5 MHz)|a CW entry with 1 QSO line in other "
+       "modes (first: line 1, SSB)"},
+      {"SINGLE-OP 20M DIGI", "14", "FM", "a DIGI entry with 1 QSO line in other modes (first: line 1, FM)"},
+  };
+  for (const Case& c : cases) {
+    ContestLogs logs;
+    logs::LogRead read;
+    logs::FileQso& q = read.Qsos.emplace_back();
+    q.Line = 1;
+    q.CallSign = "DL1ZZZ";
+    q.Band = c.band;
+    q.Mode = c.mode;
+    q.Date = "2026-12-19";
+    q.Time = "1200";
+    logs.Add("UT0ZZ", "ut0zz.log", c.category, read);
+    CheckResult result;
+    result.Logs.resize(1);
+    WarnEntries(logs, result, VondrelDx());
+    std::string warnings;
+    for (const EntryWarning& w : logs.Logs[0].Warnings) warnings += (warnings.empty() ? "" : "|") + w.What;
+    EXPECT_EQ(warnings, c.warning) << c.category;
+  }
 }
 
 TEST(Resubmissions, ATieOfTimesGoesToTheNameOfTheLaterVersion) {

@@ -395,6 +395,26 @@ TEST(HourChart, CountsEachBandsHoursFromTheContestsStartAtCorrectedTimes) {
   EXPECT_EQ(none.Outside, 8);
 }
 
+// A log whose date was a year off: charted at its corrected times, the caption naming the offset
+// as its report does.
+TEST(HourChart, ALogsPageNamesItsClockOffsetAsTheReportDoes) {
+  ContestLogs logs;
+  logs::LogRead read;
+  read.Qsos = {Qso("14", "2025-03-21", "1210")};
+  logs.Add("UT0ZZ", "ut0zz.log", "SINGLE-OP ALL CW", read);
+  CheckResult result;
+  result.Logs.resize(1);
+  result.Logs[0].ClockOffset = -365 * 24 * 60;
+  result.Start = MinutesOf("2026-03-21", "1200");
+  result.End = MinutesOf("2026-03-22", "1200");
+  const std::string page = LogPage(logs, result, RankLogs(logs, result), 0, "");
+  EXPECT_NE(page.find("UTC hours from 2026-03-21 1200, the contest&#39;s start; times corrected for the clock, 365 "
+                      "days behind</text>"),
+            std::string::npos)
+      << page;
+  EXPECT_NE(page.find("<title>14 MHz: 1 counted, 0 removed</title>"), std::string::npos);
+}
+
 TEST(ContestSpan, IsThePeriodElseTheQsosLeavingOutAWrongDate) {
   const logs::CtyDat cty = logs::LoadCty(logs::FindDefaultCty());
   ContestLogs logs =

@@ -99,6 +99,7 @@ std::unique_ptr<Checked> CheckContestFiles(const std::vector<Log>& logs) {
   auto out = std::make_unique<Checked>();
   for (const Log& l : logs) {
     const fs::path file = folder.Path() / l.file;
+    fs::create_directories(file.parent_path());
     std::ofstream(file, std::ios::binary) << CabrilloOf(l);
     const SubmittedLog read = ReadSubmittedLog(file.string());
     out->logs.Add(read.Call, file.string(), read.Category, read.Read);
@@ -279,6 +280,86 @@ TEST(LogReport, ADupeNamesTheQsoThatCountsAndANilTheLogAsSent) {
             }));
 }
 
+// Two errors in one QSO, each named on both sides: a double bust (UT0ZZ and DL2ZZZ busted each
+// other's call), a bust of DL2ZZZ's against OK1ABC's wrong copy of its number; and a nil in a log
+// whose clock was an hour behind names the offsets it was looked for with.
+TEST(LogReport, TwoErrorsInOneQsoAreNamedOnBothSides) {
+  const std::unique_ptr<Checked> c = CheckContestFiles({
+      {"ut0zz.log",
+       "UT0ZZ",
+       {{"14025", "1205", "UR05", "DL2ZZY", "001"},
+        {"14025", "1210", "UR05", "OK1ABC", "001"},
+        {"7025", "1230", "UR05", "OK1ABC", "002"}}},
+      {"dl2zzz.log", "DL2ZZZ", {{"14025", "1205", "001", "UT0ZX", "UR05"}, {"14025", "1220", "002", "OK1BAC", "002"}}},
+      {"dl3zzz.log", "DL3ZZZ", {{"14025", "1240", "001", "OK1ABC", "003"}}},
+      {"dl4zzz.log", "DL4ZZZ", {{"14025", "1250", "001", "OK1ABC", "004"}}},
+      {"ok1abc.log",
+       "OK1ABC",
+       {{"14025", "1110", "001", "UT0ZZ", "UR05"},
+        {"14025", "1120", "002", "DL2ZZZ", "007"},
+        {"14025", "1140", "003", "DL3ZZZ", "001"},
+        {"14025", "1150", "004", "DL4ZZZ", "001"}}},
+  });
+  const LogReports reports(c->logs, c->result);
+  const std::string ut0zz = reports.Report(c->LogOf("UT0ZZ")), dl2zzz = reports.Report(c->LogOf("DL2ZZZ")),
+                    ok1abc = reports.Report(c->LogOf("OK1ABC"));
+  EXPECT_EQ(
+      Part(ut0zz, "Removed QSOs"),
+      (std::vector<std::string>{
+          "line     6  DL2ZZY       14   CW   2026-12-19 1205  busted: logged DL2ZZY, DL2ZZZ's log shows UT0ZX at "
+          "1205; the call is DL2ZZZ",
+          "            DL2ZZZ's line 6: UT0ZX 14 CW 2026-12-19 1205, sent 1, received UR05",
+          "line     8  OK1ABC       7    CW   2026-12-19 1230  not in OK1ABC's log",
+          "            clock offsets used: yours none, OK1ABC's 1 h behind",
+      }));
+  EXPECT_EQ(Part(ut0zz, "Stations that busted your call or your exchange"),
+            (std::vector<std::string>{
+                "line     6  DL2ZZY       14   CW   2026-12-19 1205  DL2ZZZ logged you as UT0ZX",
+                "            DL2ZZZ's line 6: UT0ZX 14 CW 2026-12-19 1205, sent 1, received UR05",
+            }));
+  EXPECT_EQ(
+      Part(dl2zzz, "Removed QSOs")[0],
+      "line     6  UT0ZX        14   CW   2026-12-19 1205  busted: logged UT0ZX, UT0ZZ's log shows DL2ZZY at 1205; "
+      "the call is UT0ZZ");
+  EXPECT_EQ(Part(dl2zzz, "Stations that busted your call or your exchange"),
+            (std::vector<std::string>{
+                "line     6  UT0ZX        14   CW   2026-12-19 1205  UT0ZZ logged you as DL2ZZY",
+                "            UT0ZZ's line 6: DL2ZZY 14 CW 2026-12-19 1205, sent UR05, received 1",
+                "line     7  OK1BAC       14   CW   2026-12-19 1220  OK1ABC copied 7, you sent 2",
+                "            OK1ABC's line 7: DL2ZZZ 14 CW 2026-12-19 1120, sent 2, received 7",
+            }));
+  EXPECT_EQ(Part(ok1abc, "Stations that busted your call or your exchange"),
+            (std::vector<std::string>{
+                "line     7  DL2ZZZ       14   CW   2026-12-19 1120  DL2ZZZ logged you as OK1BAC",
+                "            DL2ZZZ's line 7: OK1BAC 14 CW 2026-12-19 1220, sent 2, received 2",
+            }));
+  EXPECT_NE(reports.ReviewText().find("\nOK1ABC       clock 1 h behind its partners' (60 minutes)\n"),
+            std::string::npos)
+      << reports.ReviewText();
+}
+
+// Two files of one callsign under one name, received into folders of their own: each is named by
+// its path from the folder they share, so the report does not read "ut0zz.log replaced by ut0zz.log".
+TEST(LogReport, ResubmissionsOfOneNameAreToldApartByTheirFolders) {
+  const std::unique_ptr<Checked> c = CheckContestFiles({
+      {"received/1219/ut0zz.log", "UT0ZZ", {{"14025", "1200", "UR05", "DL1ZZZ", "001"}}},
+      {"received/1220/ut0zz.log", "UT0ZZ", {{"14025", "1201", "UR05", "DL1ZZZ", "001"}}},
+      {"received/1219/dl1zzz.log", "DL1ZZZ", {{"14025", "1201", "001", "UT0ZZ", "UR05"}}},
+  });
+  const LogReports reports(c->logs, c->result);
+  EXPECT_NE(reports.Report(c->LogOf("UT0ZZ"))
+                .find("\nLog file: 1220/ut0zz.log\nSuperseded: 1219/ut0zz.log (received earlier in the order given; "
+                      "not checked)\n"),
+            std::string::npos)
+      << reports.Report(c->LogOf("UT0ZZ"));
+  EXPECT_NE(reports.ReviewCsv().find("\nUT0ZZ,1219/ut0zz.log,superseded,1,1219/ut0zz.log replaced by 1220/ut0zz.log "
+                                     "(in the order given)\n"),
+            std::string::npos)
+      << reports.ReviewCsv();
+  // A name no other file of the callsign has stays the name alone.
+  EXPECT_NE(reports.Report(c->LogOf("DL1ZZZ")).find("\nLog file: dl1zzz.log\n"), std::string::npos);
+}
+
 // A struck-out line is no line claimed, and its report says whose QSO it confirms.
 TEST(LogReport, AnXQsoLineIsListedWithThePartnersLine) {
   const std::unique_ptr<Checked> c = CheckContestFiles({
@@ -327,13 +408,16 @@ TEST(PossibleCalls, AreTheNearestCallsOfTheContest) {
   add(c, "UT0ZZ", {"DL1ACB", "DL1XYW", "OK1ABCDEFGHIJKLMNOPQ", "K"});
   const CheckResult result = CheckContest(c, logs::LoadCty(logs::FindDefaultCty()), {});
   const LogReports reports(c, result);
-  auto possible = [&](const std::string& call) {
+  auto possible = [&](const std::string& call, const std::string& own = "") {
     std::vector<std::string> out;
-    for (const std::uint32_t p : reports.PossibleCalls(c.Calls.Find(call))) out.emplace_back(c.Calls[p]);
+    const std::uint32_t ownId = own.empty() ? kNone : c.Calls.Find(own);
+    for (const std::uint32_t p : reports.PossibleCalls(c.Calls.Find(call), ownId)) out.emplace_back(c.Calls[p]);
     return out;
   };
   // One swap from DL1ABC; then logs two edits away before the callsign three logs worked.
   EXPECT_EQ(possible("DL1ACB"), (std::vector<std::string>{"DL1ABC", "DL1ABE", "DL1ABD"}));
+  // In DL1ABC's own report: not DL1ABC, which cannot have worked itself.
+  EXPECT_EQ(possible("DL1ACB", "DL1ABC"), (std::vector<std::string>{"DL1ABE", "DL1ABD", "DL1BAC"}));
   EXPECT_EQ(possible("DL1XYW"), std::vector<std::string>{});  // DL1XYZ: only two logs worked it
   EXPECT_EQ(possible("OK1ABCDEFGHIJKLMNOPQ"), std::vector<std::string>{});
   EXPECT_EQ(possible("K"), std::vector<std::string>{});

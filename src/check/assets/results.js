@@ -1,5 +1,7 @@
 // Sorts a results table by the column of the heading clicked: numbers as numbers, texts as
-// texts; a second click reverses the order.
+// texts, numbers before texts; a second click reverses the order. A cell is a number only when
+// it is one whole (a callsign such as 4U1KT is text, not 4).
+function isNumber(s) { return /^\s*-?\d+(\.\d+)?\s*$/.test(s); }
 document.querySelectorAll('table.results').forEach(function (t) {
   t.querySelectorAll('th').forEach(function (th, col) {
     th.addEventListener('click', function () {
@@ -9,8 +11,8 @@ document.querySelectorAll('table.results').forEach(function (t) {
       var body = t.tBodies[0], rows = Array.prototype.slice.call(body.rows);
       rows.sort(function (a, b) {
         var x = a.cells[col].textContent, y = b.cells[col].textContent;
-        var nx = parseFloat(x), ny = parseFloat(y);
-        var c = (!isNaN(nx) && !isNaN(ny)) ? nx - ny : x.localeCompare(y);
+        var mx = isNumber(x), my = isNumber(y);
+        var c = mx && my ? parseFloat(x) - parseFloat(y) : mx !== my ? (mx ? -1 : 1) : x.localeCompare(y);
         return asc ? c : -c;
       });
       rows.forEach(function (r) { body.appendChild(r); });
