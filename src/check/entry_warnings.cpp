@@ -1,5 +1,7 @@
 #include "check/entry_warnings.h"
 
+#include "logs/cabrillo_reader.h"
+
 #include "logs/band_mode.h"
 
 namespace vdx::check {
@@ -52,13 +54,13 @@ void WarnEntries(ContestLogs& logs, const CheckResult& result, const ContestRule
     }
     if (!l.ClaimedTag.empty() && !l.Checklog && i < result.Logs.size()) {
       const std::int64_t recomputed = result.Logs[i].Claimed.Score();
-      long long claimed = 0;
-      if (!TryTextToInt(l.ClaimedTag, claimed))
+      const std::optional<std::int64_t> claimed = logs::ClaimedScoreOf(l.ClaimedTag);
+      if (!claimed)
         l.Warnings.push_back({EntryWarningKind::ClaimedScore, "CLAIMED-SCORE: " + l.ClaimedTag +
                                                                   " is no whole number; the log claims " +
                                                                   std::to_string(recomputed) + " by the rules"});
-      else if (claimed != recomputed)
-        l.Warnings.push_back({EntryWarningKind::ClaimedScore, "CLAIMED-SCORE: " + std::to_string(claimed) +
+      else if (*claimed != recomputed)
+        l.Warnings.push_back({EntryWarningKind::ClaimedScore, "CLAIMED-SCORE: " + std::to_string(*claimed) +
                                                                   " in the header, but the log claims " +
                                                                   std::to_string(recomputed) + " by the rules"});
     }

@@ -1,6 +1,7 @@
 #include "logs/cabrillo_reader.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -85,6 +86,31 @@ std::optional<CabrilloSplit> SplitCabrilloQso(const std::vector<std::string_view
   const std::optional<size_t> call = CallField(fields, rules);
   if (!call) return std::nullopt;
   return CabrilloSplit{*call, ReceivedEnd(fields, *call)};
+}
+
+std::optional<std::int64_t> ClaimedScoreOf(std::string_view value) {
+  value = TrimView(value);
+  if (value.empty() || value.size() > 24) return std::nullopt;
+  const char separator = value.find_first_not_of("0123456789") == std::string_view::npos
+                             ? '\0'
+                             : value[value.find_first_not_of("0123456789")];
+  if (separator != '\0' && std::string_view(",. '").find(separator) == std::string_view::npos) return std::nullopt;
+  std::int64_t n = 0;
+  size_t digitsInGroup = 0, groups = 1;
+  for (const char c : value) {
+    if (c == separator) {
+      if (digitsInGroup == 0 || (groups > 1 && digitsInGroup != 3) || digitsInGroup > 3) return std::nullopt;
+      digitsInGroup = 0;
+      ++groups;
+      continue;
+    }
+    if (c < '0' || c > '9') return std::nullopt;
+    if (n > (INT64_MAX - 9) / 10) return std::nullopt;
+    n = n * 10 + (c - '0');
+    ++digitsInGroup;
+  }
+  if (groups > 1 && digitsInGroup != 3) return std::nullopt;
+  return n;
 }
 
 std::optional<HeaderTag> ReadCabrilloTagLine(std::string_view line, int lineNo) {

@@ -12,6 +12,7 @@
 // X-QSO: lines are QSOs the operator struck out: they count for nothing, and are read apart
 // (LogRead::StruckQsos) for the contest check, whose partners made them. A QSO line that cannot
 // be split so, or a frequency that is no number, becomes a skip with its line, never a guess.
+#include <cstdint>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -31,6 +32,11 @@ std::optional<CabrilloSplit> SplitCabrilloQso(const std::vector<std::string_view
                                               const ContestRules& rules = VondrelDx());
 
 LogRead ReadCabrillo(std::string_view bytes, const ContestRules& rules = VondrelDx());
+
+// The score a CLAIMED-SCORE: value claims: a whole number, its digits grouped by threes with commas,
+// points, blanks or apostrophes as people write them ("12,345", "1.234.567"); none for anything
+// else (a fraction, a sign, words).
+std::optional<std::int64_t> ClaimedScoreOf(std::string_view value);
 
 // One line of a Cabrillo file as TAG: value: the tag upper-cased and trimmed, the value trimmed;
 // nullopt for a line with no colon. The one reading of a tag line, for the reader and for a file

@@ -8,6 +8,7 @@
 #include "check/contest_logs.h"
 #include "check/log_file.h"
 #include "logs/callsign.h"
+#include "logs/cabrillo_reader.h"
 #include "logs/cabrillo_writer.h"
 #include "robot/cabrillo_tags.h"
 #include "scoring/contest_rules.h"
@@ -135,11 +136,9 @@ void CheckTags(const HeaderView& header, const ContestWindow& window, Messages& 
     }
     if (tag == "CALLSIGN" && !logs::HasCallsignForm(value))
       errors.Add(entry.Line, "CALLSIGN: '" + entry.Value + "' has no callsign's form (letters and digits, like UT0ZZ)");
-    if (tag == "CLAIMED-SCORE") {
-      long long n = 0;
-      if (!TryTextToInt(value, n) || n < 0)
-        errors.Add(entry.Line, "CLAIMED-SCORE: '" + entry.Value + "' is no whole number");
-    }
+    // The header's claim changes nothing (the score is recomputed): one that is no number warns.
+    if (tag == "CLAIMED-SCORE" && !logs::ClaimedScoreOf(value))
+      warnings.Add(entry.Line, "CLAIMED-SCORE: '" + entry.Value + "' is no whole number; ignored");
     if (tag == "EMAIL" && !value.empty() && !PlausibleEmail(entry.Value))
       errors.Add(entry.Line, "EMAIL: '" + entry.Value + "' is no email address");
   }
@@ -321,8 +320,7 @@ void Judge(const Upload& upload, const ContestWindow& window, const ValidationCo
 
     v.ClaimedScore = context.Score ? context.Score(*read) : 0;
     if (const HeaderView::Entry* claimed = header.Find("CLAIMED-SCORE")) {
-      long long n = 0;
-      if (TryTextToInt(claimed->Value, n) && n != v.ClaimedScore)
+      if (const auto n = logs::ClaimedScoreOf(claimed->Value); n && *n != v.ClaimedScore)
         warnings.Add(claimed->Line, "CLAIMED-SCORE: " + claimed->Value + ", but the log scores " +
                                         std::to_string(v.ClaimedScore) + " by the contest's rules");
     }

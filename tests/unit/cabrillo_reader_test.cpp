@@ -106,6 +106,19 @@ TEST(CabrilloReader, BadLinesAreSkippedWithTheirLineNumbers) {
   EXPECT_EQ(r.Notes[0].Line, 6);
 }
 
+TEST(CabrilloReader, ClaimedScoresAsPeopleWriteThem) {
+  const std::vector<std::pair<std::string, std::optional<std::int64_t>>> cases = {
+      {"12345", 12345},       {" 0 ", 0},
+      {"12,345", 12345},      {"1.234.567", 1234567},
+      {"12 345", 12345},      {"1'000", 1000},
+      {"1,00", std::nullopt}, {"1,2345", std::nullopt},
+      {",100", std::nullopt}, {"1,000.5", std::nullopt},
+      {"-5", std::nullopt},   {"about 5", std::nullopt},
+      {"", std::nullopt},     {"99999999999999999999", std::nullopt},
+  };
+  for (const auto& [text, score] : cases) EXPECT_EQ(ClaimedScoreOf(text), score) << text;
+}
+
 TEST(BandTexts, CabrilloFrequenciesToBandEdges) {
   struct Case {
     const char* field;
