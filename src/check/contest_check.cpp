@@ -45,7 +45,7 @@ constexpr int kEditCost = 9, kExchangeCost = 8, kMinuteCost = 2;
 // or that another log worked too): such a line is likelier a QSO with the station it names.
 constexpr int kMostDoubt = 2;
 // The minutes apart at most of two lines paired with both a busted callsign and a wrong exchange.
-constexpr std::int64_t kMostDoubtMinutes = 1;
+constexpr std::int64_t kMostDoubtMinutes = 2;
 // What a line left unpaired costs where it had a candidate, against which one pairing is
 // exchanged for two (Checker::Repair): a little more than an edit.
 constexpr int kUnpairedCost = 10;
@@ -184,8 +184,9 @@ class Checker {
     if (mismatches > 0 && ((editsX > 0 && Known(q_[x].call)) || (editsY > 0 && Known(q_[y].call)))) return std::nullopt;
     const std::int64_t gap = std::min<std::int64_t>(std::llabs(Corrected(x) - Corrected(y)), o_.WindowMinutes);
     // Two slips in one QSO, a callsign and an exchange, are believed only of lines logged within
-    // a minute of each other: further apart, in a run of similar callsigns, the lines are likelier
-    // two QSOs, one of them not logged by the other side.
+    // two minutes of each other (a clock a minute off that no offset corrects, and a minute of
+    // logging): further apart, in a run of similar callsigns, the lines are likelier two QSOs, one
+    // of them not logged by the other side.
     if (editsX + editsY > 0 && mismatches > 0 && gap > kMostDoubtMinutes) return std::nullopt;
     // Of a QSO logged twice, once struck out, the line claimed is the partner's match.
     const int cost = kEditCost * (editsX + editsY) + kExchangeCost * mismatches + kMinuteCost * static_cast<int>(gap) +

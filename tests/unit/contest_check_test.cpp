@@ -233,11 +233,14 @@ const std::vector<Case> kCases = {
       {"DL1ABC", {{"14025", "CW", "1200", "081", "UT0ZY", "UR05"}, {"7025", "CW", "1200", "082", "UT0ZZ", "UR05"}}}},
      {{"UT0ZZ", 1, Status::Nil}, {"DL1ABC", 1, Status::Unique}, {"DL1ABC", 2, Status::Nil}}},
     // Three minutes apart in a run of similar calls, a callsign and a number both wrong are two
-    // QSOs: DL1ABC's is not in UT0ZZ's log.
-    {"a busted call with a wrong exchange is believed within a minute only",
-     {{"UT0ZZ", {{"14025", "CW", "1203", "UR05", "DL1ABX", "009"}}},
-      {"DL1ABC", {{"14025", "CW", "1200", "001", "UT0ZZ", "UR05"}}}},
-     {{"UT0ZZ", 1, Status::Unique}, {"DL1ABC", 1, Status::Nil}}},
+    // QSOs: DL1ABC's is not in UT0ZZ's log. Two minutes apart they are one, busted.
+    {"a busted call with a wrong exchange is believed within two minutes only",
+     {{"UT0ZZ", {{"14025", "CW", "1203", "UR05", "DL1ABX", "009"}, {"7025", "CW", "1302", "UR05", "DL1ABX", "019"}}},
+      {"DL1ABC", {{"14025", "CW", "1200", "001", "UT0ZZ", "UR05"}, {"7025", "CW", "1300", "011", "UT0ZZ", "UR05"}}}},
+     {{"UT0ZZ", 1, Status::Unique},
+      {"DL1ABC", 1, Status::Nil},
+      {"UT0ZZ", 2, Status::BustedCall, "DL1ABC"},
+      {"DL1ABC", 2, Status::Ok}}},
     {"a busted call against the partner's dupe line",
      {{"UT0ZZ", {{"14025", "CW", "1200", "UR05", "DL1ABC", "001"}, {"14025", "CW", "1300", "UR05", "DL1ABX", "009"}}},
       {"DL1ABC", {{"14025", "CW", "1200", "001", "UT0ZZ", "UR05"}, {"14025", "CW", "1300", "009", "UT0ZZ", "UR05"}}}},
