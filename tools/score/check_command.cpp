@@ -1,15 +1,7 @@
 #include "check_command.h"
 
-#ifdef _WIN32
-#include <process.h>
-#define VDX_GETPID() _getpid()
-#else
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <csignal>
-#define VDX_GETPID() getpid()
+#ifndef _WIN32
+#include <fcntl.h>  // renameat2's AT_FDCWD
 #endif
 
 #include <algorithm>
@@ -53,6 +45,7 @@
 #include "base/lines.h"
 #include "streams.h"
 #include "support/option_reader.h"
+#include "support/process_alive.h"
 #include "scoring/contest_rules.h"
 #include "support/program_files.h"
 
@@ -323,45 +316,57 @@ bool IsBesideName(const OutFolder& o, const std::string& name) {
 fs::path Beside(const OutFolder& o, const std::string& kind) {
   std::random_device rd;
   const auto now = static_cast<unsigned long long>(Clock::now().time_since_epoch().count());
-  return o.parent / Utf8Path(BesidePrefix(o, kind) + std::to_string(VDX_GETPID()) + "-" + std::to_string(rd()) +
-                             std::to_string(now % 1000000007ULL));
+  return o.parent / Utf8Path(BesidePrefix(o, kind) + std::to_string(support::OwnProcessId()) + "-" +
+                             std::to_string(rd()) + std::to_string(now % 1000000007ULL));
 }
 
 // Whether the run that named a hidden folder may still be working on it: its process is there.
-// (Windows: not told, and taken as gone.)
 bool WriterAlive(const std::string& rest) {
-#ifdef _WIN32
-  (void)rest;
-  return false;
-#else
   const size_t dash = rest.find('-');
   if (dash == 0 || dash == std::string::npos || dash > 9 ||
       rest.substr(0, dash).find_first_not_of("0123456789") != std::string::npos)
     return false;
   const long long pid = std::stoll(rest.substr(0, dash));
-  if (pid <= 1 || pid > INT_MAX) return false;
-  return kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
-#endif
+  return pid > 1 && support::ProcessRunning(pid);
 }
 
 // Removes a folder of results: its files side by side (where a file system takes its time over
-// each removal, that time is spread), then what is left. Links inside are removed, never followed.
+// each removal, that time is spread), then what is left, the marker last: a removal stopped
+// half-way leaves a folder that still says it is the check's, which the next run removes. Links
+// inside are removed, never followed.
 void RemoveFolder(const fs::path& folder) {
   std::error_code ec;
+  const fs::path marker = folder / kMarkerName;
   std::vector<fs::path> files;
   for (auto it = fs::recursive_directory_iterator(folder, ec); !ec && it != fs::recursive_directory_iterator();
        it.increment(ec))
-    if (it->is_regular_file(ec)) files.push_back(it->path());
+    if (it->is_regular_file(ec) && it->path() != marker) files.push_back(it->path());
   check::ParallelFor(files.size(), [&](unsigned, size_t k) {
     std::error_code ignored;
     fs::remove(files[k], ignored);
   });
+  std::vector<fs::path> rest;
+  for (auto it = fs::directory_iterator(folder, ec); !ec && it != fs::directory_iterator(); it.increment(ec))
+    if (it->path() != marker) rest.push_back(it->path());
+  for (const fs::path& p : rest) fs::remove_all(p, ec);
   fs::remove_all(folder, ec);
 }
 
+// Whether a hidden folder beside DIR is the check's: it holds the marker, or (a ".DIR.new-*" of
+// a run stopped before its marker was in place) nothing but the marker's file on its way.
+bool IsChecksFolder(const fs::path& folder, bool isNew) {
+  std::error_code ec;
+  if (!fs::is_directory(fs::symlink_status(folder, ec))) return false;
+  if (fs::is_regular_file(fs::symlink_status(folder / kMarkerName, ec))) return true;
+  if (!isNew) return false;
+  for (auto it = fs::directory_iterator(folder, ec); !ec && it != fs::directory_iterator(); it.increment(ec))
+    if (!Utf8Text(it->path().filename()).starts_with(kMarkerName) || !it->is_regular_file(ec)) return false;
+  return !ec;
+}
+
 // What a stopped run left beside DIR: a DIR it took away is put back from its ".DIR.old-*", and
-// the hidden folders of the check's (those that hold the marker, of runs no longer running) are
-// removed. A hidden folder without the marker is nobody's to remove, and stays.
+// the hidden folders of the check's (IsChecksFolder, of runs no longer running) are removed. A
+// hidden folder that is not the check's is nobody's to remove, and stays.
 void TidyBeside(const OutFolder& o, const Streams& io) {
   std::error_code ec;
   if (!fs::is_directory(o.parent, ec)) return;
@@ -371,10 +376,7 @@ void TidyBeside(const OutFolder& o, const Streams& io) {
     const std::string name = Utf8Text(it->path().filename());
     const bool isNew = name.starts_with(newPrefix), isOld = name.starts_with(oldPrefix);
     if (!isNew && !isOld) continue;
-    std::error_code e;
-    if (!fs::is_directory(fs::symlink_status(it->path(), e)) ||
-        !fs::is_regular_file(fs::symlink_status(it->path() / kMarkerName, e)))
-      continue;
+    if (!IsChecksFolder(it->path(), isNew)) continue;
     if (WriterAlive(name.substr((isNew ? newPrefix : oldPrefix).size()))) continue;
     (isOld ? olds : news).push_back(it->path());
   }
@@ -740,8 +742,8 @@ void PutInPlace(const OutFolder& o, const fs::path& fresh) {
 }
 
 // Writes the results into a new folder beside DIR, then puts it in DIR's place: DIR is either
-// the old results or the new ones, whole, whatever fails. The marker is written last, so that a
-// hidden folder holding it is whole results.
+// the old results or the new ones, whole, whatever fails. The marker is written first, so that
+// the folder of a run stopped while writing it says whose it is, and the next run removes it.
 void WriteFolder(const OutFolder& o, const check::ContestLogs& logs, const check::CheckResult& result) {
   std::error_code ec;
   fs::create_directories(o.parent, ec);
@@ -752,8 +754,8 @@ void WriteFolder(const OutFolder& o, const check::ContestLogs& logs, const check
     throw Failure(Utf8Text(fresh) + ": cannot be made beside " + o.shown +
                   (ec ? " (" + ec.message() + ")" : std::string()) + "; left as it was");
   try {
-    check::WriteResults(fresh, logs, result, check::RankLogs(logs, result));
     WriteFileWhole(Utf8Text(fresh / kMarkerName), kMarkerText);
+    check::WriteResults(fresh, logs, result, check::RankLogs(logs, result));
   } catch (const std::exception& e) {
     RemoveFolder(fresh);
     throw Failure(std::string(e.what()) + "; " + o.shown + " is left as it was");
