@@ -551,6 +551,38 @@ TEST_F(CheckCli, EveryEntryOfAFolderIsReadOrNamed) {
   EXPECT_NE(csv.find("DL1ZZZ,6,ok,"), std::string::npos) << csv;
 }
 
+// A file is one log however often it is reached: given twice, given and inside a folder given,
+// linked to from its folder; a folder given twice or inside another given is read once. None of
+// them is a second log of its callsign, and nothing is skipped.
+TEST_F(CheckCli, AFileOrFolderReachedTwiceIsReadOnce) {
+  fs::create_directories(Logs() / "SO");
+  fs::rename(Logs() / "dl1zzz.log", Logs() / "SO" / "dl1zzz.log");
+  fs::create_symlink("SO/dl1zzz.log", Logs() / "zz-latest.log");
+  const std::string l = Logs().string(), file = l + "/SO/dl1zzz.log";
+  struct Case {
+    std::vector<std::string> inputs;
+    std::string said;  // what stderr says beside the link's line
+  };
+  for (const Case& c :
+       {Case{{l}, ""}, Case{{l, l + "/"}, l + "/: a folder read already: read once\n"}, Case{{l + "/SO", l}, ""},
+        Case{{l, l + "/SO"}, l + "/SO: a folder read already: read once\n"}, Case{{file, l}, ""},
+        Case{{file, l + "/SO/../SO/dl1zzz.log", l},
+             l + "/SO/../SO/dl1zzz.log: the same file as " + file + ": read once\n"}}) {
+    SCOPED_TRACE(testing::PrintToString(c.inputs));
+    std::vector<std::string> args = c.inputs;
+    args.insert(args.end(), {"--out", Out().string()});
+    const Outcome o = Run(args);
+    EXPECT_EQ(o.status, 0) << o.err;
+    EXPECT_NE(o.out.find("checked 3 logs, 6 QSO lines"), std::string::npos) << o.out;
+    std::string err = o.err;
+    const std::string link = "vondrel-score: " + l + "/zz-latest.log: the same file as " + file + ": read once\n";
+    ASSERT_NE(err.find(link), std::string::npos) << err;
+    err.erase(err.find(link), link.size());
+    EXPECT_EQ(err, c.said.empty() ? "" : "vondrel-score: " + c.said);
+    EXPECT_EQ(ReadWhole(Out() / "superseded.csv"), "call,file,superseded_by,received_by\n");
+  }
+}
+
 // Stdout closed or full after the results are written: they are in place, whole, and the status
 // says so (3), not "nothing written".
 TEST_F(CheckCli, StdoutLostAfterTheResultsIsStatusThree) {

@@ -65,17 +65,17 @@ constexpr const char* kCheckHelp =
     "usage: vondrel-score check LOG|FOLDER... --out DIR [options]\n"
     "\n"
     "LOG is a Cabrillo or ADIF log (told by its content); a FOLDER gives every file in it and in its\n"
-    "subfolders (SO/, MO/, ...), in the order of their paths; a link is followed. An entry that is no\n"
-    "file (a link to nothing, a link loop, a FIFO, a device) or a folder that cannot be listed is named\n"
-    "on stderr and skipped. Each QSO line gets one status: ok, dupe, busted_exch, busted_call, nil,\n"
-    "unverified, unique, out_of_period; an X-QSO line (struck out) is x_qso: nothing for its log,\n"
-    "a QSO for its partner. Logs are ranked per category, every category tag of the\n"
-    "header counted (operator, band, mode, power, assisted, transmitter, overlay; Cabrillo 2.0's\n"
-    "CATEGORY: read into them); checklogs confirm their partners' QSOs and are listed unranked. Of\n"
-    "several logs of one callsign the one received last counts (see --order); the others are named\n"
-    "on stderr, in superseded.csv, the report and the page. A CONTEST: of another contest, a\n"
-    "CLAIMED-SCORE other than the log's claimed score and a category its QSOs contradict are warned\n"
-    "about on stderr and in the log's report.\n"
+    "subfolders (SO/, MO/, ...), in the order of their paths; a link is followed, and a file or folder\n"
+    "reached twice is read once. An entry that is no file (a link to nothing, a link loop, a FIFO, a\n"
+    "device) or a folder that cannot be listed is named on stderr and skipped. Each QSO line gets one\n"
+    "status: ok, dupe, busted_exch, busted_call, nil, unverified, unique, out_of_period; an X-QSO line\n"
+    "(struck out) is x_qso: nothing for its log, a QSO for its partner. Logs are ranked per category,\n"
+    "every category tag of the header counted (operator, band, mode, power, assisted, transmitter,\n"
+    "overlay; Cabrillo 2.0's CATEGORY: read into them); checklogs confirm their partners' QSOs and are\n"
+    "listed unranked. Of several logs of one callsign the one received last counts (see --order); the\n"
+    "others are named on stderr, in superseded.csv, the report and the page. A CONTEST: of another\n"
+    "contest, a CLAIMED-SCORE other than the log's claimed score and a category its QSOs contradict are\n"
+    "warned about on stderr and in the log's report.\n"
     "DIR receives qsos.csv, results.csv, results.json, superseded.csv, reports/CALL.txt and index.html with\n"
     "logs/CALL.html, and the file .vondrel-check that marks it as the check's; it is written beside\n"
     "and swapped into place, so a failed run keeps the old DIR.\n"
@@ -409,7 +409,9 @@ void TidyBeside(const OutFolder& o, const Streams& io) {
 // The files to read. A folder gives its files and those of its subfolders, sorted by path; what
 // it holds that is no file (a link to nothing, a link loop, a FIFO, a device) or cannot be listed
 // is named and counted as skipped. A folder is read once however many links lead to it, and the
-// results folder (or its hidden neighbours) never.
+// results folder (or its hidden neighbours) never. A file or folder given again (twice, or inside
+// a folder given too) or a link to a file read already is read once: one file is one log, never
+// two logs of one callsign of which one supersedes the other.
 class InputLister {
  public:
   InputLister(const OutFolder& out, const Streams& io, bool& skipped) : out_(out), io_(io), skipped_(skipped) {}
@@ -450,8 +452,8 @@ class InputLister {
       return;
     }
     switch (st.type()) {
-      case fs::file_type::regular: found.push_back(Utf8Text(p)); return;
-      case fs::file_type::directory: Folder(p, found); return;
+      case fs::file_type::regular: File(p, found, given); return;
+      case fs::file_type::directory: Folder(p, found, given); return;
       case fs::file_type::fifo: Skip(p, "a FIFO, no file"); return;
       case fs::file_type::socket: Skip(p, "a socket, no file"); return;
       case fs::file_type::block:
@@ -460,7 +462,25 @@ class InputLister {
     }
   }
 
-  void Folder(const fs::path& folder, std::vector<std::string>& found) {
+  static bool IsLink(const fs::path& p) {
+    std::error_code ec;
+    return fs::is_symlink(fs::symlink_status(p, ec));
+  }
+
+  void File(const fs::path& file, std::vector<std::string>& found, bool given) {
+    const std::optional<FileIdentity> id = IdentifyFile(Utf8Text(file));
+    const std::string key =
+        id ? std::to_string(id->Volume) + ":" + std::to_string(id->Index) : Utf8Text(Resolved(file));
+    const auto [first, added] = files_.emplace(key, Utf8Text(file));
+    if (added) {
+      found.push_back(Utf8Text(file));
+    } else if (given || IsLink(file)) {
+      // A file met again as the folder's own entry (given before by itself) needs no word.
+      io_.Say(Utf8Text(file) + ": the same file as " + first->second + ": read once");
+    }
+  }
+
+  void Folder(const fs::path& folder, std::vector<std::string>& found, bool given) {
     const fs::path resolved = Resolved(folder);
     if (Within(resolved, out_.resolved) ||
         (resolved.parent_path() == out_.resolved.parent_path() && IsBesideName(out_, Utf8Text(resolved.filename())))) {
@@ -468,7 +488,8 @@ class InputLister {
       return;
     }
     if (!read_.insert(resolved).second) {
-      Skip(folder, "a folder read already (through a link)");
+      if (given) io_.Say(Utf8Text(folder) + ": a folder read already: read once");
+      else if (IsLink(folder)) Skip(folder, "a folder read already (through a link)");
       return;
     }
     std::error_code ec;
@@ -488,6 +509,7 @@ class InputLister {
   const Streams& io_;
   bool& skipped_;
   std::set<fs::path> read_;
+  std::map<std::string, std::string> files_;  // a file's identity -> the path it was first met by
 };
 
 // A list file's lines: trimmed, blank and # lines left out, a UTF-8 byte order mark dropped.
