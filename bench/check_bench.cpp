@@ -2,7 +2,8 @@
 // read and parsed, matched, scored, every output file and page written) against only reading and
 // parsing the same logs; its peak memory per QSO line; against a plain Python cross-check of the
 // same logs (bench/check_cross.py); and how time and memory grow on the shapes that make a naive
-// matcher quadratic. Also the check's accuracy against the 3,000-station contest's truth.
+// matcher quadratic, or a naive report (few callsigns on thousands of band texts). Also the
+// check's accuracy against the 3,000-station contest's truth.
 //
 //   check_bench [runs] [--no-python | --python-all] [--small]
 //
@@ -86,6 +87,32 @@ Data Make(const std::string& name, std::vector<std::string> simArgs) {
   return d;
 }
 
+// Few callsigns each worked on thousands of distinct band texts (frequencies outside every band):
+// one log of `lines` QSO lines, ten callsigns, each on lines/10 band texts. A report or page that
+// walked a log's bands per line would be quadratic here.
+Data MakeBandTexts(long lines) {
+  Data d{"bandtexts" + std::to_string(lines),
+         {},
+         fs::path(VDX_BENCH_DATA_DIR) / ("check-bandtexts" + std::to_string(lines)),
+         0};
+  const fs::path log = d.Dir / "logs" / "UT0ZZ.log";
+  if (!fs::exists(log)) {
+    fs::create_directories(log.parent_path());
+    std::string text = "START-OF-LOG: 3.0\nCALLSIGN: UT0ZZ\nCATEGORY-OPERATOR: SINGLE-OP\n";
+    char line[160];
+    for (long i = 0; i < lines; ++i) {
+      const std::string when = vdx::sim::PeriodText(static_cast<int>(i % vdx::sim::PeriodMinutes));
+      std::snprintf(line, sizeof line, "QSO: %ld CW %.10s %.2s%.2s UT0ZZ 599 001 DL%ldZZZ 599 %03ld\n", 30000 + i / 10,
+                    when.c_str(), when.c_str() + 11, when.c_str() + 14, i % 10, i % 1000);
+      text += line;
+    }
+    std::FILE* f = std::fopen(log.c_str(), "wb");
+    if (f == nullptr || std::fwrite(text.data(), 1, text.size(), f) != text.size() || std::fclose(f) != 0)
+      Fail(log.string() + ": cannot be written");
+  }
+  return d;
+}
+
 // The bare side: every log read and parsed in this process.
 double Parse(Data& d) {
   const auto t0 = std::chrono::steady_clock::now();
@@ -164,6 +191,7 @@ int main(int argc, char** argv) {
   pairs.push_back(
       {Make("edit" + std::to_string(2500 / k), {"--shape", "edit", "--stations", std::to_string(2500 / k)}),
        Make("edit" + std::to_string(5000 / k), {"--shape", "edit", "--stations", std::to_string(5000 / k)})});
+  pairs.push_back({MakeBandTexts(120000 / k), MakeBandTexts(480000 / k)});
 
   std::vector<std::string> summary;
   char buf[512];

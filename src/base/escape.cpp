@@ -1,5 +1,6 @@
 #include "base/escape.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "base/code_page.h"
@@ -119,17 +120,29 @@ Text HtmlText(std::string_view s) {
 Text OneLine(std::string_view text) {
   Text out;
   out.reserve(text.size());
-  for (const char c : text) {
-    const auto b = static_cast<unsigned char>(c);
-    if (b >= 0x20 && b != 0x7F) {
-      out += c;
-    } else if (c == '\n' || c == '\r' || c == '\t') {
-      out += c == '\n' ? "\\n" : c == '\r' ? "\\r" : "\\t";
-    } else {
-      char escape[8];
-      std::snprintf(escape, sizeof escape, "\\x%02x", b);
-      out += escape;
+  const auto escape = [&out](unsigned char b) {
+    char e[8];
+    std::snprintf(e, sizeof e, "\\x%02x", b);
+    out += e;
+  };
+  for (size_t i = 0; i < text.size();) {
+    const auto b = static_cast<unsigned char>(text[i]);
+    if (b >= 0x80) {
+      // A C1 control (CSI is 0x9B) acts on a terminal as its ESC form does, both as UTF-8
+      // (U+0080..U+009F) and as a byte of its own.
+      const size_t n = Utf8SequenceLength(text.substr(i));
+      const bool c1 = n == 0 ? b < 0xA0 : n == 2 && b == 0xC2 && static_cast<unsigned char>(text[i + 1]) < 0xA0;
+      for (size_t k = 0; k < std::max<size_t>(n, 1); ++k) {
+        if (c1) escape(static_cast<unsigned char>(text[i + k]));
+        else out += text[i + k];
+      }
+      i += std::max<size_t>(n, 1);
+      continue;
     }
+    if (b >= 0x20 && b != 0x7F) out += text[i];
+    else if (b == '\n' || b == '\r' || b == '\t') out += b == '\n' ? "\\n" : b == '\r' ? "\\r" : "\\t";
+    else escape(b);
+    ++i;
   }
   return out;
 }

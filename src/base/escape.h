@@ -37,7 +37,8 @@ Text JsonString(std::string_view s);
 // A message's text for the terminal: whatever bytes of a log, a file name or an argument it
 // quotes, it is one line, and no control byte of it reaches the terminal (an escape sequence in a
 // CALLSIGN line would recolour or rewrite the screen): a line break, tab or other control byte
-// (and DEL) written as its C escape ("\n", "\x1b"); every other byte, UTF-8 included, as it is.
+// (and DEL) written as its C escape ("\n", "\x1b"), a C1 control too, in UTF-8 ("\xc2\x9b") or
+// as a byte of a code page ("\x9b"); every other byte, UTF-8 included, as it is.
 Text OneLine(std::string_view text);
 // A log's text as HTML text or attribute value: & < > " ' as entities, the code page's
 // characters as character references, control bytes other than tab and line breaks as U+FFFD.

@@ -261,15 +261,18 @@ Text LogReports::Report(std::uint32_t log) const {
            ": struck out in your log, not counted; they confirm your partners' QSOs\n";
 
   // Per band, by frequency.
+  // A log may hold thousands of distinct band texts (frequencies outside every band): each
+  // line finds its band's row through the index, not by a walk along the rows.
   std::vector<std::pair<std::uint32_t, BandCounts>> bands;
+  std::unordered_map<std::uint32_t, size_t> rowOfBand;
   BandCounts total;
   for (std::uint32_t i = l.First; i < l.First + l.Count; ++i) {
     const CheckQso& q = logs.Qsos[i];
     if (q.status == Status::Struck) continue;  // no line claimed
     const std::uint32_t band = logs.BandModes[q.bandMode].Band;
-    auto it = std::find_if(bands.begin(), bands.end(), [&](const auto& b) { return b.first == band; });
-    if (it == bands.end()) it = bands.insert(bands.end(), {band, BandCounts{}});
-    it->second.Add(q.status);
+    const auto [row, added] = rowOfBand.try_emplace(band, bands.size());
+    if (added) bands.emplace_back(band, BandCounts{});
+    bands[row->second].second.Add(q.status);
     total.Add(q.status);
   }
   std::sort(bands.begin(), bands.end(), [&](const auto& a, const auto& b) {

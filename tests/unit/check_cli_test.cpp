@@ -496,12 +496,24 @@ TEST_F(CheckCli, ControlBytesOfCallsAndFileNamesAreEscaped) {
   Put("one.log", Log("UT0ZZ\x1b[2J", {"14025 CW 2026-12-19 1230 UT0ZZ 599 UR05 DL1ZZZ 599 001"}));
   Put("two.log", Log("UT0ZZ\x1b[2J", {"14025 CW 2026-12-19 1231 UT0ZZ 599 UR05 DL1ZZZ 599 002"}));
   Put("ur5ab\x1b]0;owned\x07\nx.log", Log("", {"14025 CW 2026-12-19 1220 UR5AB 599 UR12 UT0ZZ 599 UR05"}));
-  const Outcome o = Run({Logs().string(), "--out", Out().string()});
+  // CSI as a C1 control acts as ESC [ does (CSI J clears the screen): in UTF-8 and as a byte of a
+  // code page.
+  Put("three.log", Log("UT1ZZ\xC2\x9BJ", {"14025 CW 2026-12-19 1232 UT1ZZ 599 UR05 DL1ZZZ 599 003"}));
+  Put("four.log", Log("UT1ZZ\xC2\x9BJ", {"14025 CW 2026-12-19 1233 UT1ZZ 599 UR05 DL1ZZZ 599 004"}));
+  Put("ur6ab\x9BJ.log", Log("", {"14025 CW 2026-12-19 1221 UR6AB 599 UR12 UT0ZZ 599 UR05"}));
+  const fs::path out = dir.Path() / "results\x1b[2J";
+  const Outcome o = Run({Logs().string(), "--out", out.string()});
   EXPECT_EQ(o.status, 0) << o.err;
   EXPECT_NE(o.err.find("two logs of UT0ZZ\\x1b[2J: "), std::string::npos) << o.err;
   EXPECT_NE(o.err.find("ur5ab\\x1b]0;owned\\x07\\nx.log has no CALLSIGN"), std::string::npos) << o.err;
-  EXPECT_EQ(o.err.find('\x1b'), std::string::npos);
-  EXPECT_EQ(o.err.find('\x07'), std::string::npos);
+  EXPECT_NE(o.err.find("two logs of UT1ZZ\\xc2\\x9bJ: "), std::string::npos) << o.err;
+  EXPECT_NE(o.err.find("ur6ab\\x9bJ.log has no CALLSIGN"), std::string::npos) << o.err;
+  EXPECT_NE(o.out.find("results in " + dir.Path().string() + "/results\\x1b[2J\n"), std::string::npos) << o.out;
+  for (const std::string& text : {o.err, o.out}) {
+    EXPECT_EQ(text.find('\x1b'), std::string::npos);
+    EXPECT_EQ(text.find('\x07'), std::string::npos);
+    EXPECT_EQ(text.find('\x9b'), std::string::npos);
+  }
   std::istringstream lines(o.err);
   for (std::string line; std::getline(lines, line);) EXPECT_EQ(line.rfind("vondrel-score: ", 0), 0u) << line;
 }
@@ -537,6 +549,38 @@ TEST_F(CheckCli, EveryEntryOfAFolderIsReadOrNamed) {
   const std::string csv = ReadWhole(Out() / "qsos.csv");
   EXPECT_NE(csv.find("DL1ABC,6,"), std::string::npos) << csv;
   EXPECT_NE(csv.find("DL1ZZZ,6,ok,"), std::string::npos) << csv;
+}
+
+// A file is one log however often it is reached: given twice, given and inside a folder given,
+// linked to from its folder; a folder given twice or inside another given is read once. None of
+// them is a second log of its callsign, and nothing is skipped.
+TEST_F(CheckCli, AFileOrFolderReachedTwiceIsReadOnce) {
+  fs::create_directories(Logs() / "SO");
+  fs::rename(Logs() / "dl1zzz.log", Logs() / "SO" / "dl1zzz.log");
+  fs::create_symlink("SO/dl1zzz.log", Logs() / "zz-latest.log");
+  const std::string l = Logs().string(), file = l + "/SO/dl1zzz.log";
+  struct Case {
+    std::vector<std::string> inputs;
+    std::string said;  // what stderr says beside the link's line
+  };
+  for (const Case& c :
+       {Case{{l}, ""}, Case{{l, l + "/"}, l + "/: a folder read already: read once\n"}, Case{{l + "/SO", l}, ""},
+        Case{{l, l + "/SO"}, l + "/SO: a folder read already: read once\n"}, Case{{file, l}, ""},
+        Case{{file, l + "/SO/../SO/dl1zzz.log", l},
+             l + "/SO/../SO/dl1zzz.log: the same file as " + file + ": read once\n"}}) {
+    SCOPED_TRACE(testing::PrintToString(c.inputs));
+    std::vector<std::string> args = c.inputs;
+    args.insert(args.end(), {"--out", Out().string()});
+    const Outcome o = Run(args);
+    EXPECT_EQ(o.status, 0) << o.err;
+    EXPECT_NE(o.out.find("checked 3 logs, 6 QSO lines"), std::string::npos) << o.out;
+    std::string err = o.err;
+    const std::string link = "vondrel-score: " + l + "/zz-latest.log: the same file as " + file + ": read once\n";
+    ASSERT_NE(err.find(link), std::string::npos) << err;
+    err.erase(err.find(link), link.size());
+    EXPECT_EQ(err, c.said.empty() ? "" : "vondrel-score: " + c.said);
+    EXPECT_EQ(ReadWhole(Out() / "superseded.csv"), "call,file,superseded_by,received_by\n");
+  }
 }
 
 // Stdout closed or full after the results are written: they are in place, whole, and the status

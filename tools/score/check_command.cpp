@@ -1,15 +1,7 @@
 #include "check_command.h"
 
-#ifdef _WIN32
-#include <process.h>
-#define VDX_GETPID() _getpid()
-#else
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <csignal>
-#define VDX_GETPID() getpid()
+#ifndef _WIN32
+#include <fcntl.h>  // renameat2's AT_FDCWD
 #endif
 
 #include <algorithm>
@@ -53,6 +45,7 @@
 #include "base/lines.h"
 #include "streams.h"
 #include "support/option_reader.h"
+#include "support/process_alive.h"
 #include "scoring/contest_rules.h"
 #include "support/program_files.h"
 
@@ -72,17 +65,17 @@ constexpr const char* kCheckHelp =
     "usage: vondrel-score check LOG|FOLDER... --out DIR [options]\n"
     "\n"
     "LOG is a Cabrillo or ADIF log (told by its content); a FOLDER gives every file in it and in its\n"
-    "subfolders (SO/, MO/, ...), in the order of their paths; a link is followed. An entry that is no\n"
-    "file (a link to nothing, a link loop, a FIFO, a device) or a folder that cannot be listed is named\n"
-    "on stderr and skipped. Each QSO line gets one status: ok, dupe, busted_exch, busted_call, nil,\n"
-    "unverified, unique, out_of_period; an X-QSO line (struck out) is x_qso: nothing for its log,\n"
-    "a QSO for its partner. Logs are ranked per category, every category tag of the\n"
-    "header counted (operator, band, mode, power, assisted, transmitter, overlay; Cabrillo 2.0's\n"
-    "CATEGORY: read into them); checklogs confirm their partners' QSOs and are listed unranked. Of\n"
-    "several logs of one callsign the one received last counts (see --order); the others are named\n"
-    "on stderr, in superseded.csv, the report and the page. A CONTEST: of another contest, a\n"
-    "CLAIMED-SCORE other than the log's claimed score and a category its QSOs contradict are warned\n"
-    "about on stderr and in the log's report.\n"
+    "subfolders (SO/, MO/, ...), in the order of their paths; a link is followed, and a file or folder\n"
+    "reached twice is read once. An entry that is no file (a link to nothing, a link loop, a FIFO, a\n"
+    "device) or a folder that cannot be listed is named on stderr and skipped. Each QSO line gets one\n"
+    "status: ok, dupe, busted_exch, busted_call, nil, unverified, unique, out_of_period; an X-QSO line\n"
+    "(struck out) is x_qso: nothing for its log, a QSO for its partner. Logs are ranked per category,\n"
+    "every category tag of the header counted (operator, band, mode, power, assisted, transmitter,\n"
+    "overlay; Cabrillo 2.0's CATEGORY: read into them); checklogs confirm their partners' QSOs and are\n"
+    "listed unranked. Of several logs of one callsign the one received last counts (see --order); the\n"
+    "others are named on stderr, in superseded.csv, the report and the page. A CONTEST: of another\n"
+    "contest, a CLAIMED-SCORE other than the log's claimed score and a category its QSOs contradict are\n"
+    "warned about on stderr and in the log's report.\n"
     "DIR receives qsos.csv, results.csv, results.json, superseded.csv, reports/CALL.txt and index.html with\n"
     "logs/CALL.html, and the file .vondrel-check that marks it as the check's; it is written beside\n"
     "and swapped into place, so a failed run keeps the old DIR.\n"
@@ -323,45 +316,57 @@ bool IsBesideName(const OutFolder& o, const std::string& name) {
 fs::path Beside(const OutFolder& o, const std::string& kind) {
   std::random_device rd;
   const auto now = static_cast<unsigned long long>(Clock::now().time_since_epoch().count());
-  return o.parent / Utf8Path(BesidePrefix(o, kind) + std::to_string(VDX_GETPID()) + "-" + std::to_string(rd()) +
-                             std::to_string(now % 1000000007ULL));
+  return o.parent / Utf8Path(BesidePrefix(o, kind) + std::to_string(support::OwnProcessId()) + "-" +
+                             std::to_string(rd()) + std::to_string(now % 1000000007ULL));
 }
 
 // Whether the run that named a hidden folder may still be working on it: its process is there.
-// (Windows: not told, and taken as gone.)
 bool WriterAlive(const std::string& rest) {
-#ifdef _WIN32
-  (void)rest;
-  return false;
-#else
   const size_t dash = rest.find('-');
   if (dash == 0 || dash == std::string::npos || dash > 9 ||
       rest.substr(0, dash).find_first_not_of("0123456789") != std::string::npos)
     return false;
   const long long pid = std::stoll(rest.substr(0, dash));
-  if (pid <= 1 || pid > INT_MAX) return false;
-  return kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
-#endif
+  return pid > 1 && support::ProcessRunning(pid);
 }
 
 // Removes a folder of results: its files side by side (where a file system takes its time over
-// each removal, that time is spread), then what is left. Links inside are removed, never followed.
+// each removal, that time is spread), then what is left, the marker last: a removal stopped
+// half-way leaves a folder that still says it is the check's, which the next run removes. Links
+// inside are removed, never followed.
 void RemoveFolder(const fs::path& folder) {
   std::error_code ec;
+  const fs::path marker = folder / kMarkerName;
   std::vector<fs::path> files;
   for (auto it = fs::recursive_directory_iterator(folder, ec); !ec && it != fs::recursive_directory_iterator();
        it.increment(ec))
-    if (it->is_regular_file(ec)) files.push_back(it->path());
+    if (it->is_regular_file(ec) && it->path() != marker) files.push_back(it->path());
   check::ParallelFor(files.size(), [&](unsigned, size_t k) {
     std::error_code ignored;
     fs::remove(files[k], ignored);
   });
+  std::vector<fs::path> rest;
+  for (auto it = fs::directory_iterator(folder, ec); !ec && it != fs::directory_iterator(); it.increment(ec))
+    if (it->path() != marker) rest.push_back(it->path());
+  for (const fs::path& p : rest) fs::remove_all(p, ec);
   fs::remove_all(folder, ec);
 }
 
+// Whether a hidden folder beside DIR is the check's: it holds the marker, or (a ".DIR.new-*" of
+// a run stopped before its marker was in place) nothing but the marker's file on its way.
+bool IsChecksFolder(const fs::path& folder, bool isNew) {
+  std::error_code ec;
+  if (!fs::is_directory(fs::symlink_status(folder, ec))) return false;
+  if (fs::is_regular_file(fs::symlink_status(folder / kMarkerName, ec))) return true;
+  if (!isNew) return false;
+  for (auto it = fs::directory_iterator(folder, ec); !ec && it != fs::directory_iterator(); it.increment(ec))
+    if (!Utf8Text(it->path().filename()).starts_with(kMarkerName) || !it->is_regular_file(ec)) return false;
+  return !ec;
+}
+
 // What a stopped run left beside DIR: a DIR it took away is put back from its ".DIR.old-*", and
-// the hidden folders of the check's (those that hold the marker, of runs no longer running) are
-// removed. A hidden folder without the marker is nobody's to remove, and stays.
+// the hidden folders of the check's (IsChecksFolder, of runs no longer running) are removed. A
+// hidden folder that is not the check's is nobody's to remove, and stays.
 void TidyBeside(const OutFolder& o, const Streams& io) {
   std::error_code ec;
   if (!fs::is_directory(o.parent, ec)) return;
@@ -371,10 +376,7 @@ void TidyBeside(const OutFolder& o, const Streams& io) {
     const std::string name = Utf8Text(it->path().filename());
     const bool isNew = name.starts_with(newPrefix), isOld = name.starts_with(oldPrefix);
     if (!isNew && !isOld) continue;
-    std::error_code e;
-    if (!fs::is_directory(fs::symlink_status(it->path(), e)) ||
-        !fs::is_regular_file(fs::symlink_status(it->path() / kMarkerName, e)))
-      continue;
+    if (!IsChecksFolder(it->path(), isNew)) continue;
     if (WriterAlive(name.substr((isNew ? newPrefix : oldPrefix).size()))) continue;
     (isOld ? olds : news).push_back(it->path());
   }
@@ -407,7 +409,9 @@ void TidyBeside(const OutFolder& o, const Streams& io) {
 // The files to read. A folder gives its files and those of its subfolders, sorted by path; what
 // it holds that is no file (a link to nothing, a link loop, a FIFO, a device) or cannot be listed
 // is named and counted as skipped. A folder is read once however many links lead to it, and the
-// results folder (or its hidden neighbours) never.
+// results folder (or its hidden neighbours) never. A file or folder given again (twice, or inside
+// a folder given too) or a link to a file read already is read once: one file is one log, never
+// two logs of one callsign of which one supersedes the other.
 class InputLister {
  public:
   InputLister(const OutFolder& out, const Streams& io, bool& skipped) : out_(out), io_(io), skipped_(skipped) {}
@@ -448,8 +452,8 @@ class InputLister {
       return;
     }
     switch (st.type()) {
-      case fs::file_type::regular: found.push_back(Utf8Text(p)); return;
-      case fs::file_type::directory: Folder(p, found); return;
+      case fs::file_type::regular: File(p, found, given); return;
+      case fs::file_type::directory: Folder(p, found, given); return;
       case fs::file_type::fifo: Skip(p, "a FIFO, no file"); return;
       case fs::file_type::socket: Skip(p, "a socket, no file"); return;
       case fs::file_type::block:
@@ -458,7 +462,25 @@ class InputLister {
     }
   }
 
-  void Folder(const fs::path& folder, std::vector<std::string>& found) {
+  static bool IsLink(const fs::path& p) {
+    std::error_code ec;
+    return fs::is_symlink(fs::symlink_status(p, ec));
+  }
+
+  void File(const fs::path& file, std::vector<std::string>& found, bool given) {
+    const std::optional<FileIdentity> id = IdentifyFile(Utf8Text(file));
+    const std::string key =
+        id ? std::to_string(id->Volume) + ":" + std::to_string(id->Index) : Utf8Text(Resolved(file));
+    const auto [first, added] = files_.emplace(key, Utf8Text(file));
+    if (added) {
+      found.push_back(Utf8Text(file));
+    } else if (given || IsLink(file)) {
+      // A file met again as the folder's own entry (given before by itself) needs no word.
+      io_.Say(Utf8Text(file) + ": the same file as " + first->second + ": read once");
+    }
+  }
+
+  void Folder(const fs::path& folder, std::vector<std::string>& found, bool given) {
     const fs::path resolved = Resolved(folder);
     if (Within(resolved, out_.resolved) ||
         (resolved.parent_path() == out_.resolved.parent_path() && IsBesideName(out_, Utf8Text(resolved.filename())))) {
@@ -466,7 +488,8 @@ class InputLister {
       return;
     }
     if (!read_.insert(resolved).second) {
-      Skip(folder, "a folder read already (through a link)");
+      if (given) io_.Say(Utf8Text(folder) + ": a folder read already: read once");
+      else if (IsLink(folder)) Skip(folder, "a folder read already (through a link)");
       return;
     }
     std::error_code ec;
@@ -486,6 +509,7 @@ class InputLister {
   const Streams& io_;
   bool& skipped_;
   std::set<fs::path> read_;
+  std::map<std::string, std::string> files_;  // a file's identity -> the path it was first met by
 };
 
 // A list file's lines: trimmed, blank and # lines left out, a UTF-8 byte order mark dropped.
@@ -740,8 +764,8 @@ void PutInPlace(const OutFolder& o, const fs::path& fresh) {
 }
 
 // Writes the results into a new folder beside DIR, then puts it in DIR's place: DIR is either
-// the old results or the new ones, whole, whatever fails. The marker is written last, so that a
-// hidden folder holding it is whole results.
+// the old results or the new ones, whole, whatever fails. The marker is written first, so that
+// the folder of a run stopped while writing it says whose it is, and the next run removes it.
 void WriteFolder(const OutFolder& o, const check::ContestLogs& logs, const check::CheckResult& result) {
   std::error_code ec;
   fs::create_directories(o.parent, ec);
@@ -752,8 +776,8 @@ void WriteFolder(const OutFolder& o, const check::ContestLogs& logs, const check
     throw Failure(Utf8Text(fresh) + ": cannot be made beside " + o.shown +
                   (ec ? " (" + ec.message() + ")" : std::string()) + "; left as it was");
   try {
-    check::WriteResults(fresh, logs, result, check::RankLogs(logs, result));
     WriteFileWhole(Utf8Text(fresh / kMarkerName), kMarkerText);
+    check::WriteResults(fresh, logs, result, check::RankLogs(logs, result));
   } catch (const std::exception& e) {
     RemoveFolder(fresh);
     throw Failure(std::string(e.what()) + "; " + o.shown + " is left as it was");

@@ -8,6 +8,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <system_error>
 #include <thread>
 
 #include "failure.h"
@@ -162,20 +163,27 @@ DatabaseRead ReadDatabaseLog(const DatabaseLog& log) {
     return Read(log, r);
   }
   auto r = std::make_shared<Reading>();
-  std::thread reader([log, r] {
-    std::optional<DatabaseRead> read;
-    std::exception_ptr error;
-    try {
-      read = Read(log, *r);
-    } catch (...) {
-      error = std::current_exception();
-    }
-    const std::lock_guard lock(r->m);
-    r->read = std::move(read);
-    r->error = error;
-    r->done = true;
-    r->cv.notify_all();
-  });
+  std::thread reader;
+  try {
+    reader = std::thread([log, r] {
+      std::optional<DatabaseRead> read;
+      std::exception_ptr error;
+      try {
+        read = Read(log, *r);
+      } catch (...) {
+        error = std::current_exception();
+      }
+      const std::lock_guard lock(r->m);
+      r->read = std::move(read);
+      r->error = error;
+      r->done = true;
+      r->cv.notify_all();
+    });
+  } catch (const std::system_error&) {
+    // No thread to read on (the user's process limit reached): the read runs here, its wait
+    // for a lock bounded by the SQLite driver's own lock timeout alone.
+    return Read(log, *r);
+  }
 
   const milliseconds limit(static_cast<long long>(log.waitSeconds) * 1000);
   const auto start = Clock::now();

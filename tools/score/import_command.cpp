@@ -4,6 +4,7 @@
 #include <string>
 #include <utility>
 
+#include "base/escape.h"
 #include "failure.h"
 #include "inputs.h"
 #include "logs/callsign.h"
@@ -46,9 +47,10 @@ int Import(const ImportOptions& o, Streams& io) {
   for (const Warning& w : warnings.Items()) io.Say(WarningLine(w));
   ImportRows(log.rows, station, o.out, o.log.table, o.replace, o.log.timeout);
   io.Written("table \"" + o.log.table + "\" of " + o.out);
-  io.Out(Counted(static_cast<long long>(log.rows.Rows.size()), "QSO", "QSOs") + " written to table \"" + o.log.table +
-         "\" of " + o.out + ", " + Counted(static_cast<long long>(log.rows.Skipped.size()), "record", "records") +
-         " skipped\n");
+  io.Out(OneLine(Counted(static_cast<long long>(log.rows.Rows.size()), "QSO", "QSOs") + " written to table \"" +
+                 o.log.table + "\" of " + o.out + ", " +
+                 Counted(static_cast<long long>(log.rows.Skipped.size()), "record", "records") + " skipped") +
+         "\n");
   return ExitStatusOf(log.rows.Skipped.empty() ? ExitStatus::Done : ExitStatus::Skipped);
 }
 

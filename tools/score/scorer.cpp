@@ -18,6 +18,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/escape.h"
 #include "base/text.h"
 #include "check_command.h"
 #include "failure.h"
@@ -65,7 +66,7 @@ void SelectLogCodePage(const RunOptions& o) {
 
 int Run(std::span<const std::string> args, Streams& io) {
   if (args.size() == 1 && args.front() == "--version") {
-    io.Out(std::string("vondrel-score ") + VDX_VERSION + "\n" + support::CtyDatLine() + "\n");
+    io.Out(std::string("vondrel-score ") + VDX_VERSION + "\n" + OneLine(support::CtyDatLine()) + "\n");
     return ExitStatusOf(ExitStatus::Done);
   }
   const Subcommand& command = Choose(args);

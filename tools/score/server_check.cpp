@@ -3,6 +3,7 @@
 #include <condition_variable>
 #include <memory>
 #include <mutex>
+#include <system_error>
 #include <thread>
 
 #include "logdb/odbc.h"
@@ -42,13 +43,18 @@ ServerAnswer AskServer(const std::string& connectionString, long long backendPid
   auto p = std::make_shared<Pending>();
   // The driver's own login timeout, rounded up, so that the wait below is the one that decides.
   const int loginSeconds = static_cast<int>((within.count() + 999) / 1000);
-  std::thread asker([p, connectionString, backendPid, loginSeconds] {
-    const ServerAnswer a = Ask(connectionString, backendPid, loginSeconds);
-    const std::lock_guard lock(p->m);
-    p->answer = a;
-    p->done = true;
-    p->cv.notify_all();
-  });
+  std::thread asker;
+  try {
+    asker = std::thread([p, connectionString, backendPid, loginSeconds] {
+      const ServerAnswer a = Ask(connectionString, backendPid, loginSeconds);
+      const std::lock_guard lock(p->m);
+      p->answer = a;
+      p->done = true;
+      p->cv.notify_all();
+    });
+  } catch (const std::system_error&) {
+    return ServerAnswer::Unknown;  // no thread to ask on (the process limit reached): not told
+  }
   std::unique_lock lock(p->m);
   if (!p->cv.wait_for(lock, within, [&] { return p->done; })) {
     lock.unlock();

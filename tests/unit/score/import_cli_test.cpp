@@ -55,6 +55,9 @@ TEST_F(ImportCli, ImportWritesTheHostsTableThatScoresAlike) {
   EXPECT_EQ(replaced.status, 0) << replaced.err;
   EXPECT_EQ(replaced.out, "9 QSOs written to table \"Contest \"2024\"\" of " + out + ", 0 records skipped\n");
   EXPECT_EQ(RunJson({out, "--table", "Contest \"2024\"", "--json"})["score_line"].text, "Score: 58*(0+6)=348");
+  // The table's name, quoted on the line, sends no control byte to the terminal.
+  const Outcome escaped = Run({"import", VDX_SOURCE_DIR "/tests/data/wsjtx-like.adi", out, "--table", "T\x1b[2J"});
+  EXPECT_EQ(escaped.out, "9 QSOs written to table \"T\\x1b[2J\" of " + out + ", 0 records skipped\n");
   // A file that is no database is not touched.
   const std::string notes = Write("notes.txt", "my notes\n");
   EXPECT_EQ(Run({"import", sample, notes}).status, 1);

@@ -157,6 +157,68 @@ TEST_F(OutputFaults, ACheckWhoseResultsFailHalfWayLeavesTheOldOnesWhole) {
   }
 }
 
+// What a run stopped at any one file operation leaves beside DIR (its hidden folder as it was
+// then, copied under the name of a run that is gone) is removed by the next run, whatever the
+// operation: from the first on, the folder says that it is the check's.
+TEST_F(OutputFaults, ARunStoppedAtAnyFileOperationLeavesNothingTheNextRunKeeps) {
+  // At the nth operation, a copy of the hidden folder the run writes in, as a kill there leaves it.
+  class StoppedAt : public FileFaults {
+   public:
+    StoppedAt(int n, fs::path copy) : n_(n), copy_(std::move(copy)) {}
+    int Before(FileOp, const Text& path) override {
+      if (++count_ != n_) return 0;
+      fs::path hidden;
+      for (fs::path p = path; p.has_relative_path() && p != p.parent_path(); p = p.parent_path())
+        if (p.filename().string().starts_with(".results.new-")) hidden = p;
+      if (hidden.empty()) return 0;
+      std::error_code ec;
+      fs::create_directories(copy_, ec);
+      for (auto it = fs::recursive_directory_iterator(hidden, ec); !ec && it != fs::recursive_directory_iterator();
+           it.increment(ec)) {
+        std::error_code e;
+        const fs::path to = copy_ / fs::relative(it->path(), hidden, e);
+        if (it->is_directory(e)) fs::create_directories(to, e);
+        else fs::copy_file(it->path(), to, e);
+      }
+      copied_ = true;
+      return 0;
+    }
+    int Count() const { return count_; }
+    bool Copied() const { return copied_; }
+
+   private:
+    const int n_;
+    const fs::path copy_;
+    std::atomic<int> count_{0};
+    std::atomic<bool> copied_{false};
+  };
+  PutContest();
+  const Strings check{"check", dir.File("logs"), "--out", dir.File("results")};
+  ASSERT_EQ(Run(check).status, 0);
+  const Strings names = FolderNames();
+  StoppedAt counting(0, {});
+  {
+    const ScopedFileFaults installed(counting);
+    ASSERT_EQ(test::ScoreInProcess(check).status, 0);
+  }
+  for (int n = 1; n <= counting.Count(); ++n) {
+    SCOPED_TRACE("stopped at operation " + std::to_string(n) + " of " + std::to_string(counting.Count()));
+    const fs::path left = dir.Path() / ".results.new-2147483000-1";
+    StoppedAt stopped(n, left);
+    {
+      const ScopedFileFaults installed(stopped);
+      ASSERT_EQ(test::ScoreInProcess(check).status, 0);
+    }
+    if (!stopped.Copied()) continue;
+    ASSERT_TRUE(fs::exists(left));
+    const Outcome next = Run(check);
+    EXPECT_EQ(next.status, 0) << next.err;
+    EXPECT_NE(next.err.find("removed " + left.string() + ", left by a run that was stopped"), std::string::npos)
+        << next.err;
+    EXPECT_EQ(FolderNames(), names);
+  }
+}
+
 // The scorer's output files (--cabrillo, --qsos) are each the old file or the new one, whole;
 // the one that failed is the old one, named with the cause, and nothing is left beside them.
 TEST_F(OutputFaults, AScorerOutputThatFailsHalfWayKeepsTheOldFileWhole) {

@@ -3,9 +3,11 @@
 // holds locked, and the bundled sample log.
 #ifdef VDX_SCORE_BIN
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -104,6 +106,26 @@ TEST_F(ScoreTableCli, ALockedLogGivesUpAtTheTimeoutWithTheDatabasesError) {
     EXPECT_EQ(o.err, c.error);
     holder.Release();
     EXPECT_EQ(RunProcess(args).status, 0);
+  }
+}
+
+// No thread to read on beside the wait (the user's process limit reached): the log is read on the
+// program's own thread, to the same score, without an abort. Root is not held by the limit: the
+// program then runs as a user of its own, whom no other process counts against.
+TEST_F(ScoreTableCli, ADatabaseLogScoresWhereNoThreadCanStart) {
+  std::string wrap = "prlimit --nproc=1 -- ";
+  if (geteuid() == 0) {
+    std::filesystem::permissions(dir.Path(), std::filesystem::perms::all);
+    const std::string uid = std::to_string(60000 + getpid() % 5000);
+    wrap += "setpriv --reuid=" + uid + " --regid=" + uid + " --clear-groups ";
+  }
+  wrap += "env ASAN_OPTIONS=detect_leaks=0 ";  // the leak check at exit needs a thread of its own
+  for (const Strings& args : {Strings{LogFile(), "--json"},
+                              Strings{"--json", "--odbc", "Driver={SQLite3};Database=" + LogFile() + ";NoCreat=1"}}) {
+    SCOPED_TRACE(args.back());
+    const Outcome o = RunProcess(args, {.shell = wrap});
+    EXPECT_EQ(o.status, 0) << o.err;
+    EXPECT_EQ(JsonReader::Parse(o.out)["score_line"].text, "Score: 8*(1+3)=32") << o.out;
   }
 }
 

@@ -58,6 +58,9 @@ TEST_F(ScoreUsageCli, BadInputGivesOneLineAndStatusOne) {
       {{LogFile(), "--tabel", "Log"}, "unknown option --tabel"},
       // A line break quoted from the arguments (or the log) keeps the message on one line.
       {{LogFile(), "--tab\nle"}, "unknown option --tab\\nle"},
+      // A C1 control (CSI) too, in UTF-8 and as a byte of a code page.
+      {{LogFile(), "--tab\xC2\x9BJ"}, "unknown option --tab\\xc2\\x9bJ"},
+      {{LogFile(), "--tab\x9BJ"}, "unknown option --tab\\x9bJ"},
       {{LogFile(), "--table"}, "--table needs a value"},
       {{LogFile(), "--timeout", "soon"}, "--timeout takes a whole number of seconds, not soon"},
   };
