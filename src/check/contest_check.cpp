@@ -345,29 +345,45 @@ class Checker {
       Join(all[k]);
       joined[k] = true;
     }
-    Repair(all, order, joined);
+    Repair(all, joined);
   }
 
   // The exchange of one pairing for two (Pair): only pairings with a line left over take part,
   // and the pairings joined on the lines they share with them, so this reads little.
-  void Repair(const std::vector<Pairing>& all, const std::vector<std::uint32_t>& order,
-              const std::vector<bool>& joined) {
-    std::unordered_map<std::uint32_t, std::vector<std::uint32_t>> loose;  // line -> pairings with a free end
-    for (const std::uint32_t k : order) {
-      const Pairing& p = all[k];
-      if (Free(p.x) != Free(p.y)) {
-        loose[p.x].push_back(k);
-        loose[p.y].push_back(k);
-      }
+  void Repair(const std::vector<Pairing>& all, const std::vector<bool>& joined) {
+    struct End {
+      std::uint32_t line, pairing;
+    };
+    // The pairings with one free end, cheapest first (as `order` has them); read in the order
+    // found, which follows the logs, and sorted after: far fewer than all.
+    std::vector<std::uint32_t> looseOrder;
+    for (std::uint32_t k = 0; k < all.size(); ++k)
+      if (Free(all[k].x) != Free(all[k].y)) looseOrder.push_back(k);
+    if (looseOrder.empty()) return;
+    std::stable_sort(looseOrder.begin(), looseOrder.end(),
+                     [&all](std::uint32_t a, std::uint32_t b) { return all[a].cost < all[b].cost; });
+    // Both ends of each of them, by line, each line's cheapest first.
+    std::vector<End> loose;
+    loose.reserve(2 * looseOrder.size());
+    for (const std::uint32_t k : looseOrder) {
+      loose.push_back({all[k].x, k});
+      loose.push_back({all[k].y, k});
     }
-    if (loose.empty()) return;
-    std::unordered_map<std::uint32_t, std::uint32_t> joinedOn;  // a paired line of `loose` -> its pairing
+    std::stable_sort(loose.begin(), loose.end(), [](const End& a, const End& b) { return a.line < b.line; });
+    const auto looseOf = [&loose](std::uint32_t line) {
+      const auto [from, to] = std::equal_range(loose.begin(), loose.end(), End{line, 0},
+                                               [](const End& a, const End& b) { return a.line < b.line; });
+      return std::span<const End>(from, to);
+    };
+    std::vector<bool> isLoose(q_.size(), false);
+    for (const End& e : loose) isLoose[e.line] = true;
+    std::unordered_map<std::uint32_t, std::uint32_t> joinedOn;  // a line of `loose` paired -> its pairing
     for (std::uint32_t k = 0; k < all.size(); ++k)
       if (joined[k])
         for (const std::uint32_t i : {all[k].x, all[k].y})
-          if (loose.contains(i)) joinedOn[i] = k;
+          if (isLoose[i]) joinedOn[i] = k;
     const auto other = [](const Pairing& p, std::uint32_t i) { return p.x == i ? p.y : p.x; };
-    for (const std::uint32_t k : order) {  // cheapest first
+    for (const std::uint32_t k : looseOrder) {
       const Pairing& p = all[k];
       if (Free(p.x) == Free(p.y)) continue;
       const std::uint32_t x = Free(p.x) ? p.x : p.y, y = other(p, x);
@@ -377,10 +393,9 @@ class Checker {
       if (q_[y].partner != other(old, y)) continue;  // changed since
       const std::uint32_t z = other(old, y);
       // z's cheapest candidate left over, other than x.
-      const auto zs = loose.find(z);
-      if (zs == loose.end()) continue;
       std::uint32_t best = kNone;
-      for (const std::uint32_t j : zs->second) {
+      for (const End& e : looseOf(z)) {
+        const std::uint32_t j = e.pairing;
         const std::uint32_t w = other(all[j], z);
         if (w == x || w == y || !Free(w)) continue;
         if (best == kNone || all[j].cost < all[best].cost) best = j;
