@@ -317,8 +317,9 @@ TEST(RobotLimits, SubmissionsPerAddressPerMinuteAreCapped) {
   const auto data = test::FreshFolder("rate-limit");
   RobotProcess robot(data, {"--submissions-per-minute", "20"});
   ASSERT_GT(robot.Port(), 0) << robot.Output();
-  // A client of this machine, and behind the proxy on this machine the address it forwards.
-  for (const char* forwarded : {"", "198.51.100.7"}) {
+  // Behind the proxy on this machine the address it forwards is capped (the last of a list, which
+  // the proxy appended); a client of the machine itself is not.
+  for (const char* forwarded : {"198.51.100.7", "203.0.113.9, 198.51.100.9", ""}) {
     SCOPED_TRACE(forwarded);
     std::vector<std::pair<std::string, std::string>> headers;
     if (*forwarded != '\0') headers.emplace_back("X-Forwarded-For", forwarded);
@@ -328,8 +329,8 @@ TEST(RobotLimits, SubmissionsPerAddressPerMinuteAreCapped) {
           Post(robot.Port(), "/submit", Form().Field("text", "x").Field("email", "x@example.org"), headers).Status;
       (status == 429 ? limited : counted) += 1;
     }
-    EXPECT_EQ(counted, 20);
-    EXPECT_EQ(limited, 4);
+    EXPECT_EQ(counted, *forwarded != '\0' ? 20 : 24);
+    EXPECT_EQ(limited, *forwarded != '\0' ? 4 : 0);
   }
   // Another address is not held up.
   EXPECT_EQ(Post(robot.Port(), "/submit", Form().Field("text", "x").Field("email", "x@example.org"),

@@ -164,9 +164,10 @@ struct Handler {
           conn->Answered = true;
           return Refuse(c, r, 413, "the upload is larger than " + std::to_string(limit) + " bytes");
         }
-        // Every address counts, the machine's own too (an organiser's script that uploads a
-        // whole contest gives --submissions-per-minute 0).
-        if (r.Path == "/submit" && !server->robot_.AllowAttempt(r.Address)) {
+        // Each address counts, a client behind the proxy on this machine by the address the proxy
+        // forwards; the machine's own clients do not (an organiser's script that uploads a whole
+        // contest, a deadline rush tried on this host).
+        if (r.Path == "/submit" && !IsLoopback(r.Address) && !server->robot_.AllowAttempt(r.Address)) {
           conn->Answered = true;
           return Refuse(c, r, 429, "too many submissions from your address: wait a minute");
         }
