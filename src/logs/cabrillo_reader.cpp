@@ -91,9 +91,8 @@ std::optional<CabrilloSplit> SplitCabrilloQso(const std::vector<std::string_view
 std::optional<std::int64_t> ClaimedScoreOf(std::string_view value) {
   value = TrimView(value);
   if (value.empty() || value.size() > 24) return std::nullopt;
-  const char separator = value.find_first_not_of("0123456789") == std::string_view::npos
-                             ? '\0'
-                             : value[value.find_first_not_of("0123456789")];
+  const size_t firstOther = value.find_first_not_of("0123456789");
+  const char separator = firstOther == std::string_view::npos ? '\0' : value[firstOther];
   if (separator != '\0' && std::string_view(",. '").find(separator) == std::string_view::npos) return std::nullopt;
   std::int64_t n = 0;
   size_t digitsInGroup = 0, groups = 1;

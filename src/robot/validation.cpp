@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <string_view>
+#include <vector>
 
 #include "base/lines.h"
 #include "check/contest_logs.h"
@@ -196,9 +197,11 @@ void CheckQsos(const logs::LogRead& read, const HeaderView& header, const Contes
     const std::int64_t s = std::int64_t{minute} * 60;
     return minute != check::kNoTime && (s < window.PeriodStart || s >= window.PeriodEnd);
   };
+  std::vector<std::int32_t> minutes;
+  minutes.reserve(read.Qsos.size());
   size_t outside = 0, timed = 0;
   for (const logs::FileQso& q : read.Qsos) {
-    const std::int32_t minute = check::MinutesOf(q.Date, q.Time);
+    const std::int32_t minute = minutes.emplace_back(check::MinutesOf(q.Date, q.Time));
     timed += minute != check::kNoTime ? 1 : 0;
     outside += outsidePeriod(minute) ? 1 : 0;
   }
@@ -210,8 +213,9 @@ void CheckQsos(const logs::LogRead& read, const HeaderView& header, const Contes
     warnings.Add(0,
                  "every QSO is outside the contest period: is the log's clock set to another day or year? "
                  "The check matches its QSOs at the times its partners logged; send a corrected log if you can");
-  for (const logs::FileQso& q : read.Qsos) {
-    const std::int32_t minute = check::MinutesOf(q.Date, q.Time);
+  for (size_t k = 0; k < read.Qsos.size(); ++k) {
+    const logs::FileQso& q = read.Qsos[k];
+    const std::int32_t minute = minutes[k];
     if (minute == check::kNoTime)
       errors.Add(q.Line, "date '" + q.Date + "' and time '" + q.Time + "' are no date YYYY-MM-DD and time HHMM");
     else if (!allOutside && outsidePeriod(minute))
