@@ -31,6 +31,7 @@
 #include "check/contest_logs.h"
 #include "check/entry_category.h"
 #include "check/entry_warnings.h"
+#include "check/log_report.h"
 #include "check/log_file.h"
 #include "check/output_file.h"
 #include "check/parallel.h"
@@ -818,11 +819,8 @@ void WarnLargeOffsets(const check::ContestLogs& logs, const check::CheckResult& 
   for (std::uint32_t l = 0; l < logs.Logs.size(); ++l) {
     const int m = result.Logs[l].ClockOffset;
     if (logs.Logs[l].Superseded || std::abs(m) < check::kReviewOffsetMinutes) continue;
-    const int a = std::abs(m);
-    std::string text = std::to_string(a / 1440) + (a / 1440 == 1 ? " day" : " days");
-    if (a % 1440 != 0) text += " " + std::to_string(a % 1440 / 60) + " h " + std::to_string(a % 60) + " min";
-    io.Say("warning: " + logs.Logs[l].Call + " (" + logs.Logs[l].File + "): its times are " + text +
-           (m > 0 ? " ahead of" : " behind") + " its partners'; its QSOs are matched at the corrected times");
+    io.Say("warning: " + logs.Logs[l].Call + " (" + logs.Logs[l].File + "): its times are " + check::OffsetShort(m) +
+           (m > 0 ? " of" : "") + " its partners'; its QSOs are matched at the corrected times");
   }
 }
 
